@@ -1,0 +1,107 @@
+#pragma once
+
+// Vectors, rotations and the small numeric helpers of the whole game.
+// Space is left-handed: x right, y up, z forward. Angles are degrees unless
+// a name says radians.
+
+#include <limits>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace platform {
+
+using Vec2 = glm::vec2;
+using Vec3 = glm::vec3;
+using Vec4 = glm::vec4;
+using Quat = glm::quat;
+using Mat4 = glm::mat4;
+using IVec2 = glm::ivec2;
+
+struct Color {
+    float r = 1.f, g = 1.f, b = 1.f, a = 1.f;
+    static Color FromHex(unsigned rgb, float alpha = 1.f);  ///< 0xRRGGBB
+    friend bool operator==(const Color&, const Color&) = default;
+};
+
+namespace math {
+
+inline constexpr float PI = 3.14159265358979323846f;
+inline constexpr float DEG_TO_RAD = PI / 180.f;
+inline constexpr float RAD_TO_DEG = 180.f / PI;
+inline constexpr float INFINITY_F = std::numeric_limits<float>::infinity();
+inline constexpr float MAX_FLOAT = 3.4028235e38f;
+inline constexpr float EPSILON = 1.17549435e-38f;
+
+inline const Vec3 RIGHT{1.f, 0.f, 0.f};
+inline const Vec3 UP{0.f, 1.f, 0.f};
+inline const Vec3 FORWARD{0.f, 0.f, 1.f};
+
+/// Interpolation with the fraction clamped to 0..1.
+float Lerp(float a, float b, float t);
+Vec3 Lerp(const Vec3& a, const Vec3& b, float t);
+Color Lerp(const Color& a, const Color& b, float t);
+float LerpUnclamped(float a, float b, float t);
+/// Fraction of `value` between a and b, clamped to 0..1; 0 when a == b.
+float InverseLerp(float a, float b, float value);
+/// Interpolates angles in degrees along the shorter way.
+float LerpAngle(float a, float b, float t);
+/// Clamp that tolerates low > high: then values below `low` give `low` and all others `high`.
+float Clamp(float value, float low, float high);
+int Clamp(int value, int low, int high);
+float Clamp01(float value);
+/// +1 for zero and positive values, -1 for negative.
+float Sign(float value);
+float Repeat(float t, float length);
+float PingPong(float t, float length);
+/// Signed shortest difference b - a in degrees, in -180..180.
+float DeltaAngle(float a, float b);
+float MoveTowards(float current, float target, float maxDelta);
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime, float maxSpeed = MAX_FLOAT);
+Vec3 SmoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float smoothTime, float deltaTime, float maxSpeed = MAX_FLOAT);
+/// Rounds to the nearest whole number, halves to the even one.
+float RoundHalfEven(float value);
+int RoundToInt(float value);
+bool Approximately(float a, float b);
+
+/// Unit vector of v, or zero when v is (almost) zero.
+Vec3 Normalize(const Vec3& v);
+float Magnitude(const Vec3& v);
+float SqrMagnitude(const Vec3& v);
+float Distance(const Vec3& a, const Vec3& b);
+float Dot(const Vec3& a, const Vec3& b);
+Vec3 Cross(const Vec3& a, const Vec3& b);
+Vec3 Project(const Vec3& v, const Vec3& onNormal);
+Vec3 ProjectOnPlane(const Vec3& v, const Vec3& planeNormal);
+/// Unsigned angle between two vectors in degrees, 0..180.
+float Angle(const Vec3& from, const Vec3& to);
+/// Angle in degrees from `from` to `to`, signed by the rotation around `axis`.
+float SignedAngle(const Vec3& from, const Vec3& to, const Vec3& axis);
+Vec3 ClampMagnitude(const Vec3& v, float maxLength);
+Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta);
+
+/// Rotation from Euler degrees, applied about z, then x, then y.
+Quat Euler(float x, float y, float z);
+Quat Euler(const Vec3& degrees);
+/// Euler degrees of a rotation, each in 0..360.
+Vec3 EulerAngles(const Quat& rotation);
+Quat AngleAxis(float degrees, const Vec3& axis);
+/// Rotation that looks along `forward` with `up` as near to up as it can; identity for a zero forward.
+Quat LookRotation(const Vec3& forward, const Vec3& up = UP);
+Quat FromToRotation(const Vec3& from, const Vec3& to);
+Quat Slerp(const Quat& a, const Quat& b, float t);
+Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees);
+float Angle(const Quat& a, const Quat& b);
+Quat Inverse(const Quat& q);
+Vec3 Rotate(const Quat& q, const Vec3& v);
+inline Quat Identity() {
+    return Quat(1.f, 0.f, 0.f, 0.f);
+}
+
+/// Translation, rotation, scale.
+Mat4 TRS(const Vec3& position, const Quat& rotation, const Vec3& scale);
+Vec3 TransformPoint(const Mat4& m, const Vec3& p);
+Vec3 TransformDirection(const Mat4& m, const Vec3& d);
+
+}  // namespace math
+}  // namespace platform

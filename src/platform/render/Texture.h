@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math/Math.h"
+
+namespace platform {
+
+/// An image on the GPU (or, with no GL context, only in memory), RGBA8.
+class Texture {
+public:
+    enum class Filter { Linear, Nearest };
+    enum class Wrap { Clamp, Repeat };
+
+    Texture(IVec2 size, std::vector<unsigned char> rgba, Filter filter = Filter::Linear, Wrap wrap = Wrap::Clamp, bool mipmaps = true);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    /// Loads a PNG or JPEG; null, with `error` filled, when it cannot.
+    static std::shared_ptr<Texture> Load(const std::string& path, std::string& error);
+    static std::shared_ptr<Texture> White();
+
+    IVec2 Size() const { return size_; }
+    const std::vector<unsigned char>& Pixels() const { return pixels_; }
+    /// Replaces a region's pixels (RGBA8, rows bottom first).
+    void Update(IVec2 offset, IVec2 size, const unsigned char* rgba);
+    /// The GL name, uploading on first use; 0 without a GL context.
+    unsigned GlName() const;
+
+private:
+    IVec2 size_;
+    std::vector<unsigned char> pixels_;
+    Filter filter_;
+    Wrap wrap_;
+    bool mipmaps_;
+    mutable unsigned glName_ = 0;
+    mutable bool dirty_ = true;
+};
+
+}  // namespace platform

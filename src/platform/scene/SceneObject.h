@@ -1,0 +1,155 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/base/Object.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Transform.h"
+
+namespace platform {
+
+class Scene;
+class World;
+
+/// A node of a scene: a name, a transform, child objects and components.
+/// Created and destroyed through its `World`.
+class SceneObject : public Object {
+public:
+    SceneObject(World& world, std::string name);
+    ~SceneObject() override;
+
+    World& GetWorld() const { return world_; }
+    Scene* GetScene() const { return scene_; }
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(const std::string& tag) const { return tag_ == tag; }
+    int Layer() const { return layer_; }  ///< 0..31
+    void SetLayer(int layer);
+    void SetLayerRecursively(int layer);
+
+    Transform& GetTransform() { return transform_; }
+    const Transform& GetTransform() const { return transform_; }
+
+    bool ActiveSelf() const { return activeSelf_; }
+    /// Active itself and every ancestor.
+    bool ActiveInHierarchy() const;
+    void SetActive(bool active);
+
+    SceneObject* Parent() const { return parent_; }
+    /// Moves this object below `parent` (null: to its scene's top level).
+    /// With `keepWorldPose` the world position and rotation stay as they were.
+    void SetParent(SceneObject* parent, bool keepWorldPose = true);
+    const std::vector<SceneObject*>& Children() const { return children_; }
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+    /// First direct child of that name, or a path "A/B/C" below this object.
+    SceneObject* FindChild(const std::string& nameOrPath) const;
+    SceneObject* FindDescendant(const std::string& name) const;
+    SceneObject* Root();
+
+    /// Survives scene loads, together with its children.
+    void KeepAcrossLoads();
+
+    /// Adds a component; its creation step runs before this returns (or, while
+    /// a scene or template is being built, once all of its objects exist).
+    template <class T, class... A>
+    T& AddComponent(A&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto component = std::make_unique<T>(std::forward<A>(args)...);
+        T& result = *component;
+        Attach(std::move(component));
+        return result;
+    }
+
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& component : components_)
+            if (auto* found = dynamic_cast<T*>(component.get()); found && !component->destroyRequested_)
+                return found;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> result;
+        for (const auto& component : components_)
+            if (auto* found = dynamic_cast<T*>(component.get()); found && !component->destroyRequested_)
+                result.push_back(found);
+        return result;
+    }
+    /// Self first, then children depth first in sibling order.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        T* found = nullptr;
+        VisitDepthFirst(includeInactive, [&](const SceneObject& object) {
+            if (!found)
+                found = object.GetComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> result;
+        VisitDepthFirst(includeInactive, [&](const SceneObject& object) {
+            for (T* component : object.GetComponents<T>())
+                result.push_back(component);
+            return true;
+        });
+        return result;
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const SceneObject* object = this; object; object = object->parent_)
+            if (T* found = object->GetComponent<T>())
+                return found;
+        return nullptr;
+    }
+
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+    /// Calls `visit` on this object and its descendants, depth first, self
+    /// first; inactive ones (and what lies below them) only on request.
+    /// `visit` returns false to stop the walk.
+    template <class F>
+    bool VisitDepthFirst(bool includeInactive, F&& visit) const {
+        if (!includeInactive && !activeSelf_)
+            return true;
+        if (!visit(*this))
+            return false;
+        for (const SceneObject* child : children_)
+            if (!child->VisitDepthFirst(includeInactive, visit))
+                return false;
+        return true;
+    }
+
+private:
+    friend class World;
+    friend class Scene;
+    friend class Component;
+    friend class Transform;
+
+    void Attach(std::unique_ptr<Component> component);
+    void PropagateActivity(bool wasActive);
+
+    World& world_;
+    Scene* scene_ = nullptr;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool destroyRequested_ = false;
+    SceneObject* parent_ = nullptr;
+    std::vector<SceneObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Transform transform_{*this};
+};
+
+}  // namespace platform

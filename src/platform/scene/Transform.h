@@ -1,0 +1,84 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/math/Math.h"
+
+namespace platform {
+
+class SceneObject;
+
+/// Told when a transform or one of its ancestors moves, so that colliders and
+/// bounds follow a write at once.
+class TransformListener {
+public:
+    virtual void OnTransformChanged() = 0;
+
+protected:
+    ~TransformListener() = default;
+};
+
+/// Position, rotation and scale of a scene object, relative to its parent.
+/// World values are derived through the parent chain.
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : owner_(owner) {}
+
+    SceneObject& Owner() const { return owner_; }
+    Transform* Parent() const;
+
+    Vec3 LocalPosition() const { return localPosition_; }
+    Quat LocalRotation() const { return localRotation_; }
+    Vec3 LocalScale() const { return localScale_; }
+    Vec3 LocalEulerAngles() const;
+    void SetLocalPosition(const Vec3& position);
+    void SetLocalRotation(const Quat& rotation);
+    void SetLocalScale(const Vec3& scale);
+    void SetLocalEulerAngles(const Vec3& degrees);
+
+    Vec3 Position() const;
+    Quat Rotation() const;
+    Vec3 EulerAngles() const;
+    /// Scale of the whole chain, ignoring any skew.
+    Vec3 LossyScale() const;
+    void SetPosition(const Vec3& position);
+    void SetRotation(const Quat& rotation);
+    void SetEulerAngles(const Vec3& degrees);
+    void SetPositionAndRotation(const Vec3& position, const Quat& rotation);
+
+    Vec3 Forward() const;
+    Vec3 Right() const;
+    Vec3 Up() const;
+    void SetForward(const Vec3& forward);
+
+    Mat4 LocalToWorld() const;
+    Mat4 WorldToLocal() const;
+    Vec3 TransformPoint(const Vec3& local) const;
+    Vec3 InverseTransformPoint(const Vec3& world) const;
+    Vec3 TransformDirection(const Vec3& local) const;
+    Vec3 InverseTransformDirection(const Vec3& world) const;
+    Vec3 TransformVector(const Vec3& local) const;
+    Vec3 InverseTransformVector(const Vec3& world) const;
+
+    void Translate(const Vec3& delta, bool inWorldSpace = false);
+    void Rotate(const Vec3& eulerDegrees, bool inWorldSpace = false);
+    void RotateAround(const Vec3& point, const Vec3& axis, float degrees);
+    void LookAt(const Vec3& target, const Vec3& up = math::UP);
+
+    void AddListener(TransformListener* listener);
+    void RemoveListener(TransformListener* listener);
+
+private:
+    friend class SceneObject;
+    void Changed();
+
+    SceneObject& owner_;
+    Vec3 localPosition_{0.f};
+    Quat localRotation_{1.f, 0.f, 0.f, 0.f};
+    Vec3 localScale_{1.f};
+    mutable Mat4 localToWorld_{1.f};
+    mutable bool dirty_ = true;
+    std::vector<TransformListener*> listeners_;
+};
+
+}  // namespace platform
