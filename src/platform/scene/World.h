@@ -144,6 +144,23 @@ public:
     void Step(float realSeconds);
     void Step();
 
+    /// A world-wide service (physics, audio, drawing...), made on first use as
+    /// `T(World&)` and destroyed after every object, in reverse order of making.
+    template <class T>
+    T& GetService() {
+        if (auto it = services_.find(typeid(T)); it != services_.end()) return *static_cast<T*>(it->second.get());
+        auto service = std::make_shared<T>(*this);
+        T& result = *service;
+        services_.emplace(typeid(T), service);
+        serviceOrder_.push_back(std::move(service));
+        return result;
+    }
+    template <class T>
+    T* FindService() const {
+        auto it = services_.find(typeid(T));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
     Scheduler& GetScheduler() { return *scheduler_; }
     Random& GetRandom() { return *random_; }
 
@@ -180,6 +197,8 @@ private:
     void RunCreation(Component& component);
     void FlushPendingCreation();
 
+    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    std::vector<std::shared_ptr<void>> serviceOrder_;  ///< released last to first in ~World
     struct Impl;
     std::unique_ptr<Impl> impl_;
     Scene* active_ = nullptr;
