@@ -44,10 +44,11 @@ public:
     bool Valid() const { return static_cast<bool>(handle_); }
     Handle Release() { return std::exchange(handle_, nullptr); }
 
-    // Awaiting a routine runs it as a nested step of the awaiting one.
+    // Awaiting a routine runs it to its end as part of the awaiting one; its
+    // first step runs at once, and an exception it ends with is rethrown here.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-    void await_suspend(std::coroutine_handle<promise_type> awaiting);
-    void await_resume();
+    void await_suspend(std::coroutine_handle<promise_type> awaiting) noexcept;
+    void await_resume() const;
 
 private:
     Handle handle_;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/base/Object.h"
 
@@ -34,8 +36,8 @@ enum class Phase : unsigned {
 ///
 /// A component that does not override a step costs nothing for it: the
 /// default bodies take the component out of that step's list the first time
-/// they are reached. An exception thrown by a step is logged and ends only
-/// that step.
+/// they are reached (so an override must not call the base body). An
+/// exception thrown by a step is logged and ends only that step.
 class Component : public Object {
 public:
     Component() = default;
@@ -57,6 +59,7 @@ public:
 
     /// Starts a routine that stops when this component is disabled or destroyed
     /// (its object's own routine runner). The first step runs inside this call.
+    /// Refused, with a warning, while the component is not active and enabled.
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle& handle);
     void StopAllRoutines();
@@ -77,6 +80,7 @@ protected:
 private:
     friend class SceneObject;
     friend class World;
+    friend struct WorldCore;
 
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;
@@ -84,9 +88,12 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  ///< OnEnable ran without a matching OnDisable
     bool destroyRequested_ = false;
+    bool pendingCreate_ = false;  ///< waits for the build it belongs to
+    bool startQueued_ = false;    ///< waits for its first frame
     unsigned skippedPhases_ = 0;  ///< bit per Phase whose default body was reached
     unsigned long long sequence_ = 0;
     int order_ = 0;
+    std::vector<std::weak_ptr<RoutineState>> routines_;  ///< started by StartRoutine
 };
 
 }  // namespace platform

@@ -55,7 +55,8 @@ public:
     SceneObject* FindDescendant(const std::string& name) const;
     SceneObject* Root();
 
-    /// Survives scene loads, together with its children.
+    /// Survives scene loads, together with its children: the whole tree this
+    /// object belongs to moves to the persistent scene.
     void KeepAcrossLoads();
 
     /// Adds a component; its creation step runs before this returns (or, while
@@ -135,9 +136,11 @@ private:
     friend class Scene;
     friend class Component;
     friend class Transform;
+    friend struct WorldCore;
 
     void Attach(std::unique_ptr<Component> component);
     void PropagateActivity(bool wasActive);
+    std::vector<SceneObject*>& Siblings();
 
     World& world_;
     Scene* scene_ = nullptr;

@@ -70,7 +70,10 @@ public:
 
 private:
     friend class SceneObject;
+    /// Drops cached world matrices below here, then tells the listeners.
     void Changed();
+    void MarkSubtreeDirty();
+    void NotifySubtree();
 
     SceneObject& owner_;
     Vec3 localPosition_{0.f};

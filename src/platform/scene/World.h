@@ -16,8 +16,10 @@ namespace platform {
 
 class Scheduler;
 class Random;
+struct WorldCore;
 
-/// A loaded scene: a set of top-level objects.
+/// A loaded scene: a set of top-level objects, which it owns with all their
+/// descendants.
 class Scene {
 public:
     Scene(World& world, std::string name, int buildIndex);
@@ -32,11 +34,13 @@ public:
 private:
     friend class World;
     friend class SceneObject;
+    friend struct WorldCore;
     World& world_;
     std::string name_;
     int buildIndex_;
     bool loaded_ = false;
     std::vector<std::unique_ptr<SceneObject>> objects_;  ///< owns every object of the scene
+    std::vector<SceneObject*> roots_;                    ///< top-level objects in sibling order
 };
 
 /// How a scene is put together: called with the new scene's root-level
@@ -62,6 +66,7 @@ public:
 
 private:
     friend class World;
+    friend struct WorldCore;
     std::string sceneName_;
     float progress_ = 0.f;
     bool allowActivation_ = true;
@@ -148,7 +153,8 @@ public:
     /// `T(World&)` and destroyed after every object, in reverse order of making.
     template <class T>
     T& GetService() {
-        if (auto it = services_.find(typeid(T)); it != services_.end()) return *static_cast<T*>(it->second.get());
+        if (auto it = services_.find(typeid(T)); it != services_.end())
+            return *static_cast<T*>(it->second.get());
         auto service = std::make_shared<T>(*this);
         T& result = *service;
         services_.emplace(typeid(T), service);
@@ -165,9 +171,12 @@ public:
     Random& GetRandom() { return *random_; }
 
     /// The application goes to the background (true) or returns (false).
+    /// Components hear of it only on a real change; the world starts unpaused.
     void SetApplicationPaused(bool paused);
+    bool ApplicationPaused() const { return applicationPaused_; }
     /// Quit: every component hears of it, then every object is destroyed while
-    /// the rest of the program still runs. Idempotent.
+    /// the rest of the program still runs. Idempotent. Asked for during a
+    /// frame, it happens at that frame's end.
     void Quit();
     bool QuitRequested() const { return quitRequested_; }
     void RequestQuit() { quitRequested_ = true; }
@@ -185,6 +194,7 @@ public:
 private:
     friend class SceneObject;
     friend class Component;
+    friend struct WorldCore;
 
     template <class T>
     static bool CastTo(Component* component) {
@@ -192,21 +202,19 @@ private:
     }
     const std::vector<Component*>& CandidatesOf(std::type_index type, bool (*matches)(Component*)) const;
 
-    void Register(Component& component);
-    void Unregister(Component& component);
-    void RunCreation(Component& component);
-    void FlushPendingCreation();
+    void QuitNow();
 
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     std::vector<std::shared_ptr<void>> serviceOrder_;  ///< released last to first in ~World
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<WorldCore> impl_;
     Scene* active_ = nullptr;
     std::unique_ptr<Scene> persistentOwner_;
     Scene* persistent_ = nullptr;
     Time time_;
     int targetFrameRate_ = 60;
     bool quitRequested_ = false;
+    bool quitDone_ = false;
+    bool applicationPaused_ = false;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<Random> random_;
 };

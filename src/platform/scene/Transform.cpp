@@ -1,0 +1,186 @@
+#include "platform/scene/Transform.h"
+
+#include <algorithm>
+
+#include "platform/scene/SceneObject.h"
+
+namespace platform {
+Transform* Transform::Parent() const {
+    SceneObject* parent = owner_.Parent();
+    return parent ? &parent->GetTransform() : nullptr;
+}
+
+Vec3 Transform::LocalEulerAngles() const {
+    return math::EulerAngles(localRotation_);
+}
+
+void Transform::SetLocalPosition(const Vec3& position) {
+    localPosition_ = position;
+    Changed();
+}
+
+void Transform::SetLocalRotation(const Quat& rotation) {
+    localRotation_ = rotation;
+    Changed();
+}
+
+void Transform::SetLocalScale(const Vec3& scale) {
+    localScale_ = scale;
+    Changed();
+}
+
+void Transform::SetLocalEulerAngles(const Vec3& degrees) {
+    SetLocalRotation(math::Euler(degrees));
+}
+
+Vec3 Transform::Position() const {
+    return Vec3(LocalToWorld()[3]);
+}
+
+Quat Transform::Rotation() const {
+    const Transform* parent = Parent();
+    return parent ? parent->Rotation() * localRotation_ : localRotation_;
+}
+
+Vec3 Transform::EulerAngles() const {
+    return math::EulerAngles(Rotation());
+}
+
+Vec3 Transform::LossyScale() const {
+    const Transform* parent = Parent();
+    return parent ? parent->LossyScale() * localScale_ : localScale_;
+}
+
+void Transform::SetPosition(const Vec3& position) {
+    const Transform* parent = Parent();
+    localPosition_ = parent ? parent->InverseTransformPoint(position) : position;
+    Changed();
+}
+
+void Transform::SetRotation(const Quat& rotation) {
+    const Transform* parent = Parent();
+    localRotation_ = parent ? glm::normalize(glm::inverse(parent->Rotation()) * rotation) : rotation;
+    Changed();
+}
+
+void Transform::SetEulerAngles(const Vec3& degrees) {
+    SetRotation(math::Euler(degrees));
+}
+
+void Transform::SetPositionAndRotation(const Vec3& position, const Quat& rotation) {
+    const Transform* parent = Parent();
+    localPosition_ = parent ? parent->InverseTransformPoint(position) : position;
+    localRotation_ = parent ? glm::normalize(glm::inverse(parent->Rotation()) * rotation) : rotation;
+    Changed();
+}
+
+Vec3 Transform::Forward() const {
+    return Rotation() * math::FORWARD;
+}
+
+Vec3 Transform::Right() const {
+    return Rotation() * math::RIGHT;
+}
+
+Vec3 Transform::Up() const {
+    return Rotation() * math::UP;
+}
+
+void Transform::SetForward(const Vec3& forward) {
+    SetRotation(math::LookRotation(forward, math::UP));
+}
+
+Mat4 Transform::LocalToWorld() const {
+    if (dirty_) {
+        const Mat4 local = math::TRS(localPosition_, localRotation_, localScale_);
+        const Transform* parent = Parent();
+        localToWorld_ = parent ? parent->LocalToWorld() * local : local;
+        dirty_ = false;
+    }
+    return localToWorld_;
+}
+
+Mat4 Transform::WorldToLocal() const {
+    return glm::inverse(LocalToWorld());
+}
+
+Vec3 Transform::TransformPoint(const Vec3& local) const {
+    return Vec3(LocalToWorld() * Vec4(local, 1.f));
+}
+
+Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
+    return Vec3(WorldToLocal() * Vec4(world, 1.f));
+}
+
+Vec3 Transform::TransformDirection(const Vec3& local) const {
+    return Rotation() * local;
+}
+
+Vec3 Transform::InverseTransformDirection(const Vec3& world) const {
+    return glm::inverse(Rotation()) * world;
+}
+
+Vec3 Transform::TransformVector(const Vec3& local) const {
+    return Vec3(LocalToWorld() * Vec4(local, 0.f));
+}
+
+Vec3 Transform::InverseTransformVector(const Vec3& world) const {
+    return Vec3(WorldToLocal() * Vec4(world, 0.f));
+}
+
+void Transform::Translate(const Vec3& delta, bool inWorldSpace) {
+    SetPosition(Position() + (inWorldSpace ? delta : TransformDirection(delta)));
+}
+
+void Transform::Rotate(const Vec3& eulerDegrees, bool inWorldSpace) {
+    const Quat turn = math::Euler(eulerDegrees);
+    if (inWorldSpace)
+        SetRotation(turn * Rotation());
+    else
+        SetLocalRotation(localRotation_ * turn);
+}
+
+void Transform::RotateAround(const Vec3& point, const Vec3& axis, float degrees) {
+    const Quat turn = math::AngleAxis(degrees, axis);
+    SetPositionAndRotation(point + turn * (Position() - point), turn * Rotation());
+}
+
+void Transform::LookAt(const Vec3& target, const Vec3& up) {
+    const Vec3 direction = target - Position();
+    if (math::SqrMagnitude(direction) > 0.f)
+        SetRotation(math::LookRotation(direction, up));
+}
+
+void Transform::AddListener(TransformListener* listener) {
+    if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
+        listeners_.push_back(listener);
+}
+
+void Transform::RemoveListener(TransformListener* listener) {
+    std::erase(listeners_, listener);
+}
+
+void Transform::Changed() {
+    MarkSubtreeDirty();
+    NotifySubtree();
+}
+
+// The cache is dropped eagerly down the tree and rebuilt lazily on the next read.
+void Transform::MarkSubtreeDirty() {
+    dirty_ = true;
+    for (SceneObject* child : owner_.Children())
+        child->GetTransform().MarkSubtreeDirty();
+}
+
+void Transform::NotifySubtree() {
+    // A listener may remove itself or another one while being told.
+    const auto listeners = listeners_;
+    for (TransformListener* listener : listeners)
+        if (std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end())
+            listener->OnTransformChanged();
+    const auto children = owner_.Children();
+    for (SceneObject* child : children)
+        child->GetTransform().NotifySubtree();
+}
+
+}  // namespace platform

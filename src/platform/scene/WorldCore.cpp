@@ -1,0 +1,295 @@
+#include "platform/scene/WorldCore.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+
+#include "platform/base/Log.h"
+#include "platform/routines/Scheduler.h"
+
+namespace platform {
+namespace {
+
+unsigned Bit(Phase phase) {
+    return 1u << static_cast<unsigned>(phase);
+}
+
+std::string TypeName(const Component& component) {
+    int status = 0;
+    const char* mangled = typeid(component).name();
+    char* readable = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && readable ? readable : mangled;
+    std::free(readable);
+    return name;
+}
+
+// Components of `root` and its descendants, depth first, inactive ones too.
+std::vector<Component*> ComponentsBelow(const SceneObject& root) {
+    std::vector<Component*> result;
+    root.VisitDepthFirst(true, [&](const SceneObject& object) {
+        for (const auto& component : object.Components())
+            result.push_back(component.get());
+        return true;
+    });
+    return result;
+}
+
+}  // namespace
+
+WorldCore::WorldCore(World& owner, RealClock realClock) : world(owner), clock(std::move(realClock)) {
+    lastClock = clock();
+}
+
+void WorldCore::ReportFailure(const Component& component, const char* name, const char* what) {
+    const std::string object = component.owner_ ? component.owner_->Name() : std::string("(no object)");
+    Log::Error(std::string(name) + " of " + TypeName(component) + " on '" + object + "' failed: " + what);
+}
+
+void WorldCore::ReportFailure(const std::string& where, const char* what) {
+    Log::Error(where + " failed: " + what);
+}
+
+void WorldCore::Attach(SceneObject& object, std::unique_ptr<Component> owned) {
+    Component& component = *owned;
+    component.owner_ = &object;
+    component.sequence_ = ++nextSequence;
+    component.order_ = component.ExecutionOrder();
+    object.components_.push_back(std::move(owned));
+    Index(component);
+    component.skippedPhases_ = skippedByType[typeid(component)];
+    for (Phase phase : {Phase::PhysicsStep, Phase::Frame, Phase::LateFrame})
+        if (!(component.skippedPhases_ & Bit(phase)))
+            phases[static_cast<std::size_t>(phase)].Add(&component, component.order_, component.sequence_);
+    if (building > 0) {
+        component.pendingCreate_ = true;
+        build.components.push_back(&component);
+        return;
+    }
+    Create(component);
+    UpdateEnabled(component);
+}
+
+void WorldCore::Create(Component& component) {
+    component.created_ = true;
+    Guard(component, "OnCreate", [&] { component.OnCreate(); });
+}
+
+void WorldCore::UpdateEnabled(Component& component) {
+    if (!component.created_)
+        return;
+    const bool should = component.enabled_ && component.owner_->ActiveInHierarchy();
+    if (should && !component.enabledCalled_ && !component.destroyRequested_)
+        Enable(component);
+    else if (!should && component.enabledCalled_)
+        Disable(component);
+}
+
+void WorldCore::Enable(Component& component) {
+    component.enabledCalled_ = true;
+    if (!component.started_ && !component.startQueued_) {
+        component.startQueued_ = true;
+        startQueue.Add(&component, component.order_, component.sequence_);
+    }
+    Guard(component, "OnEnable", [&] { component.OnEnable(); });
+}
+
+void WorldCore::Disable(Component& component) {
+    component.enabledCalled_ = false;
+    Guard(component, "OnDisable", [&] { component.OnDisable(); });
+    component.StopAllRoutines();
+}
+
+void WorldCore::RunFirstFrames() {
+    startQueue.Walk([&](Component* component) {
+        component->startQueued_ = false;
+        if (component->started_ || !component->enabledCalled_ || component->destroyRequested_)
+            return false;  // a disabled one queues again when it is next enabled
+        component->started_ = true;
+        if (!(component->skippedPhases_ & Bit(Phase::FirstFrame))) {
+            Guard(*component, "OnFirstFrame", [&] { component->OnFirstFrame(); });
+            if (component->skippedPhases_ & Bit(Phase::FirstFrame))
+                skippedByType[typeid(*component)] |= Bit(Phase::FirstFrame);
+        }
+        return false;
+    });
+}
+
+void WorldCore::Dispatch(Phase phase, void (Component::*step)(), const char* name) {
+    const unsigned bit = Bit(phase);
+    phases[static_cast<std::size_t>(phase)].Walk([&](Component* component) {
+        if (!component->started_ || !component->enabledCalled_ || component->destroyRequested_)
+            return true;
+        Guard(*component, name, [&] { (component->*step)(); });
+        if (component->skippedPhases_ & bit) {
+            skippedByType[typeid(*component)] |= bit;
+            return false;
+        }
+        return true;
+    });
+}
+
+void WorldCore::NotifyAll(const std::function<void(Component&)>& notify, const char* name) {
+    std::vector<Handle<Component>> everyone;
+    for (Scene* scene : AllScenes())
+        for (SceneObject* root : scene->roots_)
+            for (Component* component : ComponentsBelow(*root))
+                if (component->created_)
+                    everyone.emplace_back(component);
+    for (auto& component : everyone)
+        if (component)
+            Guard(*component, name, [&] { notify(*component); });
+}
+
+void WorldCore::EndBuild() {
+    if (--building == 0)
+        FlushBuild();
+}
+
+// Creation for a whole build: every object exists, so each OnCreate can find
+// the others. Depth first over the built trees, then any component added to
+// an object from outside them.
+void WorldCore::FlushBuild() {
+    Build batch = std::exchange(build, {});
+    const std::unordered_set<SceneObject*> built(batch.objects.begin(), batch.objects.end());
+    std::vector<Component*> order;
+    auto take = [&](Component* component) {
+        if (component->pendingCreate_) {
+            component->pendingCreate_ = false;
+            order.push_back(component);
+        }
+    };
+    for (SceneObject* object : batch.objects)
+        if (!object->parent_ || !built.contains(object->parent_))
+            for (Component* component : ComponentsBelow(*object))
+                take(component);
+    for (Component* component : batch.components)
+        take(component);
+    for (Component* component : order)
+        Create(*component);
+    for (Component* component : order)
+        UpdateEnabled(*component);
+}
+
+void WorldCore::RequestDestroy(SceneObject& object) {
+    if (object.destroyRequested_)
+        return;
+    object.VisitDepthFirst(true, [&](const SceneObject& below) {
+        const_cast<SceneObject&>(below).destroyRequested_ = true;
+        for (const auto& component : below.components_)
+            if (!component->destroyRequested_) {
+                component->destroyRequested_ = true;
+                Unindex(*component);
+            }
+        return true;
+    });
+    destroyQueue.emplace_back(&object);
+}
+
+void WorldCore::RequestDestroy(Component& component) {
+    if (component.destroyRequested_)
+        return;
+    component.destroyRequested_ = true;
+    Unindex(component);
+    componentDestroyQueue.emplace_back(&component);
+}
+
+void WorldCore::DrainDestroyQueues() {
+    // Destruction steps may ask for more destruction; it all happens now.
+    while (!destroyQueue.empty() || !componentDestroyQueue.empty()) {
+        for (auto& object : std::exchange(destroyQueue, {}))
+            if (object)
+                DestroyNow(*object);
+        for (auto& component : std::exchange(componentDestroyQueue, {}))
+            if (component)
+                DestroyNow(*component);
+    }
+}
+
+void WorldCore::DestroyNow(SceneObject& object) {
+    // OnDisable then OnDestroy over the tree; repeated while those steps add
+    // components to it, so that nothing leaves without its destruction steps.
+    std::unordered_set<const Component*> handled;
+    for (;;) {
+        std::vector<Component*> fresh;
+        for (Component* component : ComponentsBelow(object))
+            if (handled.insert(component).second)
+                fresh.push_back(component);
+        if (fresh.empty())
+            break;
+        for (Component* component : fresh) {
+            component->destroyRequested_ = true;
+            if (component->enabledCalled_)
+                Disable(*component);
+        }
+        for (Component* component : fresh)
+            if (component->created_)
+                Guard(*component, "OnDestroy", [&] { component->OnDestroy(); });
+    }
+    std::vector<SceneObject*> objects;
+    object.VisitDepthFirst(true, [&](const SceneObject& below) {
+        objects.push_back(const_cast<SceneObject*>(&below));
+        return true;
+    });
+    for (const Component* component : handled)
+        Unindex(const_cast<Component&>(*component));
+    for (auto& list : phases)
+        list.RemoveAll(handled);
+    startQueue.RemoveAll(handled);
+    auto& siblings = object.Siblings();
+    std::erase(siblings, &object);
+    object.parent_ = nullptr;
+    Scene& scene = *object.scene_;
+    const std::unordered_set<SceneObject*> doomed(objects.begin(), objects.end());
+    std::vector<std::unique_ptr<SceneObject>> dead;
+    for (auto& owned : scene.objects_)
+        if (doomed.contains(owned.get()))
+            dead.push_back(std::move(owned));
+    std::erase(scene.objects_, nullptr);
+    dead.clear();  // destructors run once the scene's own lists are consistent again
+}
+
+void WorldCore::DestroyNow(Component& component) {
+    component.destroyRequested_ = true;
+    if (component.enabledCalled_)
+        Disable(component);
+    if (component.created_)
+        Guard(component, "OnDestroy", [&] { component.OnDestroy(); });
+    Unindex(component);
+    for (auto& list : phases)
+        list.Remove(&component);
+    startQueue.Remove(&component);
+    auto& owned = component.owner_->components_;
+    for (auto& slot : owned)
+        if (slot.get() == &component) {
+            std::unique_ptr<Component> dead = std::move(slot);
+            std::erase(owned, nullptr);
+            return;
+        }
+}
+
+void WorldCore::EndOfFrame() {
+    const double now = world.GetTime().time;
+    std::vector<Handle<SceneObject>> due;
+    std::erase_if(delayed, [&](DelayedDestroy& entry) {
+        if (entry.object && entry.due > now)
+            return false;
+        if (entry.object)
+            due.push_back(entry.object);
+        return true;
+    });
+    for (auto& object : due)
+        if (object)
+            RequestDestroy(*object);
+    DrainDestroyQueues();
+    AdvanceLoads();
+}
+
+std::vector<Scene*> WorldCore::AllScenes() const {
+    std::vector<Scene*> result;
+    for (const auto& scene : scenes)
+        result.push_back(scene.get());
+    result.push_back(&world.PersistentScene());
+    return result;
+}
+
+}  // namespace platform
