@@ -3,7 +3,7 @@
 # The game relies on exact float32 behaviour (overflow, NaN, rounding), so the
 # compiler may neither fuse operations nor assume finite values.
 set(VOSTREL_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
-set(VOSTREL_FLOAT_FLAGS -ffp-contract=off -fno-fast-math -fexcess-precision=standard)
+set(VOSTREL_FLOAT_FLAGS -ffp-contract=off -fno-fast-math)
 
 add_library(vostrel_options INTERFACE)
 target_compile_options(vostrel_options INTERFACE ${VOSTREL_WARNINGS} ${VOSTREL_FLOAT_FLAGS})
