@@ -192,6 +192,8 @@ public:
     /// header). `windowSize` is in the pixels that SDL's mouse events use;
     /// it turns top-left and normalised positions into bottom-left pixels.
     void ProcessSdlEvent(const void* sdlEvent, IVec2 windowSize);
+    /// The same, taking the width from the event's SDL window.
+    void ProcessSdlEvent(const void* sdlEvent, int windowHeight);
     /// Positions here are already in window pixels, origin bottom left.
     void InjectTouch(int fingerId, TouchPhase phase, Vec2 position);
     void InjectKey(Key key, bool down);

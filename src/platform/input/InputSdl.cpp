@@ -216,6 +216,19 @@ void Input::ProcessSdlEvent(const void* sdlEvent, IVec2 windowSize) {
     }
 }
 
+void Input::ProcessSdlEvent(const void* sdlEvent, int windowHeight) {
+    const SDL_Event& event = *static_cast<const SDL_Event*>(sdlEvent);
+    IVec2 size{0, windowHeight};
+    // Only finger positions, which SDL normalises, need the width.
+    const bool finger = event.type == SDL_FINGERDOWN || event.type == SDL_FINGERMOTION || event.type == SDL_FINGERUP;
+    SDL_Window* window = finger ? SDL_GetWindowFromID(event.tfinger.windowID) : nullptr;
+    if (finger && !window)
+        window = SDL_GetKeyboardFocus();
+    if (window)
+        SDL_GetWindowSize(window, &size.x, nullptr);
+    ProcessSdlEvent(sdlEvent, size);
+}
+
 void Input::OpenDevices() {
     Impl& impl = *impl_;
     if (!impl.sdl)

@@ -104,6 +104,25 @@ TEST(Touch, SdlMouseAndFingersArriveInBottomLeftWindowPixels) {
     EXPECT_EQ(input.FindTouch(1)->deltaPosition, Vec2(200.f, 150.f));
 }
 
+// The window's event loop knows only the height; the width comes from the window itself.
+TEST(Touch, SdlFingersOverARealWindowUseItsWidth) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        GTEST_SKIP() << "no video driver: " << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("touch", 0, 0, 640, 480, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_Event down = FingerEvent(SDL_FINGERDOWN, 9, 0.5f, 0.25f);
+    down.tfinger.windowID = SDL_GetWindowID(window);
+
+    Input input;
+    input.BeginFrame();
+    input.ProcessSdlEvent(&down, 480);
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.Touches()[0].position, Vec2(320.f, 360.f));
+
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 TEST(Touch, SdlFingersTakeTheLowestFreeIdAndReleaseIt) {
     Input input;
     input.BeginFrame();
