@@ -20,6 +20,7 @@ pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2 egl)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(ENET REQUIRED IMPORTED_TARGET libenet)
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
 find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
@@ -29,3 +30,6 @@ add_library(vostrel_stb INTERFACE)
 target_include_directories(vostrel_stb SYSTEM INTERFACE "${STB_INCLUDE_DIR}")
 add_library(vostrel_httplib INTERFACE)
 target_include_directories(vostrel_httplib SYSTEM INTERFACE "${HTTPLIB_INCLUDE_DIR}")
+# Debian ships cpp-httplib compiled, with TLS and compression switched on: the
+# library must be linked and the header must see the same switches.
+target_link_libraries(vostrel_httplib INTERFACE PkgConfig::HTTPLIB)
