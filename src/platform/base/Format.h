@@ -39,7 +39,9 @@ public:
     }
     FormatArg(float value) : value_(value) {}
     FormatArg(double value) : value_(value) {}
-    FormatArg(bool value) : value_(value) {}
+    /// Only a real bool: a pointer must not turn into "True".
+    template <class T>
+    requires std::same_as<T, bool> FormatArg(T value) : value_(value) {}
     FormatArg(char value) : value_(std::string(1, value)) {}
     FormatArg(const char* value) : value_(std::string(value ? value : "")) {}
     FormatArg(std::string_view value) : value_(std::string(value)) {}
