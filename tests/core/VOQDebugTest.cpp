@@ -1,11 +1,13 @@
 #include "core/log/VOQDebug.h"
 
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/util/EnvironmentName.h"
 #include "platform/base/Log.h"
 
 using VOQ::Log::VOQDebug;
@@ -130,7 +132,8 @@ TEST_F(VOQDebugTest, EveryLevelWithAndWithoutContext) {
     VOQDebug::LogWarningFormat(&context, "{1}{0}", 1, 2);
     const Named* missing = nullptr;
     VOQDebug::Log(missing);
-    ASSERT_EQ(received.size(), 7u);
+    VOQDebug::LogErrorFormat("{0}: {1}", VOQ::Util::EnvironmentName::Staging, std::runtime_error("boom"));
+    ASSERT_EQ(received.size(), 8u);
     const struct {
         platform::LogLevel level;
         const platform::Object* context;
@@ -139,7 +142,7 @@ TEST_F(VOQDebugTest, EveryLevelWithAndWithoutContext) {
         {platform::LogLevel::Info, &context, "42"},   {platform::LogLevel::Warning, nullptr, "pit board"},
         {platform::LogLevel::Error, &context, "1.5"}, {platform::LogLevel::Info, &context, "a-True"},
         {platform::LogLevel::Error, nullptr, "2.00"}, {platform::LogLevel::Warning, &context, "21"},
-        {platform::LogLevel::Info, nullptr, "Null"},
+        {platform::LogLevel::Info, nullptr, "Null"},  {platform::LogLevel::Error, nullptr, "Staging: boom"},
     };
     for (std::size_t i = 0; i < received.size(); ++i) {
         EXPECT_EQ(received[i].level, expected[i].level) << i;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <concepts>
 #include <cstddef>
 #include <deque>
@@ -10,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/util/EnumHelpers.h"
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
 #include "platform/base/Object.h"
@@ -32,8 +34,8 @@ struct FormatAt {
 /// time, then the type and method that called, then the message; a caller without a
 /// declaring type gets the time alone. Info, warning and error lines go to the
 /// platform's log at that level (with the context object where given); the assertion
-/// operations build the line and emit nothing. Messages are anything with a text form:
-/// what `platform::Format` accepts, or a type with `ToString()` or `Name()`.
+/// operations build the line and emit nothing. Messages and format arguments are
+/// anything with a text form (see `TextOf`).
 ///
 /// The class also holds the bounded queue of captured log lines that the log capture
 /// fills, saves and reloads. It trims to `Limit()` only when a line is appended or old
@@ -62,11 +64,11 @@ public:
     }
     template <class... A>
     static void LogFormat(FormatAt format, const A&... args) {
-        Emit(platform::LogLevel::Info, platform::Format(format.text, args...), nullptr, format.where);
+        Emit(platform::LogLevel::Info, Compose(format.text, args...), nullptr, format.where);
     }
     template <class... A>
     static void LogFormat(Context context, FormatAt format, const A&... args) {
-        Emit(platform::LogLevel::Info, platform::Format(format.text, args...), context, format.where);
+        Emit(platform::LogLevel::Info, Compose(format.text, args...), context, format.where);
     }
 
     // ---- warning ----
@@ -80,11 +82,11 @@ public:
     }
     template <class... A>
     static void LogWarningFormat(FormatAt format, const A&... args) {
-        Emit(platform::LogLevel::Warning, platform::Format(format.text, args...), nullptr, format.where);
+        Emit(platform::LogLevel::Warning, Compose(format.text, args...), nullptr, format.where);
     }
     template <class... A>
     static void LogWarningFormat(Context context, FormatAt format, const A&... args) {
-        Emit(platform::LogLevel::Warning, platform::Format(format.text, args...), context, format.where);
+        Emit(platform::LogLevel::Warning, Compose(format.text, args...), context, format.where);
     }
 
     // ---- error ----
@@ -98,11 +100,11 @@ public:
     }
     template <class... A>
     static void LogErrorFormat(FormatAt format, const A&... args) {
-        Emit(platform::LogLevel::Error, platform::Format(format.text, args...), nullptr, format.where);
+        Emit(platform::LogLevel::Error, Compose(format.text, args...), nullptr, format.where);
     }
     template <class... A>
     static void LogErrorFormat(Context context, FormatAt format, const A&... args) {
-        Emit(platform::LogLevel::Error, platform::Format(format.text, args...), context, format.where);
+        Emit(platform::LogLevel::Error, Compose(format.text, args...), context, format.where);
     }
 
     // ---- assertion: the line is built and dropped ----
@@ -116,11 +118,11 @@ public:
     }
     template <class... A>
     static void LogAssertionFormat(FormatAt format, const A&... args) {
-        BuildLine(platform::Format(format.text, args...), format.where);
+        BuildLine(Compose(format.text, args...), format.where);
     }
     template <class... A>
     static void LogAssertionFormat(Context, FormatAt format, const A&... args) {
-        BuildLine(platform::Format(format.text, args...), format.where);
+        BuildLine(Compose(format.text, args...), format.where);
     }
 
     // ---- the captured lines ----
@@ -144,19 +146,40 @@ public:
     /// The full line for `text` logged from `where`, time prefix included.
     static std::string BuildLine(std::string_view text, const Where& where);
 
+    /// A message's text form: what `platform::Format` prints for it; an enumerator's name;
+    /// "Null" for a null pointer; else its `ToString()`, `what()` or `Name()`.
     template <class M>
     static std::string TextOf(const M& message) {
-        if constexpr (std::is_pointer_v<M> && !std::is_constructible_v<platform::FormatArg, const M&>) {
-            return message ? TextOf(*message) : std::string("Null");
-        } else if constexpr (std::is_constructible_v<platform::FormatArg, const M&>) {
-            return platform::FormatValue(platform::FormatArg(message));
-        } else if constexpr (requires { message.ToString(); }) {
-            return std::string(message.ToString());
+        return platform::FormatValue(ArgOf(message));
+    }
+
+    template <class M>
+    static platform::FormatArg ArgOf(const M& value) {
+        if constexpr (std::is_constructible_v<platform::FormatArg, const M&>) {
+            return platform::FormatArg(value);
+        } else if constexpr (std::is_enum_v<M>) {
+            if constexpr (boost::describe::has_describe_enumerators<M>::value)
+                return platform::FormatArg(VOQ::Util::Helpers::EnumHelpers::Name(value));
+            else
+                return platform::FormatArg(static_cast<std::underlying_type_t<M>>(value));
+        } else if constexpr (std::is_pointer_v<M>) {
+            return value ? ArgOf(*value) : platform::FormatArg("Null");
+        } else if constexpr (requires { value.ToString(); }) {
+            return platform::FormatArg(std::string(value.ToString()));
+        } else if constexpr (requires { value.what(); }) {
+            return platform::FormatArg(std::string(value.what()));
         } else {
             static_assert(
-                requires { message.Name(); }, "a logged message needs a text form");
-            return std::string(message.Name());
+                requires { value.Name(); }, "a logged value needs a text form");
+            return platform::FormatArg(std::string(value.Name()));
         }
+    }
+
+    /// The composite format applied to arguments in their text forms.
+    template <class... A>
+    static std::string Compose(std::string_view format, const A&... args) {
+        const std::array<platform::FormatArg, sizeof...(A)> list{ArgOf(args)...};
+        return platform::FormatList(format, list);
     }
 
 private:

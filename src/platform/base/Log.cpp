@@ -1,5 +1,6 @@
 #include "platform/base/Log.h"
 
+#include <cxxabi.h>
 #include <execinfo.h>
 
 #include <algorithm>
@@ -57,9 +58,24 @@ bool WantsTrace(LogLevel level) {
     return level == LogLevel::Error || level == LogLevel::Assertion || level == LogLevel::Exception;
 }
 
+// "program(_ZN3Foo3BarEv+0x1c) [0x...]" reads better as "program(Foo::Bar()+0x1c) [0x...]".
+std::string Readable(const char* symbol) {
+    std::string text(symbol);
+    const std::size_t open = text.find('(');
+    const std::size_t plus = text.find('+', open);
+    if (open == std::string::npos || plus == std::string::npos || plus == open + 1)
+        return text;
+    int status = 0;
+    char* name = abi::__cxa_demangle(text.substr(open + 1, plus - open - 1).c_str(), nullptr, nullptr, &status);
+    if (status == 0 && name)
+        text.replace(open + 1, plus - open - 1, name);
+    std::free(name);
+    return text;
+}
+
 std::string StackTrace() {
     constexpr int MAX_FRAMES = 32;
-    constexpr int SKIPPED_FRAMES = 3;  // this function, Write and its caller's wrapper
+    constexpr int SKIPPED_FRAMES = 2;  // this function and Write
     void* frames[MAX_FRAMES];
     const int count = backtrace(frames, MAX_FRAMES);
     char** symbols = backtrace_symbols(frames, count);
@@ -68,7 +84,7 @@ std::string StackTrace() {
     std::string trace;
     for (int i = SKIPPED_FRAMES < count ? SKIPPED_FRAMES : 0; i < count; ++i) {
         trace += "  at ";
-        trace += symbols[i];
+        trace += Readable(symbols[i]);
         trace += '\n';
     }
     std::free(symbols);

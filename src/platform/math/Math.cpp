@@ -227,7 +227,8 @@ float WrapDegrees(double degrees) {
     float wrapped = static_cast<float>(std::fmod(degrees, 360.0));
     if (wrapped < 0.f)
         wrapped += 360.f;
-    return wrapped >= 360.f ? 0.f : wrapped;
+    // No 360 from rounding, and no -0 for a plain zero.
+    return (wrapped >= 360.f || wrapped == 0.f) ? 0.f : wrapped;
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ public:
     float Range(float low, float high);
     /// Float in [0, 1].
     float Value();
-    /// A point inside the unit circle.
+    /// Normally distributed, with this mean and standard deviation.
     float Gaussian(float mean, float deviation);
 
 private:
