@@ -1,0 +1,124 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "SceneTestSupport.h"
+
+namespace platform {
+namespace {
+
+using ::testing::ElementsAre;
+using testing::SteppedWorld;
+
+struct Part : Component {};
+struct Wheel : Part {};
+struct Engine : Component {};
+
+std::vector<std::string> Names(const std::vector<Part*>& parts) {
+    std::vector<std::string> names;
+    for (const Part* part : parts)
+        names.push_back(part->Name());
+    return names;
+}
+
+class Hierarchy : public ::testing::Test {
+protected:
+    // car
+    //   body (inactive)
+    //     mirror
+    //   wheel
+    SteppedWorld stepped;
+    World& world = stepped.world;
+    SceneObject& car = world.CreateObject("car");
+    SceneObject& body = world.CreateObject("body", car);
+    SceneObject& mirror = world.CreateObject("mirror", body);
+    SceneObject& wheel = world.CreateObject("wheel", car);
+
+    void SetUp() override {
+        for (SceneObject* object : {&car, &body, &mirror})
+            object->AddComponent<Part>();
+        wheel.AddComponent<Wheel>();
+        body.SetActive(false);
+    }
+};
+
+TEST_F(Hierarchy, DepthFirstSelfFirstInInsertionOrderInactiveOnRequest) {
+    EXPECT_THAT(Names(car.GetComponentsInChildren<Part>()), ElementsAre("car", "wheel"));
+    EXPECT_THAT(Names(car.GetComponentsInChildren<Part>(true)), ElementsAre("car", "body", "mirror", "wheel"));
+    EXPECT_EQ(mirror.GetComponentInParent<Wheel>(), nullptr);
+    EXPECT_EQ(wheel.GetComponentInParent<Part>()->Name(), "wheel");
+    EXPECT_EQ(car.FindChild("body/mirror"), &mirror);
+    EXPECT_EQ(car.FindChild("body/nothing"), nullptr);
+    EXPECT_EQ(car.FindDescendant("mirror"), &mirror);
+}
+
+TEST_F(Hierarchy, FindByTypeFollowsNewTypesAndDestruction) {
+    EXPECT_EQ(world.FindFirst<Engine>(), nullptr);  // asked before any exists: the answer must not stick
+    EXPECT_THAT(Names(world.FindAll<Part>()), ElementsAre("car", "wheel"));
+    EXPECT_EQ(world.FindAll<Part>(true).size(), 4u);
+
+    auto& engine = car.AddComponent<Engine>();
+    EXPECT_EQ(world.FindFirst<Engine>(), &engine);
+    auto& late = world.CreateObject("spare").AddComponent<Wheel>();
+    EXPECT_THAT(Names(world.FindAll<Part>()), ElementsAre("car", "wheel", "spare"));
+    EXPECT_EQ(world.FindFirst<Wheel>(), wheel.GetComponent<Wheel>());
+
+    world.Destroy(wheel);
+    EXPECT_EQ(world.FindFirst<Wheel>(), &late);
+    stepped.Frames(1);
+    EXPECT_THAT(Names(world.FindAll<Part>()), ElementsAre("car", "spare"));
+}
+
+TEST_F(Hierarchy, ReparentingKeepsTheWorldPoseOnlyWhenAsked) {
+    car.GetTransform().SetPosition(Vec3(10.f, 0.f, 0.f));
+    car.GetTransform().SetRotation(math::Euler(0.f, 90.f, 0.f));
+    auto& loose = world.CreateObject("loose");
+    loose.GetTransform().SetPosition(Vec3(10.f, 0.f, 5.f));
+
+    loose.SetParent(&car);
+    EXPECT_NEAR(math::Distance(loose.GetTransform().Position(), Vec3(10.f, 0.f, 5.f)), 0.f, 1e-5f);
+    EXPECT_NEAR(math::Distance(loose.GetTransform().LocalPosition(), Vec3(-5.f, 0.f, 0.f)), 0.f, 1e-5f);
+    EXPECT_EQ(loose.SiblingIndex(), 2);
+
+    loose.SetParent(nullptr, false);
+    EXPECT_NEAR(math::Distance(loose.GetTransform().Position(), Vec3(-5.f, 0.f, 0.f)), 0.f, 1e-5f);
+
+    // A parent cannot go below its own descendant.
+    testing::ErrorCapture capture;
+    car.SetParent(&mirror);
+    EXPECT_EQ(capture.errors.size(), 1u);
+    EXPECT_EQ(car.Parent(), nullptr);
+    EXPECT_EQ(mirror.Root(), &car);
+}
+
+TEST_F(Hierarchy, ReparentingBelowAnInactiveObjectDisables) {
+    auto& journal = stepped.journal;
+    wheel.AddComponent<testing::Recorder>(journal, "wheel");
+    journal.clear();
+    wheel.SetParent(&body);
+    EXPECT_THAT(journal, ElementsAre("wheel:disable"));
+}
+
+TEST_F(Hierarchy, TagsLayersAndSiblingOrder) {
+    mirror.SetTag("Glass");
+    wheel.SetTag("Glass");
+    EXPECT_EQ(world.FindWithTag("Glass"), &wheel) << "the mirror is below an inactive object";
+    body.SetActive(true);
+    EXPECT_EQ(world.FindAllWithTag("Glass").size(), 2u);
+
+    car.SetLayerRecursively(8);
+    EXPECT_EQ(mirror.Layer(), 8);
+    {
+        testing::ErrorCapture capture;
+        car.SetLayer(40);
+        EXPECT_EQ(capture.errors.size(), 1u);
+    }
+    EXPECT_EQ(car.Layer(), 8);
+
+    wheel.SetAsFirstSibling();
+    EXPECT_THAT(car.Children(), ElementsAre(&wheel, &body));
+    wheel.SetSiblingIndex(7);
+    EXPECT_THAT(car.Children(), ElementsAre(&body, &wheel));
+}
+
+}  // namespace
+}  // namespace platform
