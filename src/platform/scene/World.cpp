@@ -37,6 +37,9 @@ World::World(RealClock clock)
 
 World::~World() {
     Quit();
+    // Objects made after an earlier quit still get their destruction steps.
+    for (Scene* scene : impl_->AllScenes())
+        impl_->UnloadScene(*scene);
     scheduler_->KillEverything();
     services_.clear();
     while (!serviceOrder_.empty())

@@ -43,8 +43,9 @@ private:
     std::vector<SceneObject*> roots_;                    ///< top-level objects in sibling order
 };
 
-/// How a scene is put together: called with the new scene's root-level
-/// builder; every object it makes exists before any creation step runs.
+/// How a scene is put together: called with the world and the new scene,
+/// which is already the active one; every object it makes exists before any
+/// creation step runs.
 using SceneBuilder = std::function<void(World& world, Scene& scene)>;
 
 /// A template of objects, instantiated as many times as needed.
@@ -93,6 +94,7 @@ public:
     /// Starts loading over the coming frames. Null when no such scene is registered.
     std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name);
     Scene* ActiveScene() const { return active_; }
+    /// The loaded scenes, apart from the persistent one.
     std::vector<Scene*> LoadedScenes() const;
     /// The scene of objects kept across loads.
     Scene& PersistentScene() { return *persistent_; }
@@ -108,7 +110,7 @@ public:
     /// the pose already applied. The root is named after the template plus "(Clone)".
     SceneObject& Instantiate(const Template& source, const Vec3& position, const Quat& rotation, SceneObject* parent = nullptr);
     void RegisterTemplate(const std::string& folderAndName, Template source);
-    /// Templates by resource path ("Cars/WingedCar"), or all in a folder ("Cars").
+    /// Templates by resource path ("Cars/WingedCar"), or all below a folder ("Cars"), in path order.
     const Template* FindTemplate(const std::string& path) const;
     std::vector<const Template*> TemplatesIn(const std::string& folder) const;
 
@@ -116,8 +118,9 @@ public:
     void Destroy(SceneObject& object, float delaySeconds = 0.f);
     void Destroy(Component& component);
 
-    /// First active and enabled component of that type in the loaded scenes.
-    /// Cheap when there is none.
+    /// First active and enabled component of that type in the loaded and the
+    /// persistent scenes, in creation order; one whose destruction was asked
+    /// for is never found. Cheap when there is none.
     template <class T>
     T* FindFirst(bool includeInactive = false) const {
         for (Component* component : CandidatesOf(typeid(T), &CastTo<T>))
@@ -133,6 +136,7 @@ public:
                 result.push_back(found);
         return result;
     }
+    /// Active objects only, depth first through every scene.
     SceneObject* FindObject(const std::string& name) const;
     SceneObject* FindWithTag(const std::string& tag) const;
     std::vector<SceneObject*> FindAllWithTag(const std::string& tag) const;

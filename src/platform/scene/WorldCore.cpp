@@ -55,7 +55,10 @@ void WorldCore::Attach(SceneObject& object, std::unique_ptr<Component> owned) {
     component.sequence_ = ++nextSequence;
     component.order_ = component.ExecutionOrder();
     object.components_.push_back(std::move(owned));
-    Index(component);
+    if (object.destroyRequested_)
+        component.destroyRequested_ = true;  // goes with its object, and is never found
+    else
+        Index(component);
     component.skippedPhases_ = skippedByType[typeid(component)];
     for (Phase phase : {Phase::PhysicsStep, Phase::Frame, Phase::LateFrame})
         if (!(component.skippedPhases_ & Bit(phase)))
@@ -173,15 +176,16 @@ void WorldCore::FlushBuild() {
 void WorldCore::RequestDestroy(SceneObject& object) {
     if (object.destroyRequested_)
         return;
+    std::unordered_set<const Component*> leaving;
     object.VisitDepthFirst(true, [&](const SceneObject& below) {
         const_cast<SceneObject&>(below).destroyRequested_ = true;
-        for (const auto& component : below.components_)
-            if (!component->destroyRequested_) {
-                component->destroyRequested_ = true;
-                Unindex(*component);
-            }
+        for (const auto& component : below.components_) {
+            component->destroyRequested_ = true;
+            leaving.insert(component.get());
+        }
         return true;
     });
+    UnindexAll(leaving);
     destroyQueue.emplace_back(&object);
 }
 
@@ -230,8 +234,7 @@ void WorldCore::DestroyNow(SceneObject& object) {
         objects.push_back(const_cast<SceneObject*>(&below));
         return true;
     });
-    for (const Component* component : handled)
-        Unindex(const_cast<Component&>(*component));
+    UnindexAll(handled);
     for (auto& list : phases)
         list.RemoveAll(handled);
     startQueue.RemoveAll(handled);

@@ -55,6 +55,7 @@ struct WorldCore {
 
     void Index(Component& component);
     void Unindex(Component& component);
+    void UnindexAll(const std::unordered_set<const Component*>& components);
     const std::vector<Component*>& Candidates(std::type_index type, bool (*matches)(Component*));
 
     // ---- steps ----

@@ -35,6 +35,20 @@ void WorldCore::Unindex(Component& component) {
         query->dirty = true;
 }
 
+void WorldCore::UnindexAll(const std::unordered_set<const Component*>& components) {
+    std::unordered_set<std::type_index> types;
+    for (const Component* component : components)
+        types.insert(typeid(*component));
+    for (const std::type_index& type : types) {
+        auto it = byType.find(type);
+        if (it == byType.end())
+            continue;
+        if (std::erase_if(it->second, [&](const Component* component) { return components.contains(component); }) > 0)
+            for (TypeQuery* query : queriesByType[type])
+                query->dirty = true;
+    }
+}
+
 const std::vector<Component*>& WorldCore::Candidates(std::type_index type, bool (*matches)(Component*)) {
     auto [it, fresh] = queries.try_emplace(type);
     TypeQuery& query = it->second;

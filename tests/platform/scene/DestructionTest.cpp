@@ -124,5 +124,28 @@ TEST(Destruction, QuitDuringAFrameWaitsForItsEnd) {
     EXPECT_FALSE(handle);
 }
 
+/// A world-wide service that notes when it goes.
+struct Ledger {
+    explicit Ledger(World&) {}
+    ~Ledger() { notes->push_back("ledger gone"); }
+    std::vector<std::string>* notes = nullptr;
+    void Note(const std::string& note) { notes->push_back(note); }
+};
+
+/// Writes to the ledger from its last step.
+struct Bookkeeper : Component {
+    void OnDestroy() override { GetWorld().GetService<Ledger>().Note("book closed"); }
+};
+
+TEST(Destruction, AtTeardownObjectsGoWhileServicesStillLive) {
+    std::vector<std::string> notes;
+    {
+        SteppedWorld stepped;
+        stepped.world.GetService<Ledger>().notes = &notes;
+        stepped.world.CreateObject("Books").AddComponent<Bookkeeper>();
+    }
+    EXPECT_THAT(notes, ElementsAre("book closed", "ledger gone"));
+}
+
 }  // namespace
 }  // namespace platform

@@ -1,0 +1,78 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "SceneTestSupport.h"
+
+namespace platform {
+namespace {
+
+using testing::SteppedWorld;
+
+void ExpectNear(const Vec3& actual, const Vec3& expected) {
+    EXPECT_LT(math::Distance(actual, expected), 1e-4f) << actual.x << ", " << actual.y << ", " << actual.z;
+}
+
+struct MoveCounter : TransformListener {
+    int moves = 0;
+    void OnTransformChanged() override { ++moves; }
+};
+
+class Transforms : public ::testing::Test {
+protected:
+    SteppedWorld stepped;
+    SceneObject& parent = stepped.world.CreateObject("parent");
+    SceneObject& child = stepped.world.CreateObject("child", parent);
+
+    void SetUp() override {
+        // Turned a quarter to the right (left-handed, y up), doubled in size.
+        parent.GetTransform().SetPosition(Vec3(10.f, 0.f, 0.f));
+        parent.GetTransform().SetRotation(math::Euler(0.f, 90.f, 0.f));
+        parent.GetTransform().SetLocalScale(Vec3(2.f));
+        child.GetTransform().SetLocalPosition(Vec3(0.f, 0.f, 1.f));
+    }
+};
+
+TEST_F(Transforms, WorldValuesComeThroughTheParentChain) {
+    const Transform& t = child.GetTransform();
+    ExpectNear(parent.GetTransform().Forward(), math::RIGHT);
+    ExpectNear(t.Position(), Vec3(12.f, 0.f, 0.f));
+    ExpectNear(t.LossyScale(), Vec3(2.f));
+    ExpectNear(t.Forward(), math::RIGHT);
+    ExpectNear(t.InverseTransformPoint(t.TransformPoint(Vec3(1.f, 2.f, 3.f))), Vec3(1.f, 2.f, 3.f));
+    ExpectNear(parent.GetTransform().TransformDirection(math::FORWARD), math::RIGHT);
+    ExpectNear(parent.GetTransform().TransformVector(math::FORWARD), Vec3(2.f, 0.f, 0.f));
+
+    child.GetTransform().SetPosition(Vec3(10.f, 4.f, 0.f));
+    ExpectNear(child.GetTransform().LocalPosition(), Vec3(0.f, 2.f, 0.f));
+}
+
+TEST_F(Transforms, AWriteReachesDescendantsAndTheirListenersAtOnce) {
+    const Vec3 before = child.GetTransform().Position();  // fills the cached matrices
+    MoveCounter counter;
+    child.GetTransform().AddListener(&counter);
+    parent.GetTransform().Translate(Vec3(0.f, 0.f, 3.f));  // along its own forward, which is world right
+    EXPECT_EQ(counter.moves, 1);
+    ExpectNear(child.GetTransform().Position(), before + Vec3(3.f, 0.f, 0.f));
+
+    parent.GetTransform().Translate(Vec3(0.f, 1.f, 0.f), true);
+    EXPECT_EQ(counter.moves, 2);
+    child.GetTransform().RemoveListener(&counter);
+    parent.GetTransform().SetLocalScale(Vec3(1.f));
+    EXPECT_EQ(counter.moves, 2);
+}
+
+TEST_F(Transforms, LookAtAndRotateAround) {
+    auto& eye = stepped.world.CreateObject("eye").GetTransform();
+    eye.LookAt(Vec3(0.f, 0.f, -5.f));
+    ExpectNear(eye.Forward(), Vec3(0.f, 0.f, -1.f));
+    eye.LookAt(eye.Position());  // no direction: unchanged
+    ExpectNear(eye.Forward(), Vec3(0.f, 0.f, -1.f));
+
+    eye.SetPosition(Vec3(1.f, 0.f, 0.f));
+    eye.RotateAround(Vec3(0.f), math::UP, 90.f);
+    ExpectNear(eye.Position(), Vec3(0.f, 0.f, -1.f));
+    ExpectNear(eye.Forward(), Vec3(-1.f, 0.f, 0.f));
+}
+
+}  // namespace
+}  // namespace platform
