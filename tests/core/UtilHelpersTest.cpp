@@ -68,6 +68,7 @@ TEST(VersioningHelpers, ReadsThreeNumbers) {
         {"1.2.3", true, {1, 2, 3}},    {"10.0.25", true, {10, 0, 25}}, {"1.2", false, {0, 0, 0}},
         {"1.2.3.4", false, {0, 0, 0}}, {"1.a.3", false, {1, 0, 3}},    {"1..3", false, {1, 0, 3}},
         {"", false, {0, 0, 0}},        {"-1.0.0", true, {-1, 0, 0}},   {"1.2.99999999999", false, {1, 2, 0}},
+        {" 1.+2.3 ", true, {1, 2, 3}}, {"1.+-2.3", false, {1, 0, 3}},
     };
     for (const auto& c : cases) {
         VersioningHelpers::Numbers numbers{7, 7, 7};

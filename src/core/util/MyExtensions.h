@@ -17,10 +17,12 @@ public:
         for (int i = 0; i < count; ++i)
             Swap(list, i, random.Range(0, count));
     }
-    /// Shuffles with the running world's random source.
+    /// Shuffles with the running world's random source (a fixed-seed one when no world runs).
     template <class List>
     static void Shuffle(List& list) {
-        Shuffle(list, platform::World::Current()->GetRandom());
+        static platform::Random fallback;
+        platform::World* world = platform::World::Current();
+        Shuffle(list, world ? world->GetRandom() : fallback);
     }
 
     template <class List>

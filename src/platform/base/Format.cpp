@@ -8,6 +8,9 @@
 namespace platform {
 namespace {
 
+// Wider padding than this is taken for a mistake, not a request for megabytes of spaces.
+constexpr int MAX_WIDTH = 1'000'000;
+
 struct Item {
     std::size_t index = 0;
     int alignment = 0;  ///< width; negative pads on the right
@@ -43,7 +46,7 @@ std::optional<Item> ParseItem(std::string_view inside) {
     const std::size_t comma = inside.find(',');
     if (comma != std::string_view::npos) {
         const auto alignment = ParseWhole<int>(inside.substr(comma + 1));
-        if (!alignment)
+        if (!alignment || *alignment <= -MAX_WIDTH || *alignment >= MAX_WIDTH)
             return std::nullopt;
         item.alignment = *alignment;
         inside = inside.substr(0, comma);

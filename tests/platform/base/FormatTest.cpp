@@ -47,6 +47,7 @@ TEST(Format, MalformedItemsInsertNothingAndTheRestGoesOn) {
         {"negative index", Format("a{-1}b", 1), "ab"},
         {"empty item", Format("a{}b", 1), "ab"},
         {"bad alignment", Format("a{0,x}b", 1), "ab"},
+        {"absurd alignment", Format("a{0,1000000}b", 1), "ab"},
         {"unknown standard letter", Format("a{0:Z2}b", 1), "ab"},
         {"unclosed item", Format("a{0", 1), "a"},
         {"lone closing brace kept", Format("a}b"), "a}b"},
