@@ -260,5 +260,29 @@ TEST_F(Routines, QuitStopsEveryRoutine) {
     EXPECT_EQ(scheduler.RunningCount(), 0u);
 }
 
+TEST(StandaloneScheduler, CountsTimeFromTheFramesItIsGiven) {
+    Scheduler scheduler;
+    std::vector<std::string> journal;
+    auto timed = [&]() -> Routine {
+        co_await Seconds(0.5);
+        journal.push_back("half a second");
+        co_await NextPhysicsStep();
+        journal.push_back("physics");
+    };
+    scheduler.Run(timed());
+    Time time;
+    for (int frame = 1; frame <= 5; ++frame) {
+        time.frameCount = static_cast<std::uint64_t>(frame);
+        time.time = 0.2 * frame;
+        scheduler.OnFrame(time);
+        EXPECT_EQ(journal.size(), frame < 3 ? 0u : 1u) << "frame " << frame;
+    }
+    time.physicsStepCount = 1;
+    time.inPhysicsStep = true;
+    scheduler.OnPhysicsStep(time);
+    EXPECT_THAT(journal, ElementsAre("half a second", "physics"));
+    EXPECT_EQ(scheduler.RunningCount(), 0u);
+}
+
 }  // namespace
 }  // namespace platform
