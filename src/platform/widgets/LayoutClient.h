@@ -1,0 +1,16 @@
+#pragma once
+
+namespace platform {
+
+/// A component that places its own parts (or its children) and so takes part
+/// in a canvas's layout pass. Parents run before their children, and
+/// `Layout` may read the rectangles of everything above it.
+class LayoutClient {
+public:
+    virtual void Layout() = 0;
+
+protected:
+    ~LayoutClient() = default;
+};
+
+}  // namespace platform
