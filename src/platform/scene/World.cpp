@@ -68,7 +68,23 @@ void World::Step(float realSeconds) {
     current = this;
     WorldCore& core = *impl_;
     core.stepping = true;
+    AdvanceTime(realSeconds);
+    if (core.building == 0 && (!core.build.objects.empty() || !core.build.components.empty()))
+        core.FlushBuild();
+    core.RunFirstFrames();
+    RunPhysicsSteps();
+    core.RunFirstFrames();
+    core.Dispatch(Phase::Frame, &Component::OnFrame, "OnFrame");
+    scheduler_->OnFrame(time_);
+    core.Dispatch(Phase::LateFrame, &Component::OnLateFrame, "OnLateFrame");
+    WorldCore::Guard("A handler of frameEnded", [&] { frameEnded.Raise(); });
+    core.EndOfFrame();
+    core.stepping = false;
+    if (core.quitDeferred)
+        QuitNow();
+}
 
+void World::AdvanceTime(float realSeconds) {
     const float real = std::isfinite(realSeconds) ? std::clamp(realSeconds, 0.f, Time::MAX_REAL_FRAME_TIME) : 0.f;
     const float delta = std::min(real * time_.timeScale, Time::MAX_FRAME_TIME);
     ++time_.frameCount;
@@ -76,16 +92,16 @@ void World::Step(float realSeconds) {
     time_.unscaledTime += real;
     time_.deltaTime = delta;
     time_.time += delta;
+    impl_->accumulator += delta;
+}
 
-    if (core.building == 0 && (!core.build.objects.empty() || !core.build.components.empty()))
-        core.FlushBuild();
-    core.RunFirstFrames();
-
-    // Steps whose time has come run before the frame, so that the frame sees
-    // the poses they produce.
-    core.accumulator += delta;
+// Steps whose time has come run before the frame, so that the frame sees the
+// poses they produce; the rest of the accumulated time sets the interpolation.
+void World::RunPhysicsSteps() {
+    WorldCore& core = *impl_;
     constexpr double STEP = Time::PHYSICS_STEP;
     constexpr double TOLERANCE = 1e-7;  // 1/60 s frames must not lose a step to rounding
+    const float frameDelta = time_.deltaTime;
     while (core.accumulator + TOLERANCE >= STEP) {
         core.accumulator = std::max(core.accumulator - STEP, 0.0);
         ++time_.physicsStepCount;
@@ -98,20 +114,9 @@ void World::Step(float realSeconds) {
         WorldCore::Guard("A handler of physicsSimulate", [&] { physicsSimulate.Raise(Time::PHYSICS_STEP); });
         scheduler_->OnPhysicsStep(time_);
         time_.inPhysicsStep = false;
-        time_.deltaTime = delta;
+        time_.deltaTime = frameDelta;
     }
     time_.physicsAlpha = static_cast<float>(std::clamp(core.accumulator / STEP, 0.0, 1.0));
-
-    core.RunFirstFrames();
-    core.Dispatch(Phase::Frame, &Component::OnFrame, "OnFrame");
-    scheduler_->OnFrame(time_);
-    core.Dispatch(Phase::LateFrame, &Component::OnLateFrame, "OnLateFrame");
-    WorldCore::Guard("A handler of frameEnded", [&] { frameEnded.Raise(); });
-    core.EndOfFrame();
-
-    core.stepping = false;
-    if (core.quitDeferred)
-        QuitNow();
 }
 
 void World::SetApplicationPaused(bool paused) {

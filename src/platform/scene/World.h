@@ -176,6 +176,8 @@ public:
 
     /// The application goes to the background (true) or returns (false).
     /// Components hear of it only on a real change; the world starts unpaused.
+    /// Losing window focus is not a pause: the game takes a return from the
+    /// background for a return from suspension.
     void SetApplicationPaused(bool paused);
     bool ApplicationPaused() const { return applicationPaused_; }
     /// Quit: every component hears of it, then every object is destroyed while
@@ -207,6 +209,8 @@ private:
     const std::vector<Component*>& CandidatesOf(std::type_index type, bool (*matches)(Component*)) const;
 
     void QuitNow();
+    void AdvanceTime(float realSeconds);
+    void RunPhysicsSteps();
 
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     std::vector<std::shared_ptr<void>> serviceOrder_;  ///< released last to first in ~World

@@ -210,8 +210,19 @@ void WorldCore::DrainDestroyQueues() {
 }
 
 void WorldCore::DestroyNow(SceneObject& object) {
-    // OnDisable then OnDestroy over the tree; repeated while those steps add
-    // components to it, so that nothing leaves without its destruction steps.
+    const auto leaving = RunDestructionSteps(object);
+    UnindexAll(leaving);
+    for (auto& list : phases)
+        list.RemoveAll(leaving);
+    startQueue.RemoveAll(leaving);
+    std::erase(object.Siblings(), &object);
+    object.parent_ = nullptr;
+    Release(object);
+}
+
+// OnDisable then OnDestroy over the tree; repeated while those steps add
+// components to it, so that nothing leaves without its destruction steps.
+std::unordered_set<const Component*> WorldCore::RunDestructionSteps(SceneObject& object) {
     std::unordered_set<const Component*> handled;
     for (;;) {
         std::vector<Component*> fresh;
@@ -219,7 +230,7 @@ void WorldCore::DestroyNow(SceneObject& object) {
             if (handled.insert(component).second)
                 fresh.push_back(component);
         if (fresh.empty())
-            break;
+            return handled;
         for (Component* component : fresh) {
             component->destroyRequested_ = true;
             if (component->enabledCalled_)
@@ -229,26 +240,23 @@ void WorldCore::DestroyNow(SceneObject& object) {
             if (component->created_)
                 Guard(*component, "OnDestroy", [&] { component->OnDestroy(); });
     }
-    std::vector<SceneObject*> objects;
-    object.VisitDepthFirst(true, [&](const SceneObject& below) {
-        objects.push_back(const_cast<SceneObject*>(&below));
+}
+
+// Frees a detached tree. Destructors run only once the scene's own list is
+// consistent again, since they may make objects.
+void WorldCore::Release(SceneObject& root) {
+    std::unordered_set<const SceneObject*> doomed;
+    root.VisitDepthFirst(true, [&](const SceneObject& below) {
+        doomed.insert(&below);
         return true;
     });
-    UnindexAll(handled);
-    for (auto& list : phases)
-        list.RemoveAll(handled);
-    startQueue.RemoveAll(handled);
-    auto& siblings = object.Siblings();
-    std::erase(siblings, &object);
-    object.parent_ = nullptr;
-    Scene& scene = *object.scene_;
-    const std::unordered_set<SceneObject*> doomed(objects.begin(), objects.end());
+    Scene& scene = *root.scene_;
     std::vector<std::unique_ptr<SceneObject>> dead;
     for (auto& owned : scene.objects_)
         if (doomed.contains(owned.get()))
             dead.push_back(std::move(owned));
     std::erase(scene.objects_, nullptr);
-    dead.clear();  // destructors run once the scene's own lists are consistent again
+    dead.clear();
 }
 
 void WorldCore::DestroyNow(Component& component) {

@@ -123,6 +123,8 @@ struct WorldCore {
     void RequestDestroy(Component& component);
     void DrainDestroyQueues();
     void DestroyNow(SceneObject& object);
+    std::unordered_set<const Component*> RunDestructionSteps(SceneObject& object);
+    void Release(SceneObject& root);
     void DestroyNow(Component& component);
     void EndOfFrame();
 
