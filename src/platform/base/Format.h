@@ -7,10 +7,11 @@
 // each with an optional count) or custom ones built from 0 # . , % with quoted literals
 // and up to three ';' sections (positive;negative;zero). Date and time values take
 // date patterns (yyyy MM dd HH mm ss fff tt ...) or the one-letter forms d D t T g G s.
-// The output never depends on the locale: '.' is the decimal point, ',' the group
-// separator, and names are English. An argument's text is inserted as it is, never read
-// as a pattern. An item that is malformed or names a missing argument inserts nothing;
-// the rest of the pattern is still formatted.
+// A number rounds half away from zero, on the digits of its shortest text: 2.675 with
+// two decimals shows 2.68, as it reads. The output never depends on the locale: '.' is
+// the decimal point, ',' the group separator, and names are English. An argument's text
+// is inserted as it is, never read as a pattern. An item that is malformed or names a
+// missing argument inserts nothing; the rest of the pattern is still formatted.
 
 #include <array>
 #include <concepts>

@@ -18,38 +18,43 @@ struct Decimal {
     std::string fraction;  ///< may carry trailing zeros
 };
 
-// Digits beyond those shown that decide the rounding; a double's tie is exact well within them.
-constexpr int GUARD_DIGITS = 40;
-
 void StripLeadingZeros(std::string& digits) {
     const std::size_t first = digits.find_first_not_of('0');
     digits.erase(0, first == std::string::npos ? digits.size() : first);
 }
 
-Decimal FromDouble(double value, int fractionDigits) {
-    std::string text = fmt::format("{:.{}f}", std::fabs(value), fractionDigits + GUARD_DIGITS);
+void ShiftPoint(Decimal& d, int places);
+
+// A number's digits as its shortest text spells them ("1.5", "1e-07", "-12"). Floating
+// values are thereby rounded as they read, not by the binary value behind them:
+// 2.675 shows as 2.68 with two decimals, as a player would expect.
+Decimal ParseShortest(std::string text) {
+    Decimal result;
+    if (!text.empty() && text.front() == '-') {
+        result.negative = true;
+        text.erase(0, 1);
+    }
+    int exponent = 0;
+    if (const std::size_t e = text.find('e'); e != std::string::npos) {
+        exponent = std::stoi(text.substr(e + 1));
+        text.erase(e);
+    }
     const std::size_t point = text.find('.');
-    Decimal result{std::signbit(value), text.substr(0, point), point == std::string::npos ? "" : text.substr(point + 1)};
+    result.integer = text.substr(0, point);
+    result.fraction = point == std::string::npos ? "" : text.substr(point + 1);
+    ShiftPoint(result, exponent);
     StripLeadingZeros(result.integer);
     return result;
 }
 
-Decimal ToDecimal(const FormatArg::Value& value, int fractionDigits) {
-    if (const auto* whole = std::get_if<std::int64_t>(&value)) {
-        Decimal result{*whole < 0, fmt::format("{}", *whole), ""};
-        if (result.negative)
-            result.integer.erase(0, 1);
-        StripLeadingZeros(result.integer);
-        return result;
-    }
-    if (const auto* whole = std::get_if<std::uint64_t>(&value)) {
-        Decimal result{false, fmt::format("{}", *whole), ""};
-        StripLeadingZeros(result.integer);
-        return result;
-    }
+Decimal ToDecimal(const FormatArg::Value& value) {
+    if (const auto* whole = std::get_if<std::int64_t>(&value))
+        return ParseShortest(fmt::format("{}", *whole));
+    if (const auto* whole = std::get_if<std::uint64_t>(&value))
+        return ParseShortest(fmt::format("{}", *whole));
     if (const auto* single = std::get_if<float>(&value))
-        return FromDouble(*single, fractionDigits);
-    return FromDouble(std::get<double>(value), fractionDigits);
+        return ParseShortest(fmt::format("{}", *single));
+    return ParseShortest(fmt::format("{}", std::get<double>(value)));
 }
 
 /// Multiplies by 10^places (divides when negative).
@@ -184,7 +189,7 @@ Layout Analyse(std::string_view section) {
 }
 
 Decimal Scaled(const FormatArg::Value& value, const Layout& layout) {
-    Decimal d = ToDecimal(value, layout.maxFraction + std::max(0, -layout.scale));
+    Decimal d = ToDecimal(value);
     ShiftPoint(d, layout.scale);
     RoundTo(d, layout.maxFraction);
     return d;
@@ -360,7 +365,7 @@ std::optional<std::string> Hex(const FormatArg::Value& value, bool upper, int wi
 std::optional<std::string> Standard(const FormatArg::Value& value, char letter, std::optional<int> count) {
     switch (std::toupper(static_cast<unsigned char>(letter))) {
         case 'D': {
-            Decimal d = ToDecimal(value, 0);
+            Decimal d = ToDecimal(value);
             RoundTo(d, 0);
             std::string digits = d.integer.empty() ? "0" : d.integer;
             const std::size_t width = static_cast<std::size_t>(count.value_or(1));
@@ -369,11 +374,11 @@ std::optional<std::string> Standard(const FormatArg::Value& value, char letter, 
             return (d.negative && !IsZero(d) ? "-" : "") + digits;
         }
         case 'F':
-            return Fixed(ToDecimal(value, count.value_or(2)), count.value_or(2), false);
+            return Fixed(ToDecimal(value), count.value_or(2), false);
         case 'N':
-            return Fixed(ToDecimal(value, count.value_or(2)), count.value_or(2), true);
+            return Fixed(ToDecimal(value), count.value_or(2), true);
         case 'P': {
-            Decimal d = ToDecimal(value, count.value_or(2) + 2);
+            Decimal d = ToDecimal(value);
             ShiftPoint(d, 2);
             return Fixed(d, count.value_or(2), true) + " %";
         }
