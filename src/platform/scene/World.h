@@ -107,7 +107,8 @@ public:
     SceneObject& CreateObject(const std::string& name, Scene* scene = nullptr);
     SceneObject& CreateObject(const std::string& name, SceneObject& parent);
     /// Builds a template at a pose; creation steps run before this returns, with
-    /// the pose already applied. The root is named after the template plus "(Clone)".
+    /// the pose already applied (called from a scene or template builder, they
+    /// run with that build's). The root is named after the template plus "(Clone)".
     SceneObject& Instantiate(const Template& source, const Vec3& position, const Quat& rotation, SceneObject* parent = nullptr);
     void RegisterTemplate(const std::string& folderAndName, Template source);
     /// Templates by resource path ("Cars/WingedCar"), or all below a folder ("Cars"), in path order.
