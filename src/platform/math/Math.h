@@ -24,6 +24,13 @@ struct Color {
     friend bool operator==(const Color&, const Color&) = default;
 };
 
+/// A half-line from `origin` along `direction` (unit length).
+struct Ray {
+    Vec3 origin{0.f};
+    Vec3 direction{0.f, 0.f, 1.f};
+    Vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
 namespace math {
 
 inline constexpr float PI = 3.14159265358979323846f;

@@ -8,7 +8,8 @@
 
 namespace platform {
 
-/// An image on the GPU (or, with no GL context, only in memory), RGBA8.
+/// An RGBA8 image kept in memory and copied to the GPU on first use (again
+/// after a change, or when a new GL context is made). Rows run bottom first.
 class Texture {
 public:
     enum class Filter { Linear, Nearest };
@@ -21,6 +22,7 @@ public:
 
     /// Loads a PNG or JPEG; null, with `error` filled, when it cannot.
     static std::shared_ptr<Texture> Load(const std::string& path, std::string& error);
+    /// One opaque white pixel: what a material samples when it has no texture.
     static std::shared_ptr<Texture> White();
 
     IVec2 Size() const { return size_; }
@@ -37,6 +39,7 @@ private:
     Wrap wrap_;
     bool mipmaps_;
     mutable unsigned glName_ = 0;
+    mutable unsigned glGeneration_ = 0;
     mutable bool dirty_ = true;
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Event.h"
 #include "platform/math/Math.h"
 
 namespace platform {
@@ -12,34 +13,43 @@ class Input;
 
 struct WindowSettings {
     std::string title = "Vostrel";
-    IVec2 size{1280, 720};  ///< pixels
+    IVec2 size{1280, 720};  ///< window pixels
     bool fullscreen = false;
     bool resizable = true;
-    /// No window at all: draw into an off-screen surface of `size`.
+    /// No visible window: draw into an off-screen surface of `size`, with no display needed.
     bool offscreen = false;
     bool vsync = true;
 };
 
-/// The window and its GLES 3.0 context. Without a display, `Open` fails with
-/// a clear message instead of aborting.
+/// The window and its GLES 3.0 context; one open at a time. Without a display
+/// or GL, `Open` fails with one clear line instead of aborting. Losing focus
+/// is not a background change: only the system sending the game away is.
 class Window {
 public:
     Window();
     ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
 
     /// False, with `error` filled, when no window or GL context can be had.
     bool Open(const WindowSettings& settings, std::string& error);
     void Close();
     bool IsOpen() const;
 
-    IVec2 DrawableSize() const;  ///< pixels
-    /// Pumps the window's events into `input`; false once the user asked to close.
-    /// `focusLost`/`backgrounded` report the platform's state changes.
+    IVec2 Size() const;          ///< window pixels
+    IVec2 DrawableSize() const;  ///< framebuffer pixels (more than Size on high-density screens)
+    /// Hands each pending event to `input`; false once the user or the system asked to quit.
     bool PumpEvents(Input& input);
+    bool QuitRequested() const;
     bool Backgrounded() const;
+    /// True when the game was sent to the background, false when it came back.
+    Event<bool> backgroundChanged;
+
     void SwapBuffers();
-    /// The window's pixels as RGBA, top row first.
+    /// The window's last drawn pixels as RGBA, top row first.
     bool ReadPixels(std::vector<unsigned char>& rgba, IVec2& size) const;
+    /// Writes the window's pixels as a PNG.
+    bool Screenshot(const std::string& path, std::string& error) const;
 
 private:
     struct Impl;

@@ -1,0 +1,248 @@
+#include <algorithm>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/render/BuiltinShaders.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RendererPrivate.h"
+#include "platform/render/Shader.h"
+#include "platform/render/Texture.h"
+#include "platform/render/VertexLayout.h"
+#include "platform/scene/Transform.h"
+
+namespace platform {
+
+namespace {
+
+void SetVec3(const Shader& shader, const char* name, const Vec3& v) {
+    if (const int at = shader.Uniform(name); at >= 0)
+        glUniform3f(at, v.x, v.y, v.z);
+}
+
+Vec3 Rgb(const Color& c) {
+    return Vec3(c.r, c.g, c.b);
+}
+
+Vec4 FogParameters(const RenderSettings& settings) {
+    const float mode = settings.fogMode == FogMode::Linear ? 1.f : settings.fogMode == FogMode::ExponentialSquared ? 2.f : 0.f;
+    return Vec4(settings.fogDensity, settings.fogStart, settings.fogEnd, mode);
+}
+
+}  // namespace
+
+void Renderer::Impl::Clear(const Camera& camera) {
+    GLbitfield bits = 0;
+    switch (camera.GetClearMode()) {
+        case ClearMode::Sky:
+            glClearColor(settings.skyHorizon.r, settings.skyHorizon.g, settings.skyHorizon.b, 1.f);
+            bits = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+            break;
+        case ClearMode::Color: {
+            const Color c = camera.ClearColor();
+            glClearColor(c.r, c.g, c.b, c.a);
+            bits = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+            break;
+        }
+        case ClearMode::DepthOnly:
+            bits = GL_DEPTH_BUFFER_BIT;
+            break;
+        case ClearMode::Nothing:
+            break;
+    }
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (bits)
+        glClear(bits);
+}
+
+void Renderer::Impl::SetBlend(const Shader& shader) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(shader.DepthWrite() ? GL_TRUE : GL_FALSE);
+    switch (shader.Blend()) {
+        case BlendMode::Opaque:
+            glDisable(GL_BLEND);
+            break;
+        case BlendMode::Alpha:
+            // Alpha gathers as coverage, so that a transparent target keeps what shows through.
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::Additive:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            break;
+    }
+}
+
+void Renderer::Impl::BindPass(const Shader& shader, const Camera& camera, const PassLights& lights) {
+    if (const int at = shader.Uniform("u_ViewProj"); at >= 0)
+        glUniformMatrix4fv(at, 1, GL_FALSE, glm::value_ptr(camera.ViewProjection()));
+    SetVec3(shader, "u_CameraPosition", camera.GetTransform().Position());
+    SetVec3(shader, "u_Ambient", Rgb(settings.ambient));
+    SetVec3(shader, "u_SunDirection", lights.sunDirection);
+    SetVec3(shader, "u_SunColor", lights.sunColor);
+    SetVec3(shader, "u_FogColor", Rgb(settings.fogColor));
+    if (const int at = shader.Uniform("u_Fog"); at >= 0) {
+        const Vec4 fog = FogParameters(settings);
+        glUniform4f(at, fog.x, fog.y, fog.z, fog.w);
+    }
+}
+
+void Renderer::Impl::BindMaterial(const Shader& shader, const Material& material) {
+    // Unit 0 always holds MainTex, so a shader sampling it never reads another draw's texture.
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, material.MainTexture()->GlName());
+    if (const int at = shader.Uniform("u_MainTex"); at >= 0)
+        glUniform1i(at, 0);
+    int unit = 1;
+    for (const auto& [name, texture] : material.Textures()) {
+        const int at = name == "MainTex" ? -1 : shader.Uniform("u_" + name);
+        if (at < 0 || !texture)
+            continue;
+        glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+        glBindTexture(GL_TEXTURE_2D, texture->GlName());
+        glUniform1i(at, unit++);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    for (const char* name : {"Color", "EmissionColor"})
+        if (const int at = shader.Uniform(std::string("u_") + name); at >= 0) {
+            const Vec4 v = material.GetVector(name);
+            glUniform4f(at, v.x, v.y, v.z, v.w);
+        }
+    if (const int at = shader.Uniform("u_Glossiness"); at >= 0)
+        glUniform1f(at, material.GetFloat("Glossiness"));
+    for (const auto& [name, value] : material.Floats())
+        if (const int at = shader.Uniform("u_" + name); at >= 0)
+            glUniform1f(at, value);
+    for (const auto& [name, value] : material.Vectors())
+        if (const int at = shader.Uniform("u_" + name); at >= 0)
+            glUniform4f(at, value.x, value.y, value.z, value.w);
+}
+
+void Renderer::Impl::BindObject(const Shader& shader, const DrawItem& item, const PassLights& lights) {
+    if (const int at = shader.Uniform("u_Model"); at >= 0)
+        glUniformMatrix4fv(at, 1, GL_FALSE, glm::value_ptr(item.model));
+    if (const int at = shader.Uniform("u_NormalMatrix"); at >= 0) {
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+        glUniformMatrix3fv(at, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    }
+    const int countAt = shader.Uniform("u_PointCount");
+    if (countAt < 0)
+        return;
+    // The lights that reach the box, nearest first, as many as the shader takes.
+    std::vector<std::pair<float, const Light*>> reaching;
+    for (const Light* light : lights.points) {
+        const float distance = item.bounds.SqrDistance(light->GetTransform().Position());
+        if (distance < light->Range() * light->Range())
+            reaching.emplace_back(distance, light);
+    }
+    std::sort(reaching.begin(), reaching.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const int count = std::min(static_cast<int>(reaching.size()), builtin::MAX_POINT_LIGHTS);
+    std::vector<float> positions, colors;
+    for (int i = 0; i < count; ++i) {
+        const Light& light = *reaching[static_cast<std::size_t>(i)].second;
+        const Vec3 p = light.GetTransform().Position(), c = light.Radiance();
+        positions.insert(positions.end(), {p.x, p.y, p.z, std::max(light.Range(), 1e-3f)});
+        colors.insert(colors.end(), {c.x, c.y, c.z});
+    }
+    glUniform1i(countAt, count);
+    if (count == 0)
+        return;
+    if (const int at = shader.Uniform("u_PointPositions[0]"); at >= 0)
+        glUniform4fv(at, count, positions.data());
+    if (const int at = shader.Uniform("u_PointColors[0]"); at >= 0)
+        glUniform3fv(at, count, colors.data());
+}
+
+void Renderer::Impl::DrawItems(const std::vector<DrawItem>& items, const Camera& camera, const PassLights& lights) {
+    const Shader* boundShader = nullptr;
+    const Material* boundMaterial = nullptr;
+    for (const DrawItem& item : items) {
+        const Shader& shader = *item.material->GetShader();
+        if (&shader != boundShader) {
+            if (!shader.Use())
+                continue;
+            BindPass(shader, camera, lights);
+            SetBlend(shader);
+            boundShader = &shader;
+            boundMaterial = nullptr;
+        }
+        if (item.material != boundMaterial) {
+            BindMaterial(shader, *item.material);
+            boundMaterial = item.material;
+        }
+        if (item.particles) {
+            glDisable(GL_CULL_FACE);
+            DrawParticles(*item.particles, camera);
+            ++stats.particleSystemsDrawn;
+            continue;
+        }
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);
+        if (!item.mesh->Bind())
+            continue;
+        BindObject(shader, item, lights);
+        item.mesh->DrawSubmesh(item.submesh);
+        ++stats.drawCalls;
+    }
+    glBindVertexArray(0);
+}
+
+void Renderer::Impl::DrawParticles(const ParticleSystem& system, const Camera& camera) {
+    std::vector<float> vertices;
+    std::vector<std::uint32_t> indices;
+    const Transform& eye = camera.GetTransform();
+    system.AppendBillboards(eye.Position(), eye.Right(), eye.Up(), vertices, indices);
+    if (indices.empty())
+        return;
+    if (!particleVao.Valid()) {
+        const unsigned generation = gl::Generation();
+        glGenVertexArrays(1, &particleVao.id);
+        glGenBuffers(1, &particleVertices.id);
+        glGenBuffers(1, &particleIndices.id);
+        particleVao.generation = particleVertices.generation = particleIndices.generation = generation;
+        glBindVertexArray(particleVao.id);
+        glBindBuffer(GL_ARRAY_BUFFER, particleVertices.id);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, particleIndices.id);
+        vertex::DescribeLayout();
+    }
+    glBindVertexArray(particleVao.id);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVertices.id);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+}
+
+void Renderer::Impl::DrawSky(const Camera& camera, const PassLights& lights) {
+    static const std::shared_ptr<Shader> sky = Shader::Find("Sky");
+    if (!sky || !sky->Use())
+        return;
+    if (!emptyVao.Valid()) {
+        glGenVertexArrays(1, &emptyVao.id);
+        emptyVao.generation = gl::Generation();
+    }
+    BindPass(*sky, camera, lights);
+    if (const int at = sky->Uniform("u_InverseViewProj"); at >= 0)
+        glUniformMatrix4fv(at, 1, GL_FALSE, glm::value_ptr(glm::inverse(camera.ViewProjection())));
+    SetVec3(*sky, "u_SkyTop", Rgb(settings.skyTop));
+    SetVec3(*sky, "u_SkyHorizon", Rgb(settings.skyHorizon));
+    SetVec3(*sky, "u_SkyGround", Rgb(settings.skyGround));
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(emptyVao.id);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    ++stats.drawCalls;
+}
+
+}  // namespace platform

@@ -1,0 +1,92 @@
+#pragma once
+
+// The renderer's state, shared by the files that draw a frame.
+
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "platform/base/Object.h"
+#include "platform/render/Bounds.h"
+#include "platform/render/GlPrivate.h"
+#include "platform/render/Renderer.h"
+
+namespace platform {
+
+class Camera;
+class Light;
+class Material;
+class Mesh;
+class MeshRenderer;
+class ParticleSystem;
+class Shader;
+
+/// One merged mesh of static renderers that share a material and layer.
+struct StaticBatch {
+    std::shared_ptr<Mesh> mesh;
+    std::shared_ptr<Material> material;
+    int layer = 0;
+    Bounds bounds;
+};
+
+/// One draw of a camera's pass.
+struct DrawItem {
+    const Mesh* mesh = nullptr;
+    int submesh = 0;
+    const Material* material = nullptr;
+    const ParticleSystem* particles = nullptr;
+    Mat4 model{1.f};
+    Bounds bounds;
+    float distance = 0.f;  ///< m from the camera to the bounds' centre
+    int queue = 0;
+};
+
+/// What every draw of one camera shares.
+struct PassLights {
+    Vec3 sunDirection{0.f, -1.f, 0.f};
+    Vec3 sunColor{0.f};
+    std::vector<const Light*> points;
+};
+
+struct Renderer::Impl {
+    explicit Impl(World& w);
+    ~Impl();
+
+    World& world;
+    RenderSettings settings;
+    RenderStats stats;
+    PoseSource poseSource;
+
+    std::vector<StaticBatch> batches;
+    std::vector<Handle<MeshRenderer>> batchedFrom;  ///< the static renderers the batches were made from
+    std::set<std::pair<const MeshRenderer*, int>> batchedSubmeshes;
+    bool rebuildBatches = true;
+
+    gl::Name particleVao, particleVertices, particleIndices;
+    gl::Name emptyVao;
+    std::shared_ptr<Material> defaultMaterial;
+    std::shared_ptr<Material> particleMaterial;
+
+    // Renderer.cpp
+    void RenderCamera(Camera& camera, IVec2 drawableSize, const PassLights& lights);
+    std::vector<DrawItem> Collect(const Camera& camera);
+    Mat4 DrawnPose(const MeshRenderer& renderer) const;
+    PassLights GatherLights(const Light* sun) const;
+
+    // StaticBatcher.cpp
+    void UpdateStaticBatches();
+    std::vector<MeshRenderer*> StaticCandidates() const;
+
+    // RendererDraw.cpp
+    void Clear(const Camera& camera);
+    void DrawItems(const std::vector<DrawItem>& items, const Camera& camera, const PassLights& lights);
+    void DrawSky(const Camera& camera, const PassLights& lights);
+    void BindPass(const Shader& shader, const Camera& camera, const PassLights& lights);
+    void BindMaterial(const Shader& shader, const Material& material);
+    void BindObject(const Shader& shader, const DrawItem& item, const PassLights& lights);
+    void DrawParticles(const ParticleSystem& system, const Camera& camera);
+    void SetBlend(const Shader& shader);
+};
+
+}  // namespace platform

@@ -1,0 +1,97 @@
+#include "platform/render/Texture.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/render/GlPrivate.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#include <stb_image.h>
+
+namespace platform {
+
+namespace {
+
+std::vector<unsigned char> FlipRows(const unsigned char* rgba, IVec2 size) {
+    const std::size_t row = static_cast<std::size_t>(size.x) * 4;
+    std::vector<unsigned char> flipped(row * static_cast<std::size_t>(size.y));
+    for (int y = 0; y < size.y; ++y)
+        std::memcpy(flipped.data() + row * static_cast<std::size_t>(size.y - 1 - y), rgba + row * static_cast<std::size_t>(y), row);
+    return flipped;
+}
+
+// Textures and render targets share the unpack alignment; RGBA8 rows are always 4-byte aligned.
+void Upload(unsigned name, IVec2 size, const unsigned char* pixels, bool mipmaps) {
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    if (mipmaps)
+        glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+}  // namespace
+
+Texture::Texture(IVec2 size, std::vector<unsigned char> rgba, Filter filter, Wrap wrap, bool mipmaps)
+    : size_(glm::max(size, IVec2(1))), pixels_(std::move(rgba)), filter_(filter), wrap_(wrap), mipmaps_(mipmaps) {
+    pixels_.resize(static_cast<std::size_t>(size_.x) * static_cast<std::size_t>(size_.y) * 4, 255);
+}
+
+Texture::~Texture() {
+    const gl::Name name{glName_, glGeneration_};
+    if (name.Valid())
+        glDeleteTextures(1, &glName_);
+}
+
+std::shared_ptr<Texture> Texture::Load(const std::string& path, std::string& error) {
+    int width = 0, height = 0, channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    if (!data) {
+        error = path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "cannot be read");
+        return nullptr;
+    }
+    auto texture = std::make_shared<Texture>(IVec2(width, height), FlipRows(data, IVec2(width, height)));
+    stbi_image_free(data);
+    return texture;
+}
+
+std::shared_ptr<Texture> Texture::White() {
+    static const auto white = std::make_shared<Texture>(IVec2(1), std::vector<unsigned char>(4, 255), Filter::Nearest, Wrap::Repeat, false);
+    return white;
+}
+
+void Texture::Update(IVec2 offset, IVec2 size, const unsigned char* rgba) {
+    const IVec2 from = glm::clamp(offset, IVec2(0), size_);
+    const IVec2 to = glm::clamp(offset + size, IVec2(0), size_);
+    for (int y = from.y; y < to.y; ++y) {
+        const auto* source = rgba + (static_cast<std::size_t>(y - offset.y) * size.x + (from.x - offset.x)) * 4;
+        std::memcpy(&pixels_[(static_cast<std::size_t>(y) * size_.x + from.x) * 4], source, static_cast<std::size_t>(to.x - from.x) * 4);
+    }
+    dirty_ = true;
+}
+
+unsigned Texture::GlName() const {
+    if (!gl::HasContext())
+        return 0;
+    if (!gl::Name{glName_, glGeneration_}.Valid()) {
+        glGenTextures(1, &glName_);
+        glGeneration_ = gl::Generation();
+        dirty_ = true;
+        glBindTexture(GL_TEXTURE_2D, glName_);
+        const bool linear = filter_ == Filter::Linear;
+        const GLint minify = mipmaps_ ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : (linear ? GL_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+        const GLint wrap = wrap_ == Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    }
+    if (dirty_) {
+        Upload(glName_, size_, pixels_.data(), mipmaps_);
+        dirty_ = false;
+    }
+    return glName_;
+}
+
+}  // namespace platform
