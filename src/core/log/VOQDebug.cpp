@@ -1,5 +1,6 @@
 #include "core/log/VOQDebug.h"
 
+#include <deque>
 #include <mutex>
 
 #include "platform/base/DateTime.h"

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <boost/describe/enum_to_string.hpp>
+
 #include <array>
 #include <concepts>
 #include <cstddef>
-#include <deque>
 #include <optional>
 #include <source_location>
 #include <string>
@@ -11,7 +12,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/util/EnumHelpers.h"
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
 #include "platform/base/Object.h"
@@ -159,9 +159,9 @@ public:
             return platform::FormatArg(value);
         } else if constexpr (std::is_enum_v<M>) {
             if constexpr (boost::describe::has_describe_enumerators<M>::value)
-                return platform::FormatArg(VOQ::Util::Helpers::EnumHelpers::Name(value));
-            else
-                return platform::FormatArg(static_cast<std::underlying_type_t<M>>(value));
+                if (const char* name = boost::describe::enum_to_string(value, nullptr))
+                    return platform::FormatArg(name);
+            return platform::FormatArg(static_cast<std::underlying_type_t<M>>(value));
         } else if constexpr (std::is_pointer_v<M>) {
             return value ? ArgOf(*value) : platform::FormatArg("Null");
         } else if constexpr (requires { value.ToString(); }) {

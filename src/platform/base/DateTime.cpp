@@ -1,21 +1,32 @@
 #include "platform/base/DateTime.h"
 
+#include <chrono>
 #include <ctime>
 
 namespace platform {
 
+namespace {
+
+DateTime FromClock(bool local) {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const auto seconds = floor<std::chrono::seconds>(now);
+    return DateTime::FromUnixTime(seconds.time_since_epoch().count(), static_cast<int>(duration_cast<nanoseconds>(now - seconds).count()),
+                                  local);
+}
+
+}  // namespace
+
 DateTime DateTime::Now() {
-    return FromTimePoint(std::chrono::system_clock::now(), true);
+    return FromClock(true);
 }
 
 DateTime DateTime::UtcNow() {
-    return FromTimePoint(std::chrono::system_clock::now(), false);
+    return FromClock(false);
 }
 
-DateTime DateTime::FromTimePoint(std::chrono::system_clock::time_point when, bool local) {
-    using namespace std::chrono;
-    const auto seconds = floor<std::chrono::seconds>(when);
-    const std::time_t time = system_clock::to_time_t(seconds);
+DateTime DateTime::FromUnixTime(std::int64_t unixSeconds, int nanosecond, bool local) {
+    const auto time = static_cast<std::time_t>(unixSeconds);
     std::tm broken{};
     if (local)
         localtime_r(&time, &broken);
@@ -28,7 +39,7 @@ DateTime DateTime::FromTimePoint(std::chrono::system_clock::time_point when, boo
     result.hour = broken.tm_hour;
     result.minute = broken.tm_min;
     result.second = broken.tm_sec;
-    result.nanosecond = static_cast<int>(duration_cast<nanoseconds>(when - seconds).count());
+    result.nanosecond = nanosecond;
     result.utcOffsetMinutes = local ? static_cast<int>(broken.tm_gmtoff / 60) : 0;
     return result;
 }

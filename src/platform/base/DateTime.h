@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 
 namespace platform {
@@ -18,7 +17,9 @@ struct DateTime {
 
     static DateTime Now();
     static DateTime UtcNow();
-    static DateTime FromTimePoint(std::chrono::system_clock::time_point when, bool local = true);
+    /// The moment `unixSeconds` (+ `nanosecond`) after 1970-01-01 00:00 UTC, broken down in
+    /// local time or in UTC.
+    static DateTime FromUnixTime(std::int64_t unixSeconds, int nanosecond = 0, bool local = true);
 
     /// 0 = Sunday .. 6 = Saturday.
     int DayOfWeek() const;

@@ -195,4 +195,5 @@ TEST(Format, NowIsAPlausibleLocalTime) {
     EXPECT_LE(now.month, 12);
     EXPECT_LT(now.nanosecond, 1'000'000'000);
     EXPECT_EQ((DateTime{2024, 3, 9}.DayOfWeek()), 6);
+    EXPECT_EQ(DateTime::FromUnixTime(951782400, 5, false), (DateTime{2000, 2, 29, 0, 0, 0, 5}));
 }
