@@ -43,7 +43,8 @@ struct AudioSourceSettings {
 /// playing sound that gets no voice, because more important ones take them
 /// all, keeps its time running and resumes in place when a voice frees up.
 /// Time runs on the world's real clock, scaled by pitch. Disabling the
-/// component stops everything it plays.
+/// component stops everything it plays. A stereo clip is never placed by
+/// direction, only panned; its 3D part still fades with distance.
 class AudioSource : public Component {
 public:
     AudioSource() = default;

@@ -16,7 +16,8 @@ struct AudioStreamFormat {
 
 /// Fills `samples` (interleaved frames of the stream's channels, -1..1) with
 /// the next stretch of sound. Called on the game's thread, only while the
-/// source is audible through a voice, so a virtual source costs nothing.
+/// source is audible through a voice, so a virtual source costs nothing. It
+/// must not start or stop sounds itself.
 using AudioGenerator = std::function<void(std::span<float> samples)>;
 
 /// A generator with its format, as a source holds it.

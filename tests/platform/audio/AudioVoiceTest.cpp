@@ -89,15 +89,28 @@ TEST(AudioVoices, AVirtualSoundResumesInPlaceWhenItGetsAVoiceBack) {
     w.Run(testing::FRAME);
     EXPECT_TRUE(late.HasVoice());
     EXPECT_GT(Rms(w.Run(0.1f)), 0.3f);
+    late.SetTime(0.1);
+    w.Run(testing::FRAME);
+    EXPECT_LT(Rms(w.Run(0.1f)), 1e-3f) << "a seek jumps the voice back into the silent part";
 }
 
-TEST(AudioVoices, WithoutADeviceEverythingRunsOnSilently) {
-    AudioDevice::SetDefaultSettings({AudioOutputMode::Silent, 2});
-    World world([] { return 0.0; });
-    AudioDevice& device = world.GetService<AudioDevice>();
-    AudioDevice::SetDefaultSettings({});
-    EXPECT_EQ(device.Mode(), AudioOutputMode::Silent);
+TEST(AudioVoices, APausedDeviceHoldsTimeAndSound) {
+    LoopbackWorld w;
+    auto& source = w.Source(Sine(440.f, 1.f));
+    source.Play();
+    w.Run(0.1f);
+    w.device->SetPaused(true);
+    const double time = source.Time();
+    EXPECT_LT(Rms(w.Run(0.2f)), 1e-3f);
+    EXPECT_EQ(source.Time(), time);
+    w.device->SetPaused(false);
+    w.Run(testing::FRAME);
+    EXPECT_NEAR(Rms(w.Run(0.1f)), 0.35355f, 0.002f);
+    EXPECT_GT(source.Time(), time);
+}
 
+// Play, pause, run out, loop: what a source reports, whatever the output.
+void ExpectClipStateOverTime(World& world) {
     SceneObject& object = world.CreateObject("Source");
     auto& source = object.AddComponent<AudioSource>();
     source.SetClip(Sine(440.f, 0.5f));
@@ -106,7 +119,6 @@ TEST(AudioVoices, WithoutADeviceEverythingRunsOnSilently) {
     for (int i = 0; i < 11; ++i)
         world.Step(testing::FRAME);
     EXPECT_NEAR(source.Time(), 0.2, 1e-4);
-    EXPECT_TRUE(source.HasVoice());
 
     source.Pause();
     world.Step(testing::FRAME);
@@ -127,7 +139,33 @@ TEST(AudioVoices, WithoutADeviceEverythingRunsOnSilently) {
         world.Step(testing::FRAME);
     EXPECT_TRUE(source.IsPlaying());
     EXPECT_NEAR(source.Time(), 0.1, 1e-4) << "0.6 s at double speed wraps round the 0.5 s clip";
+}
 
+TEST(AudioVoices, SourcesKeepTheSameStateWithOrWithoutASoundDevice) {
+    // The system's device may or may not open here; either way nothing fails.
+    for (AudioOutputMode mode : {AudioOutputMode::Silent, AudioOutputMode::Device}) {
+        AudioDevice::SetDefaultSettings({mode, 2});
+        World world([] { return 0.0; });
+        AudioDevice& device = world.GetService<AudioDevice>();
+        AudioDevice::SetDefaultSettings({});
+        if (mode == AudioOutputMode::Silent) {
+            EXPECT_EQ(device.Mode(), AudioOutputMode::Silent);
+        }
+        ExpectClipStateOverTime(world);
+        EXPECT_EQ(device.VoicesInUse(), 1);
+    }
+}
+
+TEST(AudioVoices, ASilentDeviceRendersNothingUntilGivenAnOutput) {
+    AudioDevice::SetDefaultSettings({AudioOutputMode::Silent, 2});
+    World world([] { return 0.0; });
+    AudioDevice& device = world.GetService<AudioDevice>();
+    AudioDevice::SetDefaultSettings({});
+    auto& source = world.CreateObject("Source").AddComponent<AudioSource>();
+    source.SetClip(Sine(440.f, 1.f));
+    source.Play();
+    world.Step(testing::FRAME);
+    EXPECT_TRUE(source.HasVoice());
     std::vector<float> mix(64, 1.f);
     EXPECT_FALSE(device.Render(mix));
     EXPECT_TRUE(std::all_of(mix.begin(), mix.end(), [](float s) { return s == 0.f; }));
