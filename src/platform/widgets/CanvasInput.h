@@ -58,7 +58,7 @@ public:
     void Process();
     /// The topmost hit at a window pixel, or an empty hit.
     CanvasHit Raycast(Vec2 screenPixels) const;
-    /// Every active canvas, lowest sort order first (hierarchy order breaks ties).
+    /// Every active canvas, lowest sort order first (the order they were made in breaks ties).
     std::vector<Canvas*> SortedCanvases() const;
     /// Whether any pointer is pressing a widget now (the game ignores such touches).
     bool IsPointerOverWidget(int pointerId) const;

@@ -44,8 +44,10 @@ TextLayoutSettings Text::SettingsFor(float width, float scale) const {
 }
 
 const TextLayoutResult& Text::Layout(float width, float scale) const {
-    if (dirty_)
+    if (dirty_) {
         runs_ = ParseMarkup(text_, literal_);
+        ++layoutGeneration_;
+    }
     if (dirty_ || width != layoutWidth_ || scale != layoutScale_) {
         layout_ = LayOutText(runs_, SettingsFor(width, scale));
         layoutWidth_ = width;
@@ -59,8 +61,13 @@ Vec2 Text::PreferredSize() const {
     const RectTransform* rect = RectOf(Owner());
     const float scale = CurrentScale();
     const float height = Layout(rect ? rect->Rect().Width() : 0.f, scale).height;
-    const float width = LayOutText(runs_, SettingsFor(0.f, scale)).width;
-    return {width, height};
+    // Layout clears the dirty flag, so the unwrapped width is remembered by the scale it was measured at.
+    if (unwrappedScale_ != scale || unwrappedFor_ != layoutGeneration_) {
+        unwrappedWidth_ = LayOutText(runs_, SettingsFor(0.f, scale)).width;
+        unwrappedScale_ = scale;
+        unwrappedFor_ = layoutGeneration_;
+    }
+    return {unwrappedWidth_, height};
 }
 
 std::vector<std::string> Text::Lines() const {

@@ -96,6 +96,10 @@ private:
     mutable TextLayoutResult layout_;
     mutable float layoutWidth_ = -1.f;
     mutable float layoutScale_ = -1.f;
+    mutable unsigned layoutGeneration_ = 0;  ///< counts changes of text or style
+    mutable float unwrappedWidth_ = 0.f;
+    mutable float unwrappedScale_ = -1.f;
+    mutable unsigned unwrappedFor_ = ~0u;
 };
 
 }  // namespace platform

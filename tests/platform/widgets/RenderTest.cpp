@@ -11,15 +11,19 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/render/RenderTexture.h"
 #include "platform/render/Window.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/CanvasGroup.h"
 #include "platform/widgets/CanvasRenderer.h"
 #include "platform/widgets/InputField.h"
 #include "platform/widgets/Mask.h"
+#include "platform/widgets/ScrollView.h"
 #include "platform/widgets/Slider.h"
 #include "platform/widgets/Text.h"
 #include "platform/widgets/Toggle.h"
+#include "platform/widgets/ToggleGroup.h"
+#include "platform/widgets/VerticalLayoutGroup.h"
 #include "platform/widgets/WidgetTestSupport.h"
 
 namespace platform {
@@ -34,7 +38,7 @@ Window* SharedWindow(std::string& why) {
     static std::unique_ptr<Window> window = [] {
         auto made = std::make_unique<Window>();
         WindowSettings settings;
-        settings.size = SCREEN;
+        settings.size = {64, 64};
         settings.offscreen = true;
         settings.vsync = false;
         if (!made->Open(settings, error))
@@ -48,21 +52,31 @@ Window* SharedWindow(std::string& why) {
 struct Shot {
     std::vector<unsigned char> rgba;  ///< top row first
     IVec2 size{0};
+
     /// Pixel at a canvas point, origin bottom left.
     std::array<int, 4> Pixel(Vec2 units, float scale) const {
         const int x = static_cast<int>(units.x * scale), y = static_cast<int>(units.y * scale);
         const auto i = (static_cast<std::size_t>(size.y - 1 - y) * static_cast<std::size_t>(size.x) + static_cast<std::size_t>(x)) * 4;
         return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
     }
+    void Save(const std::string& name) const {
+        const std::string path = (std::filesystem::current_path() / name).string();
+        stbi_write_png(path.c_str(), size.x, size.y, 4, rgba.data(), size.x * 4);
+        std::printf("widgets picture: %s\n", path.c_str());
+    }
 };
 
-Shot Render(WidgetWorld& ui, Window& window, Color clear) {
-    glViewport(0, 0, SCREEN.x, SCREEN.y);
-    glClearColor(clear.r, clear.g, clear.b, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    ui.world.GetService<CanvasRenderer>().Draw(ui.world, SCREEN);
+Shot Render(WidgetWorld& ui, IVec2 size) {
+    RenderTexture target(size);
     Shot shot;
-    window.ReadPixels(shot.rgba, shot.size);
+    if (!target.Bind())
+        return shot;
+    glViewport(0, 0, size.x, size.y);
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ui.world.GetService<CanvasRenderer>().Draw(ui.world, size);
+    target.ReadPixels(shot.rgba);
+    shot.size = size;
     return shot;
 }
 
@@ -72,14 +86,15 @@ void ExpectColor(const std::array<int, 4>& pixel, unsigned rgb, const char* what
         EXPECT_NEAR(pixel[static_cast<std::size_t>(c)], expected[c], 3) << what << " channel " << c;
 }
 
-#define REQUIRE_WINDOW(window)          \
-    std::string why;                    \
-    Window* window = SharedWindow(why); \
-    if (!window)                        \
-        GTEST_SKIP() << "No GL context on this machine: " << why;
+#define REQUIRE_GL()                                                  \
+    do {                                                              \
+        std::string why;                                              \
+        if (!SharedWindow(why))                                       \
+            GTEST_SKIP() << "No GL context on this machine: " << why; \
+    } while (false)
 
 TEST(CanvasRendering, DrawsInHierarchyOrderWithMasksAndGroupAlpha) {
-    REQUIRE_WINDOW(window);
+    REQUIRE_GL();
     WidgetWorld ui(SCREEN);
     ui.Widget("Yellow", {100.f, 100.f}, {100.f, 100.f}).GetComponent<Image>()->SetColor(Color::FromHex(0xffd64f));
     ui.Widget("Green", {150.f, 100.f}, {100.f, 100.f}).GetComponent<Image>()->SetColor(Color::FromHex(0xa6f007));
@@ -92,7 +107,7 @@ TEST(CanvasRendering, DrawsInHierarchyOrderWithMasksAndGroupAlpha) {
     faded.AddComponent<CanvasGroup>().SetAlpha(0.5f);
 
     const float scale = ui.canvas.ScaleFactor();
-    const Shot shot = Render(ui, *window, {0.f, 0.f, 0.f, 1.f});
+    const Shot shot = Render(ui, SCREEN);
     ASSERT_EQ(shot.size, SCREEN);
     ExpectColor(shot.Pixel({70.f, 100.f}, scale), 0xffd64f, "yellow alone");
     ExpectColor(shot.Pixel({130.f, 100.f}, scale), 0xa6f007, "green drawn over yellow");
@@ -195,7 +210,7 @@ struct Showcase {
 };
 
 TEST(CanvasRendering, ThemedScreenLooksRight) {
-    REQUIRE_WINDOW(window);
+    REQUIRE_GL();
     Showcase showcase;
     showcase.Build();
     WidgetWorld& ui = showcase.ui;
@@ -203,11 +218,10 @@ TEST(CanvasRendering, ThemedScreenLooksRight) {
     const float scale = ui.canvas.ScaleFactor();
     ui.input.InjectTouch(0, TouchPhase::Began, Vec2(400.f, 95.f) * scale);
     ui.Frame();
-    const Shot shot = Render(ui, *window, {0.f, 0.f, 0.f, 1.f});
+    const Shot shot = Render(ui, SCREEN);
 
-    const std::string path = (std::filesystem::current_path() / "widgets_showcase.png").string();
-    stbi_write_png(path.c_str(), shot.size.x, shot.size.y, 4, shot.rgba.data(), shot.size.x * 4);
-    std::printf("widgets showcase: %s\n", path.c_str());
+    ASSERT_EQ(shot.size, SCREEN);
+    shot.Save("widgets_showcase.png");
 
     // The panel sits at 120..680 x 25..425; the buttons' centres are at y 85.
     ExpectColor(shot.Pixel({170.f, 90.f}, scale), Showcase::YELLOW, "normal button");
@@ -216,6 +230,114 @@ TEST(CanvasRendering, ThemedScreenLooksRight) {
     const auto disabled = shot.Pixel({505.f, 90.f}, scale);
     EXPECT_LT(disabled[1], pressed[1]) << "disabled button is dimmer still";
     ExpectColor(shot.Pixel({450.f, 175.f}, scale), Showcase::GREEN, "check mark");
+}
+
+// An in-race screen on a wide phone: outlined numbers over a bright scene, a
+// radial gauge, a masked list scrolled part way, and a pair of tabs.
+TEST(CanvasRendering, WideRaceScreenStaysSharpAndClipped) {
+    REQUIRE_GL();
+    constexpr IVec2 WIDE{2400, 1080};
+    Showcase kit;
+    WidgetWorld& ui = kit.ui;
+    ui.Resize(WIDE);
+    ASSERT_NEAR(ui.canvas.Size().x, 1000.f, 1e-3f);
+    ui.Widget("Sky", {500.f, 337.5f}, {1000.f, 225.f}).GetComponent<Image>()->SetColor(Color::FromHex(0x8fc3e8));
+    ui.Widget("Clay", {500.f, 112.5f}, {1000.f, 225.f}).GetComponent<Image>()->SetColor(Color::FromHex(0xc8773f));
+
+    auto anchored = [&](const std::string& name, Vec2 anchor, Vec2 position, Vec2 size) -> SceneObject& {
+        SceneObject& object = ui.world.CreateObject(name, ui.canvasObject);
+        object.AddComponent<RectTransform>().Place(anchor, position, size);
+        return object;
+    };
+    Text& place = anchored("Place", {0.f, 1.f}, {16.f, -10.f}, {200.f, 70.f}).AddComponent<Text>();
+    place.SetText("P2<size=28>/8</size>");
+    place.SetFont(FONT_SPARTAN_BOLD);
+    place.SetSlant(0.2f);
+    place.SetFontSize(64.f);
+    place.SetOutline({true, Color::FromHex(0x15171c), 2.5f});
+    Text& lap = anchored("Lap", {0.5f, 1.f}, {0.f, -14.f}, {300.f, 40.f}).AddComponent<Text>();
+    lap.SetText("LAP <color=#ffd64f>3</color>/5");
+    lap.SetFont(FONT_SPARTAN_BOLD);
+    lap.SetSlant(0.2f);
+    lap.SetFontSize(34.f);
+    lap.SetAlignment(Alignment::UpperCenter);
+    lap.SetOutline({true, Color::FromHex(0x15171c), 2.f});
+
+    // Boost gauge: a dark disc with a green ring filled two thirds, clockwise from the top.
+    SceneObject& gauge = anchored("Gauge", {0.f, 0.f}, {24.f, 24.f}, {110.f, 110.f});
+    Image& back = gauge.AddComponent<Image>();
+    back.SetSprite(DiscSprite(110.f));
+    back.SetColor(Color::FromHex(0x1d2129, 0.9f));
+    SceneObject& ring = ui.world.CreateObject("Ring", gauge);
+    ring.AddComponent<RectTransform>().Stretch(8.f);
+    Image& fill = ring.AddComponent<Image>();
+    fill.SetSprite(RoundedFrameSprite(47.f, 9.f));
+    fill.SetColor(Color::FromHex(Showcase::GREEN));
+    fill.SetType(Image::Type::Filled);
+    fill.SetFillMethod(Image::FillMethod::Radial360);
+    fill.SetFillOrigin(2);
+    fill.SetFillAmount(0.66f);
+    Text& boost = kit.Label(gauge, "66", {55.f, 55.f}, {80.f, 50.f}, 34.f, true, 0xffffff);
+    boost.SetAlignment(Alignment::MiddleCenter);
+
+    // Standings: eight rows in a masked viewport, scrolled so that one row is cut.
+    SceneObject& board = anchored("Standings", {1.f, 0.5f}, {-16.f, -20.f}, {230.f, 250.f});
+    board.AddComponent<Image>().SetSprite(kit.box);
+    board.GetComponent<Image>()->SetType(Image::Type::Sliced);
+    board.GetComponent<Image>()->SetColor(Color::FromHex(Showcase::PANEL, 0.92f));
+    board.AddComponent<Mask>();
+    SceneObject& rows = ui.world.CreateObject("Rows", board);
+    rows.AddComponent<RectTransform>();
+    VerticalLayoutSettings layout;
+    layout.padding = {8.f, 8.f, 8.f, 8.f};
+    layout.spacing = 6.f;
+    layout.fitHeightToContent = true;
+    rows.AddComponent<VerticalLayoutGroup>().SetSettings(layout);
+    const char* names[] = {"Kid Rowan", "Mara Voss", "<b>You</b>", "Tibor Hale", "Ines Carro", "Jack Ode", "Lou Pike", "Sam Brand"};
+    for (int i = 0; i < 8; ++i) {
+        SceneObject& row = ui.world.CreateObject("Row", rows);
+        row.AddComponent<RectTransform>().SetSizeDelta({0.f, 40.f});
+        Image& plate = row.AddComponent<Image>();
+        plate.SetSprite(kit.box);
+        plate.SetType(Image::Type::Sliced);
+        plate.SetColor(Color::FromHex(i == 2 ? Showcase::YELLOW : Showcase::FIELD));
+        const unsigned ink = i == 2 ? 0x15171c : 0xffffff;
+        kit.Label(row, std::to_string(i + 1), {22.f, 20.f}, {30.f, 40.f}, 22.f, true, ink).SetAlignment(Alignment::MiddleCenter);
+        Text& name = kit.Label(row, names[i], {130.f, 20.f}, {160.f, 40.f}, 18.f, false, ink);
+        name.SetLiteral(i != 2);  // player names come from outside; only our own row uses markup
+    }
+    ScrollView& scroll = board.AddComponent<ScrollView>();
+    scroll.SetContent(RectOf(rows));
+    ui.canvas.UpdateLayout(WIDE);
+    scroll.SetOffset(30.f);
+
+    // Camera tabs: one group, one on.
+    ToggleGroup& tabs = ui.canvasObject.AddComponent<ToggleGroup>();
+    for (int i = 0; i < 2; ++i) {
+        SceneObject& tab = kit.Box(anchored("Tabs", {1.f, 0.f}, {-16.f - 130.f * static_cast<float>(1 - i), 16.f}, {120.f, 50.f}), "Tab",
+                                   {60.f, 25.f}, {120.f, 50.f}, Showcase::FIELD);
+        SceneObject& lit = kit.Box(tab, "On", {60.f, 6.f}, {96.f, 4.f}, Showcase::YELLOW);
+        lit.GetComponent<Image>()->SetSprite({});
+        kit.Label(tab, i == 0 ? "CHASE" : "BUMPER", {60.f, 25.f}, {120.f, 50.f}, 20.f, true, 0xffffff)
+            .SetAlignment(Alignment::MiddleCenter);
+        Toggle& toggle = tab.AddComponent<Toggle>();
+        toggle.SetCheckGraphic(lit.GetComponent<Image>());
+        toggle.SetGroup(&tabs);
+        toggle.SetIsOn(i == 0);
+    }
+
+    const Shot shot = Render(ui, WIDE);
+    ASSERT_EQ(shot.size, WIDE);
+    shot.Save("widgets_race_wide.png");
+    const float scale = ui.canvas.ScaleFactor();
+    ExpectColor(shot.Pixel({500.f, 300.f}, scale), 0x8fc3e8, "sky between the widgets");
+    // The list's top row is scrolled above the board and clipped by its mask.
+    const CanvasRect boardRect = RectOf(board)->Rect();
+    ExpectColor(shot.Pixel({boardRect.Center().x, boardRect.max.y + 10.f}, scale), 0x8fc3e8, "above the masked board");
+    // The gauge ring is filled on its right (clockwise from the top) and empty on its left.
+    const CanvasRect ringRect = RectOf(ring)->Rect();
+    ExpectColor(shot.Pixel({ringRect.max.x - 4.f, ringRect.Center().y}, scale), Showcase::GREEN, "filled part of the ring");
+    EXPECT_LT(shot.Pixel({ringRect.min.x + 4.f, ringRect.Center().y + 15.f}, scale)[1], 0x80) << "empty part of the ring";
 }
 
 }  // namespace
