@@ -162,31 +162,38 @@ void AudioDevice::ComputeVoices() {
     }
 }
 
-void AudioDevice::ShareVoices() {
+std::vector<AudioPlayback*> AudioDevice::RankPlaying() const {
     struct Rank {
         AudioPlayback* playback;
         int priority;
         float audibility;
     };
-    std::vector<Rank> wanted;
+    std::vector<Rank> ranks;
     for (const auto& playback : playbacks_)
         if (playback->Wants())
-            wanted.push_back(
+            ranks.push_back(
                 {playback.get(), playback->source->Priority(), playback->params.gain * (playback->voice >= 0 ? HOLDER_BONUS : 1.f)});
-    std::sort(wanted.begin(), wanted.end(), [](const Rank& a, const Rank& b) {
+    std::sort(ranks.begin(), ranks.end(), [](const Rank& a, const Rank& b) {
         if (a.priority != b.priority)
             return a.priority < b.priority;
         if (a.audibility != b.audibility)
             return a.audibility > b.audibility;
         return a.playback->sequence < b.playback->sequence;
     });
-    const std::size_t granted = std::min(wanted.size(), voices_.size());
-    for (std::size_t i = granted; i < wanted.size(); ++i)
-        if (wanted[i].playback->voice >= 0)
-            ReleaseVoice(*wanted[i].playback);
+    std::vector<AudioPlayback*> ranked;
+    for (const Rank& rank : ranks)
+        ranked.push_back(rank.playback);
+    return ranked;
+}
+
+void AudioDevice::ShareVoices() {
+    const std::vector<AudioPlayback*> ranked = RankPlaying();
+    const std::size_t granted = std::min(ranked.size(), voices_.size());
+    for (std::size_t i = granted; i < ranked.size(); ++i)
+        ReleaseVoice(*ranked[i]);
     std::size_t freeSlot = 0;
     for (std::size_t i = 0; i < granted; ++i) {
-        AudioPlayback& playback = *wanted[i].playback;
+        AudioPlayback& playback = *ranked[i];
         if (playback.voice < 0) {
             while (voices_[freeSlot].playback)
                 ++freeSlot;

@@ -100,6 +100,8 @@ private:
     void Open();
     void Advance(float realSeconds);
     void ComputeVoices();
+    /// Playing sounds, most deserving of a voice first.
+    std::vector<AudioPlayback*> RankPlaying() const;
     void ShareVoices();
     void ReleaseVoice(AudioPlayback& playback);
     void StartVoice(AudioPlayback& playback, int voice);
