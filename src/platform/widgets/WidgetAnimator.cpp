@@ -51,6 +51,7 @@ void WidgetAnimator::Changed(const std::string& name, bool value) {
         if (running.motion.flag == name && running.towardOn != value) {
             running.towardOn = value;
             running.progress = 1.f - running.progress;
+            Apply(running);
         }
     onFlagChanged.Raise(name, value);
     // Copied, so that a callback may add others.
