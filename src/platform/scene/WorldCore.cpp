@@ -55,10 +55,8 @@ void WorldCore::Attach(SceneObject& object, std::unique_ptr<Component> owned) {
     component.sequence_ = ++nextSequence;
     component.order_ = component.ExecutionOrder();
     object.components_.push_back(std::move(owned));
-    if (object.destroyRequested_)
-        component.destroyRequested_ = true;  // goes with its object, and is never found
-    else
-        Index(component);
+    component.destroyRequested_ = object.destroyRequested_;  // goes with its object, and is never found
+    Index(component);
     component.skippedPhases_ = skippedByType[typeid(component)];
     for (Phase phase : {Phase::PhysicsStep, Phase::Frame, Phase::LateFrame})
         if (!(component.skippedPhases_ & Bit(phase)))
@@ -171,111 +169,6 @@ void WorldCore::FlushBuild() {
         Create(*component);
     for (Component* component : order)
         UpdateEnabled(*component);
-}
-
-void WorldCore::RequestDestroy(SceneObject& object) {
-    if (object.destroyRequested_)
-        return;
-    std::unordered_set<const Component*> leaving;
-    object.VisitDepthFirst(true, [&](const SceneObject& below) {
-        const_cast<SceneObject&>(below).destroyRequested_ = true;
-        for (const auto& component : below.components_) {
-            component->destroyRequested_ = true;
-            leaving.insert(component.get());
-        }
-        return true;
-    });
-    UnindexAll(leaving);
-    destroyQueue.emplace_back(&object);
-}
-
-void WorldCore::RequestDestroy(Component& component) {
-    if (component.destroyRequested_)
-        return;
-    component.destroyRequested_ = true;
-    Unindex(component);
-    componentDestroyQueue.emplace_back(&component);
-}
-
-void WorldCore::DrainDestroyQueues() {
-    // Destruction steps may ask for more destruction; it all happens now.
-    while (!destroyQueue.empty() || !componentDestroyQueue.empty()) {
-        for (auto& object : std::exchange(destroyQueue, {}))
-            if (object)
-                DestroyNow(*object);
-        for (auto& component : std::exchange(componentDestroyQueue, {}))
-            if (component)
-                DestroyNow(*component);
-    }
-}
-
-void WorldCore::DestroyNow(SceneObject& object) {
-    const auto leaving = RunDestructionSteps(object);
-    UnindexAll(leaving);
-    for (auto& list : phases)
-        list.RemoveAll(leaving);
-    startQueue.RemoveAll(leaving);
-    std::erase(object.Siblings(), &object);
-    object.parent_ = nullptr;
-    Release(object);
-}
-
-// OnDisable then OnDestroy over the tree; repeated while those steps add
-// components to it, so that nothing leaves without its destruction steps.
-std::unordered_set<const Component*> WorldCore::RunDestructionSteps(SceneObject& object) {
-    std::unordered_set<const Component*> handled;
-    for (;;) {
-        std::vector<Component*> fresh;
-        for (Component* component : ComponentsBelow(object))
-            if (handled.insert(component).second)
-                fresh.push_back(component);
-        if (fresh.empty())
-            return handled;
-        for (Component* component : fresh) {
-            component->destroyRequested_ = true;
-            if (component->enabledCalled_)
-                Disable(*component);
-        }
-        for (Component* component : fresh)
-            if (component->created_)
-                Guard(*component, "OnDestroy", [&] { component->OnDestroy(); });
-    }
-}
-
-// Frees a detached tree. Destructors run only once the scene's own list is
-// consistent again, since they may make objects.
-void WorldCore::Release(SceneObject& root) {
-    std::unordered_set<const SceneObject*> doomed;
-    root.VisitDepthFirst(true, [&](const SceneObject& below) {
-        doomed.insert(&below);
-        return true;
-    });
-    Scene& scene = *root.scene_;
-    std::vector<std::unique_ptr<SceneObject>> dead;
-    for (auto& owned : scene.objects_)
-        if (doomed.contains(owned.get()))
-            dead.push_back(std::move(owned));
-    std::erase(scene.objects_, nullptr);
-    dead.clear();
-}
-
-void WorldCore::DestroyNow(Component& component) {
-    component.destroyRequested_ = true;
-    if (component.enabledCalled_)
-        Disable(component);
-    if (component.created_)
-        Guard(component, "OnDestroy", [&] { component.OnDestroy(); });
-    Unindex(component);
-    for (auto& list : phases)
-        list.Remove(&component);
-    startQueue.Remove(&component);
-    auto& owned = component.owner_->components_;
-    for (auto& slot : owned)
-        if (slot.get() == &component) {
-            std::unique_ptr<Component> dead = std::move(slot);
-            std::erase(owned, nullptr);
-            return;
-        }
 }
 
 void WorldCore::EndOfFrame() {

@@ -54,7 +54,6 @@ struct WorldCore {
     std::unordered_map<std::type_index, std::vector<TypeQuery*>> queriesByType;
 
     void Index(Component& component);
-    void Unindex(Component& component);
     void UnindexAll(const std::unordered_set<const Component*>& components);
     const std::vector<Component*>& Candidates(std::type_index type, bool (*matches)(Component*));
 
@@ -122,10 +121,12 @@ struct WorldCore {
     void RequestDestroy(SceneObject& object);
     void RequestDestroy(Component& component);
     void DrainDestroyQueues();
-    void DestroyNow(SceneObject& object);
-    std::unordered_set<const Component*> RunDestructionSteps(SceneObject& object);
-    void Release(SceneObject& root);
-    void DestroyNow(Component& component);
+    /// Destroys these trees together, so that a whole scene goes in one pass.
+    void DestroyTrees(const std::vector<SceneObject*>& roots);
+    void DestroyComponents(const std::vector<Component*>& components);
+    void RunDestructionSteps(SceneObject& root, std::unordered_set<const Component*>& handled);
+    /// Takes leaving components out of the index and the step lists.
+    void Forget(const std::unordered_set<const Component*>& leaving);
     void EndOfFrame();
 
     // ---- the loop ----

@@ -22,19 +22,6 @@ void WorldCore::Index(Component& component) {
         query->dirty = true;
 }
 
-void WorldCore::Unindex(Component& component) {
-    const std::type_index type = typeid(component);
-    auto it = byType.find(type);
-    if (it == byType.end())
-        return;
-    auto found = std::find(it->second.begin(), it->second.end(), &component);
-    if (found == it->second.end())
-        return;
-    it->second.erase(found);
-    for (TypeQuery* query : queriesByType[type])
-        query->dirty = true;
-}
-
 void WorldCore::UnindexAll(const std::unordered_set<const Component*>& components) {
     std::unordered_set<std::type_index> types;
     for (const Component* component : components)

@@ -72,8 +72,7 @@ void WorldCore::AdvanceLoads() {
 void WorldCore::UnloadScene(Scene& scene) {
     // Destruction steps may create objects in the scene being unloaded.
     while (!scene.roots_.empty()) {
-        for (SceneObject* root : std::vector<SceneObject*>(scene.roots_))
-            DestroyNow(*root);
+        DestroyTrees(std::vector<SceneObject*>(scene.roots_));
         DrainDestroyQueues();
     }
     scene.loaded_ = false;
