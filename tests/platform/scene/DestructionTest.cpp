@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "SceneTestSupport.h"
 
 namespace platform {
@@ -122,6 +124,33 @@ TEST(Destruction, QuitDuringAFrameWaitsForItsEnd) {
     EXPECT_TRUE(lateRan);
     EXPECT_TRUE(stepped.world.QuitRequested());
     EXPECT_FALSE(handle);
+}
+
+TEST(Destruction, OverlappingRequestsInOneFrameDestroyEachComponentOnce) {
+    // Every order of asking for the child, its parent and a single component.
+    const std::vector<std::vector<int>> orders = {{0, 1, 2}, {1, 0, 2}, {2, 1, 0}, {2, 0, 1}};
+    for (const auto& order : orders) {
+        SteppedWorld stepped;
+        auto& journal = stepped.journal;
+        auto& parent = stepped.world.CreateObject("parent");
+        auto& child = stepped.world.CreateObject("child", parent);
+        parent.AddComponent<Recorder>(journal, "p");
+        auto& single = child.AddComponent<Recorder>(journal, "c");
+        auto& sibling = stepped.world.CreateObject("sibling");
+        journal.clear();
+        for (int request : order) {
+            if (request == 0)
+                stepped.world.Destroy(child);
+            else if (request == 1)
+                stepped.world.Destroy(parent);
+            else
+                stepped.world.Destroy(single);
+        }
+        stepped.world.Step(0.01f);
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "c:destroy"), 1) << order[0] << order[1] << order[2];
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "p:destroy"), 1);
+        EXPECT_THAT(stepped.world.ActiveScene()->RootObjects(), ElementsAre(&sibling));
+    }
 }
 
 /// A world-wide service that notes when it goes.
