@@ -71,8 +71,7 @@ void World::Step(float realSeconds) {
     AdvanceTime(realSeconds);
     if (core.building == 0 && (!core.build.objects.empty() || !core.build.components.empty()))
         core.FlushBuild();
-    core.RunFirstFrames();
-    RunPhysicsSteps();
+    RunPhysicsSteps();  // first frames of newly enabled components run ahead of each step
     core.RunFirstFrames();
     core.Dispatch(Phase::Frame, &Component::OnFrame, "OnFrame");
     scheduler_->OnFrame(time_);
@@ -103,13 +102,13 @@ void World::RunPhysicsSteps() {
     constexpr double TOLERANCE = 1e-7;  // 1/60 s frames must not lose a step to rounding
     const float frameDelta = time_.deltaTime;
     while (core.accumulator + TOLERANCE >= STEP) {
+        core.RunFirstFrames();  // for components enabled by an earlier step of this frame
         core.accumulator = std::max(core.accumulator - STEP, 0.0);
         ++time_.physicsStepCount;
         time_.physicsTime += STEP;
         time_.inPhysicsStep = true;
         time_.deltaTime = Time::PHYSICS_STEP;
         WorldCore::Guard("A handler of beforePhysicsStep", [&] { beforePhysicsStep.Raise(Time::PHYSICS_STEP); });
-        core.RunFirstFrames();
         core.Dispatch(Phase::PhysicsStep, &Component::OnPhysicsStep, "OnPhysicsStep");
         WorldCore::Guard("A handler of physicsSimulate", [&] { physicsSimulate.Raise(Time::PHYSICS_STEP); });
         scheduler_->OnPhysicsStep(time_);
