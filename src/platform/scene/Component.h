@@ -31,13 +31,15 @@ enum class Phase : unsigned {
 /// component or its object is inactive. `OnEnable`/`OnDisable` follow the
 /// enabled flag and the object's activity. `OnFirstFrame` runs once, before the
 /// first `OnPhysicsStep` or `OnFrame`, when the component is first enabled and
-/// active. `OnDestroy` runs at the end of the frame in which `Destroy` was
-/// asked for, or at quit.
+/// active. Once `Destroy` is asked for, the component takes no more steps and
+/// is no longer found; `OnDisable` and `OnDestroy` follow at the end of that
+/// frame, or at quit.
 ///
-/// A component that does not override a step costs nothing for it: the
-/// default bodies take the component out of that step's list the first time
-/// they are reached (so an override must not call the base body). An
-/// exception thrown by a step is logged and ends only that step.
+/// Within a step, components run by `ExecutionOrder`, then in creation order.
+/// A class that does not override a step costs nothing for it: the default
+/// bodies take the component, and later ones of its class, out of that step's
+/// list the first time they are reached (so an override must not call the
+/// base body). An exception thrown by a step is logged and ends only that step.
 class Component : public Object {
 public:
     Component() = default;
