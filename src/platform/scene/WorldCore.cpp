@@ -134,7 +134,7 @@ void WorldCore::NotifyAll(const std::function<void(Component&)>& notify, const c
     for (Scene* scene : AllScenes())
         for (SceneObject* root : scene->roots_)
             for (Component* component : ComponentsBelow(*root))
-                if (component->created_)
+                if (component->created_ && !component->destroyRequested_)
                     everyone.emplace_back(component);
     for (auto& component : everyone)
         if (component)
