@@ -9,14 +9,14 @@ namespace {
 using ::testing::ElementsAre;
 using testing::SteppedWorld;
 
-struct Part : Component {};
-struct Wheel : Part {};
+struct Fitting : Component {};
+struct Wheel : Fitting {};
 struct Engine : Component {};
 
-std::vector<std::string> Names(const std::vector<Part*>& parts) {
+std::vector<std::string> Names(const std::vector<Fitting*>& fittings) {
     std::vector<std::string> names;
-    for (const Part* part : parts)
-        names.push_back(part->Name());
+    for (const Fitting* fitting : fittings)
+        names.push_back(fitting->Name());
     return names;
 }
 
@@ -35,17 +35,17 @@ protected:
 
     void SetUp() override {
         for (SceneObject* object : {&car, &body, &mirror})
-            object->AddComponent<Part>();
+            object->AddComponent<Fitting>();
         wheel.AddComponent<Wheel>();
         body.SetActive(false);
     }
 };
 
 TEST_F(Hierarchy, DepthFirstSelfFirstInInsertionOrderInactiveOnRequest) {
-    EXPECT_THAT(Names(car.GetComponentsInChildren<Part>()), ElementsAre("car", "wheel"));
-    EXPECT_THAT(Names(car.GetComponentsInChildren<Part>(true)), ElementsAre("car", "body", "mirror", "wheel"));
+    EXPECT_THAT(Names(car.GetComponentsInChildren<Fitting>()), ElementsAre("car", "wheel"));
+    EXPECT_THAT(Names(car.GetComponentsInChildren<Fitting>(true)), ElementsAre("car", "body", "mirror", "wheel"));
     EXPECT_EQ(mirror.GetComponentInParent<Wheel>(), nullptr);
-    EXPECT_EQ(wheel.GetComponentInParent<Part>()->Name(), "wheel");
+    EXPECT_EQ(wheel.GetComponentInParent<Fitting>()->Name(), "wheel");
     EXPECT_EQ(car.FindChild("body/mirror"), &mirror);
     EXPECT_EQ(car.FindChild("body/nothing"), nullptr);
     EXPECT_EQ(car.FindDescendant("mirror"), &mirror);
@@ -53,19 +53,19 @@ TEST_F(Hierarchy, DepthFirstSelfFirstInInsertionOrderInactiveOnRequest) {
 
 TEST_F(Hierarchy, FindByTypeFollowsNewTypesAndDestruction) {
     EXPECT_EQ(world.FindFirst<Engine>(), nullptr);  // asked before any exists: the answer must not stick
-    EXPECT_THAT(Names(world.FindAll<Part>()), ElementsAre("car", "wheel"));
-    EXPECT_EQ(world.FindAll<Part>(true).size(), 4u);
+    EXPECT_THAT(Names(world.FindAll<Fitting>()), ElementsAre("car", "wheel"));
+    EXPECT_EQ(world.FindAll<Fitting>(true).size(), 4u);
 
     auto& engine = car.AddComponent<Engine>();
     EXPECT_EQ(world.FindFirst<Engine>(), &engine);
     auto& late = world.CreateObject("spare").AddComponent<Wheel>();
-    EXPECT_THAT(Names(world.FindAll<Part>()), ElementsAre("car", "wheel", "spare"));
+    EXPECT_THAT(Names(world.FindAll<Fitting>()), ElementsAre("car", "wheel", "spare"));
     EXPECT_EQ(world.FindFirst<Wheel>(), wheel.GetComponent<Wheel>());
 
     world.Destroy(wheel);
     EXPECT_EQ(world.FindFirst<Wheel>(), &late);
     stepped.Frames(1);
-    EXPECT_THAT(Names(world.FindAll<Part>()), ElementsAre("car", "spare"));
+    EXPECT_THAT(Names(world.FindAll<Fitting>()), ElementsAre("car", "spare"));
 }
 
 TEST_F(Hierarchy, ReparentingKeepsTheWorldPoseOnlyWhenAsked) {
