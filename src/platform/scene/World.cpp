@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "platform/base/Log.h"
 #include "platform/math/Random.h"
 #include "platform/routines/Scheduler.h"
 #include "platform/scene/WorldCore.h"
@@ -65,8 +66,12 @@ void World::Step() {
 }
 
 void World::Step(float realSeconds) {
-    current = this;
     WorldCore& core = *impl_;
+    if (core.stepping) {
+        Log::Error("A frame cannot be stepped from inside another frame");
+        return;
+    }
+    current = this;
     core.stepping = true;
     AdvanceTime(realSeconds);
     if (core.building == 0 && (!core.build.objects.empty() || !core.build.components.empty()))
