@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Object.h"
@@ -22,6 +23,18 @@ template <class... Args>
 class Event {
 public:
     using Id = std::uint64_t;
+
+    Event() = default;
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+    Event(Event&& other) noexcept
+        : entries_(std::exchange(other.entries_, std::make_shared<std::vector<Entry>>())), nextId_(other.nextId_) {}
+    Event& operator=(Event&& other) noexcept {
+        entries_ = std::exchange(other.entries_, std::make_shared<std::vector<Entry>>());
+        nextId_ = other.nextId_;
+        return *this;
+    }
+    ~Event() { *alive_ = false; }
 
     Id Add(std::function<void(Args...)> handler) { return AddEntry(std::move(handler), nullptr, nullptr, {}); }
 
@@ -79,20 +92,21 @@ public:
     bool HasHandlers() const { return !Empty(); }
 
     void Raise(Args... args) {
-        auto entries = entries_;  // keeps the list alive if a handler destroys this event's owner
+        // Locals keep the list and a liveness flag alive, so a handler may even
+        // destroy the object that owns this event.
+        auto entries = entries_;
+        auto alive = alive_;
         const std::size_t count = entries->size();
         ++raising_;
-        for (std::size_t i = 0; i < count && i < entries->size(); ++i) {
-            if ((*entries)[i].removed)
-                continue;
-            if ((*entries)[i].lifetime && !(*entries)[i].lifetime->alive)
-                continue;
+        for (std::size_t i = 0; i < count && i < entries->size() && *alive; ++i) {
+            if ((*entries)[i].removed) continue;
+            if ((*entries)[i].lifetime && !(*entries)[i].lifetime->alive) continue;
             auto handler = (*entries)[i].handler;  // the entry may move if a handler adds another
             handler(args...);
         }
+        if (!*alive) return;
         --raising_;
-        if (entries == entries_)
-            Compact();
+        Compact();
     }
 
     void operator()(Args... args) { Raise(args...); }
@@ -131,6 +145,7 @@ private:
     }
 
     std::shared_ptr<std::vector<Entry>> entries_ = std::make_shared<std::vector<Entry>>();
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     Id nextId_ = 0;
     int raising_ = 0;
 };

@@ -80,3 +80,13 @@ TEST(Event, ADestroyedSubscriberIsNeverCalledEvenWhenDestroyedMidRaise) {
 
 }  // namespace
 }  // namespace platform
+
+TEST(Event, AHandlerMayDestroyTheEventItRuns) {
+    auto event = std::make_unique<platform::Event<int>>();
+    int later = 0;
+    event->Add([&](int) { event.reset(); });
+    event->Add([&](int value) { later = value; });
+    event->Raise(3);
+    EXPECT_EQ(event, nullptr);
+    EXPECT_EQ(later, 0) << "handlers after the destruction must not run";
+}
