@@ -1,0 +1,106 @@
+// Ray queries: the broad phase finds the objects whose bounds the ray crosses,
+// then each of their colliders is solved on its own (ShapeRaycast.cpp).
+
+#include <algorithm>
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsCore.h"
+#include "platform/physics/ShapeRaycast.h"
+
+namespace platform {
+
+using bullet::ToBt;
+
+namespace {
+
+template <class Visit>
+class RayVisitor : public btBroadphaseRayCallback {
+public:
+    RayVisitor(const btVector3& from, const btVector3& to, Visit& visit) : visit_(visit) {
+        const btVector3 direction = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = direction[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[i];
+            m_signs[i] = m_rayDirectionInverse[i] < btScalar(0);
+        }
+        m_lambda_max = direction.dot(to - from);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        visit_(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+
+private:
+    Visit& visit_;
+};
+
+// Calls `visit` for every collider on an object whose bounds the ray crosses.
+template <class Visit>
+void VisitRay(PhysicsCore& core, const ShapeRay& ray, Visit&& visit) {
+    auto perObject = [&](const btCollisionObject& object) {
+        const PhysicsProxy* proxy = ProxyOf(&object);
+        if (!proxy)
+            return;
+        if (proxy->kind == PhysicsProxy::Kind::Collider) {
+            visit(*proxy->collider);
+            return;
+        }
+        for (Collider* collider : StateOf(*proxy->body).colliders)
+            visit(*collider);
+    };
+    const btVector3 from = ToBt(ray.origin);
+    const btVector3 to = ToBt(ray.origin + ray.direction * ray.length);
+    RayVisitor<decltype(perObject)> callback(from, to, perObject);
+    core.broadphase->rayTest(from, to, callback);
+}
+
+bool MakeRay(const PhysicsCore& core, const Vec3& origin, const Vec3& direction, float maxDistance, ShapeRay& ray) {
+    const float length = glm::length(direction);
+    if (!(length > 0.f) || !(maxDistance >= 0.f))
+        return false;
+    ray.origin = origin;
+    ray.direction = direction / length;
+    ray.length = std::min(maxDistance, core.settings.maxRayLength);
+    ray.backfaces = core.settings.queriesHitBackfaces;
+    return true;
+}
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit, LayerMask mask,
+                           TriggerQuery triggers) const {
+    ShapeRay ray;
+    if (!MakeRay(*core_, origin, direction, maxDistance, ray))
+        return false;
+    const QueryFilter filter = core_->MakeFilter(mask, triggers);
+    bool found = false;
+    RaycastHit candidate;
+    ShapeRay shortened = ray;  // each hit shortens the ray for the colliders still to test
+    VisitRay(*core_, ray, [&](const Collider& collider) {
+        if (!filter.Accepts(collider) || !RaycastCollider(collider, shortened, candidate))
+            return;
+        if (!found || candidate.distance < hit.distance) {
+            hit = candidate;
+            found = true;
+            shortened.length = candidate.distance;
+        }
+    });
+    return found;
+}
+
+int PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, std::vector<RaycastHit>& hits, LayerMask mask,
+                             TriggerQuery triggers) const {
+    hits.clear();
+    ShapeRay ray;
+    if (!MakeRay(*core_, origin, direction, maxDistance, ray))
+        return 0;
+    const QueryFilter filter = core_->MakeFilter(mask, triggers);
+    RaycastHit candidate;
+    VisitRay(*core_, ray, [&](const Collider& collider) {
+        if (filter.Accepts(collider) && RaycastCollider(collider, ray, candidate))
+            hits.push_back(candidate);
+    });
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return int(hits.size());
+}
+
+}  // namespace platform
