@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
 #include "PhysicsTestSupport.h"
+#include "platform/base/Log.h"
 
 using namespace platform;
 using namespace platform::testing;
@@ -145,4 +147,43 @@ TEST_F(ContactTest, BouncinessGivesBackTheClosingSpeed) {
     }
     EXPECT_GT(highest, 1.2f) << "0.9 of the speed gives back about 0.8 of the height";
     EXPECT_LT(stoneHighest, 0.55f);
+}
+
+namespace {
+
+/// Destroys its own object when it first touches something.
+class SelfDestruct : public Component, public ContactListener {
+public:
+    void OnContactEnter(const Contact&) override { GetWorld().Destroy(Owner()); }
+};
+
+class Thrower : public Component, public ContactListener {
+public:
+    void OnContactEnter(const Contact&) override { throw std::runtime_error("boom"); }
+};
+
+}  // namespace
+
+TEST_F(ContactTest, ListenersMayThrowOrDestroyWhatTheyTouch) {
+    Log::SetEchoLevel(LogLevel::Assertion);
+    int exceptions = 0;
+    const auto listener = Log::AddListener([&](const LogMessage& message) { exceptions += message.level == LogLevel::Exception; });
+    BoxCollider& ground = Ground();
+    auto& groundLog = ground.Owner().AddComponent<ContactLog>();
+    Rigidbody& doomed = DynamicBox("Doomed", {0.f, 1.f, 0.f});
+    doomed.Owner().AddComponent<SelfDestruct>();
+    Rigidbody& crate = DynamicBox("Crate", {3.f, 1.f, 0.f});
+    crate.Owner().AddComponent<Thrower>();
+    auto& crateLog = crate.Owner().AddComponent<ContactLog>();
+    Steps(60);
+    Log::RemoveListener(listener);
+    Log::SetEchoLevel(LogLevel::Info);
+    EXPECT_EQ(exceptions, 1);
+    EXPECT_EQ(crateLog.Folded(), (Calls{"enter:Ground", "stay:Ground"})) << "a throwing neighbour stops nobody";
+    EXPECT_EQ(world.FindObject("Doomed"), nullptr);
+    // The destroyed box leaves silently; the crate stays.
+    EXPECT_EQ(std::count(groundLog.calls.begin(), groundLog.calls.end(), "exit:Doomed"), 0);
+    EXPECT_EQ(groundLog.calls.back(), "stay:Crate");
+    EXPECT_EQ(Physics().BodyCount(), 1);
+    EXPECT_NEAR(crate.GetTransform().Position().y, 0.5f, 0.02f);
 }

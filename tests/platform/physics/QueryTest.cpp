@@ -37,6 +37,14 @@ TEST_F(QueryTest, RayRightAfterATransformWriteHitsTheNewPlace) {
              body.SetIsKinematic(true);
              return body.Owner();
          }},
+        {"collider on a child of a body",
+         [](QueryTest& t) -> SceneObject& {
+             Rigidbody& body = t.DynamicBox("Body", {0.f, 50.f, 0.f});
+             SceneObject& child = t.world.CreateObject("Box", body.Owner());
+             child.GetTransform().SetPosition(Vec3(0.f));
+             child.AddComponent<BoxCollider>();
+             return child;
+         }},
         {"parent of a collider",
          [](QueryTest& t) -> SceneObject& {
              SceneObject& parent = t.Object("Parent", Vec3(0.f));
@@ -60,7 +68,7 @@ TEST_F(QueryTest, RayRightAfterATransformWriteHitsTheNewPlace) {
         const ColliderBounds bounds = object.GetComponentInChildren<Collider>()->Bounds();
         ExpectNear(bounds.min, {9.f, -1.f, -1.f}, 1e-5f, c.what);
         ExpectNear(bounds.max, {11.f, 1.f, 1.f}, 1e-5f, c.what);
-        world.Destroy(object);
+        world.Destroy(*object.Root());
         Steps(1);
     }
 }

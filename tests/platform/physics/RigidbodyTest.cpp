@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsTestSupport.h"
+#include "platform/physics/Physics.h"
 
 using namespace platform;
 using namespace platform::testing;
@@ -206,4 +207,28 @@ TEST_F(RigidbodyTest, FrozenAxesHoldWhateverPushes) {
     EXPECT_NEAR(body.AngularVelocity().x, 0.f, 1e-6f);
     EXPECT_NEAR(body.AngularVelocity().z, 0.f, 1e-6f);
     EXPECT_GT(std::abs(body.AngularVelocity().y), 0.1f);
+}
+
+TEST_F(RigidbodyTest, CollidersJoinAndLeaveBodiesAsTheHierarchyChanges) {
+    Ground();
+    BoxCollider& loose = StaticBox("Loose", {0.f, 3.f, 0.f}, Vec3(1.f));
+    Rigidbody& cart = DynamicBox("Cart", {0.f, 3.f, 2.f});
+    EXPECT_EQ(loose.AttachedRigidbody(), nullptr);
+
+    loose.Owner().SetParent(&cart.Owner());
+    EXPECT_EQ(loose.AttachedRigidbody(), &cart);
+    Steps(100);
+    EXPECT_NEAR(loose.GetTransform().Position().y, 0.5f, 0.03f) << "it fell with the cart";
+
+    cart.SetEnabled(false);
+    EXPECT_EQ(loose.AttachedRigidbody(), nullptr);
+    EXPECT_EQ(cart.Owner().GetComponent<Collider>()->AttachedRigidbody(), nullptr);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(world, {0.f, 5.f, 0.f}, {0.f, -1.f, 0.f}, 10.f, hit));
+    EXPECT_EQ(&hit.collider->Owner(), &loose.Owner()) << "a static obstacle where it was left";
+
+    cart.SetEnabled(true);
+    EXPECT_EQ(loose.AttachedRigidbody(), &cart);
+    EXPECT_EQ(Physics().BodyCount(), 1);
+    EXPECT_EQ(Physics().ColliderCount(), 3);
 }
