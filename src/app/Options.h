@@ -7,8 +7,8 @@
 
 /// What the player asked for on the command line.
 struct LaunchOptions {
-    std::string dataDir;     ///< empty: the usual per-user data folder
-    std::string serverUrl;   ///< empty: the built-in server on this machine
+    std::string dataDir;              ///< empty: the usual per-user data folder
+    std::string serverUrl;            ///< empty: the built-in server on this machine
     platform::IVec2 size{1280, 720};  ///< window size in pixels
     bool fullscreen = false;
 };

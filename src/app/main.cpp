@@ -1,0 +1,61 @@
+// The game: options, data folder, window, then the frame loop.
+
+#include <cstdio>
+#include <string>
+
+#include "app/GameLoop.h"
+#include "app/Options.h"
+#include "platform/device/InstanceLock.h"
+#include "platform/input/Input.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "platform/scene/World.h"
+#include "platform/storage/DataFolder.h"
+#include "platform/widgets/CanvasInput.h"
+#include "platform/widgets/CanvasRenderer.h"
+
+namespace {
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "vostrel: %s\n", message.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int exitCode = 0;
+    const auto options = ParseLaunchOptions(argc, argv, exitCode);
+    if (!options) return exitCode;
+
+    std::string error;
+    const auto dataFolder = platform::DataFolder::Open(options->dataDir, error);
+    if (!dataFolder) return Fail(error);
+    platform::InstanceLock lock;
+    if (!lock.Acquire(dataFolder->Path(), error)) return Fail(error);
+
+    platform::Window window;
+    platform::WindowSettings settings;
+    settings.size = options->size;
+    settings.fullscreen = options->fullscreen;
+    if (!window.Open(settings, error)) return Fail(error);
+
+    platform::Input input;
+    platform::Input::SetCurrent(&input);
+    input.OpenDevices();
+
+    platform::World world;
+    auto& renderer = world.GetService<platform::Renderer>();
+    auto& canvases = world.GetService<platform::CanvasRenderer>();
+    auto& pointers = world.GetService<platform::CanvasInput>();
+    pointers.SetInput(&input);
+    GameLoop loop(world, window, input, [&] {
+        const platform::IVec2 size = window.DrawableSize();
+        pointers.SetDrawableSize(size);
+        renderer.Render(size);
+        canvases.Draw(world, size);
+    });
+    loop.Run();
+    platform::Input::SetCurrent(nullptr);
+    return 0;
+}
