@@ -11,8 +11,7 @@ using bullet::ToVec;
 Collider::Collider() : state_(std::make_unique<ColliderState>()) {}
 
 Collider::~Collider() {
-    if (state_->bound && state_->core)
-        state_->core->UnbindCollider(*this);
+    if (state_->bound && state_->core) state_->core->UnbindCollider(*this);
 }
 
 void Collider::OnEnable() {
@@ -24,27 +23,22 @@ void Collider::OnEnable() {
 
 void Collider::OnDisable() {
     GetTransform().RemoveListener(this);
-    if (state_->core)
-        state_->core->UnbindCollider(*this);
+    if (state_->core) state_->core->UnbindCollider(*this);
 }
 
 void Collider::OnTransformChanged() {
-    if (state_->core)
-        state_->core->ColliderMoved(*this);
+    if (state_->core) state_->core->ColliderMoved(*this);
 }
 
 void Collider::SetCenter(const Vec3& center) {
     center_ = center;
-    if (state_->bound)
-        state_->core->ColliderMoved(*this);
+    if (state_->bound) state_->core->ColliderMoved(*this);
 }
 
 void Collider::SetIsTrigger(bool isTrigger) {
-    if (isTrigger_ == isTrigger)
-        return;
+    if (isTrigger_ == isTrigger) return;
     isTrigger_ = isTrigger;
-    if (state_->bound)
-        state_->core->RebindCollider(*this);
+    if (state_->bound) state_->core->RebindCollider(*this);
 }
 
 void Collider::SetMaterial(PhysicsMaterialPtr material) {
@@ -63,19 +57,16 @@ Rigidbody* Collider::AttachedRigidbody() const {
 }
 
 ColliderBounds Collider::Bounds() const {
-    if (!state_->bound)
-        return {};
+    if (!state_->bound) return {};
     ColliderBounds bounds;
     ShapeBounds(state_->shape, ShapeWorldTransform(*this), bounds.min, bounds.max);
     return bounds;
 }
 
 bool Collider::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit) const {
-    if (!state_->bound)
-        return false;
+    if (!state_->bound) return false;
     const float length = glm::length(direction);
-    if (!(length > 0.f) || !(maxDistance >= 0.f))
-        return false;
+    if (!(length > 0.f) || !(maxDistance >= 0.f)) return false;
     const float reach = std::min(maxDistance, state_->core->settings.maxRayLength);
     const ShapeRay ray{origin, direction / length, reach, state_->core->settings.queriesHitBackfaces};
     return RaycastCollider(*this, ray, hit);

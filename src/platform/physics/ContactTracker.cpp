@@ -24,8 +24,7 @@ float TouchLimit(bool trigger) {
 
 bool Touches(const btPersistentManifold& manifold, float limit) {
     for (int i = 0; i < manifold.getNumContacts(); ++i)
-        if (manifold.getContactPoint(i).getDistance() <= limit)
-            return true;
+        if (manifold.getContactPoint(i).getDistance() <= limit) return true;
     return false;
 }
 
@@ -34,15 +33,13 @@ std::uint64_t KeyOf(const PhysicsProxy& a, const PhysicsProxy& b) {
 }
 
 Collider* SideCollider(const PhysicsProxy& proxy, const btManifoldPoint& point, bool body0) {
-    if (proxy.kind == PhysicsProxy::Kind::Collider)
-        return proxy.collider;
+    if (proxy.kind == PhysicsProxy::Kind::Collider) return proxy.collider;
     const btCollisionObject* object = &*StateOf(*proxy.body).body;
     return ResolveCollider(object, body0 ? point.m_partId0 : point.m_partId1, body0 ? point.m_index0 : point.m_index1);
 }
 
 Vec3 PointVelocity(const Rigidbody* body, const Vec3& point) {
-    if (!body)
-        return Vec3(0.f);
+    if (!body) return Vec3(0.f);
     const BodyState& state = StateOf(*body);
     const Vec3 center = bullet::ToVec(state.body->getCenterOfMassPosition());
     return state.stepStartVelocity + math::Cross(state.stepStartAngularVelocity, point - center);
@@ -70,8 +67,7 @@ void ContactTracker::Update(PhysicsCore& core) {
         const float limit = TouchLimit(pair.trigger);
         for (int i = 0; i < first.getNumContacts(); ++i) {
             const btManifoldPoint& point = first.getContactPoint(i);
-            if (point.getDistance() > limit)
-                continue;
+            if (point.getDistance() > limit) continue;
             const bool aIsBody0 = ProxyOf(first.getBody0()) == pair.a;
             pair.colliderA = SideCollider(*pair.a, point, aIsBody0);
             pair.colliderB = SideCollider(*pair.b, point, !aIsBody0);
@@ -84,8 +80,7 @@ void ContactTracker::Update(PhysicsCore& core) {
     }
     std::vector<std::uint64_t> ended;
     for (const auto& [key, pair] : pairs_)
-        if (pair.seenInStep != step_)
-            ended.push_back(key);
+        if (pair.seenInStep != step_) ended.push_back(key);
     std::sort(ended.begin(), ended.end());  // a hash map's order is no order to rely on
     for (std::uint64_t key : ended) {
         Pair& pair = pairs_.at(key);
@@ -108,13 +103,10 @@ void ContactTracker::Collect(PhysicsCore& core) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
         PhysicsProxy* a = ProxyOf(manifold->getBody0());
         PhysicsProxy* b = ProxyOf(manifold->getBody1());
-        if (!a || !b)
-            continue;
+        if (!a || !b) continue;
         const bool trigger = a->trigger || b->trigger;
-        if (!Touches(*manifold, TouchLimit(trigger)))
-            continue;
-        if (a->id > b->id)
-            std::swap(a, b);
+        if (!Touches(*manifold, TouchLimit(trigger))) continue;
+        if (a->id > b->id) std::swap(a, b);
         const std::uint64_t key = KeyOf(*a, *b);
         Pair& pair = pairs_[key];
         if (pair.seenInStep != step_) {
@@ -158,8 +150,7 @@ void ContactTracker::QueueContact(Kind kind, Pair& pair, bool sideA) {
         const bool selfIsBody0 = ProxyOf(manifold->getBody0()) == &self;
         for (int i = 0; i < manifold->getNumContacts(); ++i) {
             const btManifoldPoint& point = manifold->getContactPoint(i);
-            if (point.getDistance() > CONTACT_DISTANCE)
-                continue;
+            if (point.getDistance() > CONTACT_DISTANCE) continue;
             // Bullet's normal points from body 1 towards body 0.
             const Vec3 normal = bullet::ToVec(point.m_normalWorldOnB) * (selfIsBody0 ? 1.f : -1.f);
             ContactPoint& out = contact.points.emplace_back();
@@ -188,35 +179,30 @@ void ContactTracker::QueueTrigger(Kind kind, const Pair& pair, bool sideA) {
 }
 
 ContactTracker::Pending& ContactTracker::NextPending() {
-    if (pendingCount_ == pending_.size())
-        pending_.emplace_back();
+    if (pendingCount_ == pending_.size()) pending_.emplace_back();
     return pending_[pendingCount_++];
 }
 
 void ContactTracker::Dispatch() {
     const std::size_t count = pendingCount_;
     pendingCount_ = 0;
-    for (std::size_t i = 0; i < count; ++i)
-        Deliver(pending_[i]);
+    for (std::size_t i = 0; i < count; ++i) Deliver(pending_[i]);
 }
 
 void ContactTracker::Deliver(const Pending& pending) {
     const bool trigger = pending.kind == Kind::TriggerEnter || pending.kind == Kind::TriggerExit;
     Collider* other = pending.other.Get();
-    if (trigger && !other)
-        return;
+    if (trigger && !other) return;
     SceneObject* objects[2] = {};
     int count = 0;
-    if (Rigidbody* body = pending.body.Get())
-        objects[count++] = &body->Owner();
+    if (Rigidbody* body = pending.body.Get()) objects[count++] = &body->Owner();
     if (Collider* collider = pending.collider.Get(); collider && (count == 0 || &collider->Owner() != objects[0]))
         objects[count++] = &collider->Owner();
     for (int o = 0; o < count; ++o) {
         const auto& components = objects[o]->Components();
         for (std::size_t i = 0; i < components.size(); ++i) {
             Component* component = components[i].get();
-            if (!dynamic_cast<ContactListener*>(component) || !component->IsActiveAndEnabled())
-                continue;
+            if (!dynamic_cast<ContactListener*>(component) || !component->IsActiveAndEnabled()) continue;
             switch (pending.kind) {
                 case Kind::Enter:
                     CallListener(*component, "OnContactEnter", [&](ContactListener& l) { l.OnContactEnter(pending.contact); });

@@ -11,6 +11,9 @@ using bullet::ToBt;
 
 namespace {
 
+// Bullet rounds a hull outwards by its margin; a thin one keeps shapes where they are drawn.
+constexpr float HULL_MARGIN = 0.01f;
+
 float BoundsVolume(const CollisionMesh& mesh, const Vec3& scale) {
     Vec3 low(math::INFINITY_F), high(-math::INFINITY_F);
     for (const Vec3& vertex : mesh.vertices) {
@@ -25,6 +28,7 @@ void BuildHull(ColliderShape& shape, const CollisionMesh& mesh, const Vec3& scal
     auto hull = std::make_unique<btConvexHullShape>(&mesh.vertices.front().x, int(mesh.vertices.size()), int(sizeof(Vec3)));
     hull->optimizeConvexHull();
     hull->setLocalScaling(ToBt(scale));
+    hull->setMargin(HULL_MARGIN);
     shape.kind = ShapeKind::ConvexHull;
     shape.shape = std::move(hull);
 }

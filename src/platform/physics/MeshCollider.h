@@ -17,8 +17,9 @@ struct CollisionMesh {
 
 /// A shape made of triangles. As a static or kinematic shape it is the exact
 /// triangle surface (hit from the front by casts); set convex, or on a body
-/// that moves by forces, it is the convex hull of the vertices. The mesh is
-/// shared, so many colliders can use one without copies.
+/// that moves by forces, it is the convex hull of the vertices, rounded
+/// outwards by 1 cm. The mesh is shared, so many colliders can use one
+/// without copies.
 class MeshCollider : public Collider {
 public:
     const std::shared_ptr<const CollisionMesh>& Mesh() const { return mesh_; }

@@ -56,8 +56,7 @@ std::vector<RaycastHit> Physics::SphereCastAll(World& world, const Vec3& origin,
 
 std::vector<Collider*> Physics::OverlapSphere(World& world, const Vec3& center, float radius, LayerMask mask, TriggerQuery triggers) {
     std::vector<Collider*> colliders;
-    if (const PhysicsWorld* physics = world.FindService<PhysicsWorld>())
-        physics->OverlapSphere(center, radius, colliders, mask, triggers);
+    if (const PhysicsWorld* physics = world.FindService<PhysicsWorld>()) physics->OverlapSphere(center, radius, colliders, mask, triggers);
     return colliders;
 }
 

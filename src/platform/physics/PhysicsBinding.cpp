@@ -23,8 +23,7 @@ constexpr float POSE_TOLERANCE = 1e-6f;
 
 Rigidbody* FindBody(const Collider& collider) {
     for (const SceneObject* object = &collider.Owner(); object; object = object->Parent())
-        if (Rigidbody* body = object->GetComponent<Rigidbody>(); body && StateOf(*body).inWorld)
-            return body;
+        if (Rigidbody* body = object->GetComponent<Rigidbody>(); body && StateOf(*body).inWorld) return body;
     return nullptr;
 }
 
@@ -44,11 +43,9 @@ bool SameScale(const Vec3& a, const Vec3& b) {
 }
 
 bool SamePose(const btTransform& a, const btTransform& b) {
-    if ((a.getOrigin() - b.getOrigin()).length2() > POSE_TOLERANCE * POSE_TOLERANCE)
-        return false;
+    if ((a.getOrigin() - b.getOrigin()).length2() > POSE_TOLERANCE * POSE_TOLERANCE) return false;
     for (int row = 0; row < 3; ++row)
-        if ((a.getBasis()[row] - b.getBasis()[row]).length2() > POSE_TOLERANCE * POSE_TOLERANCE)
-            return false;
+        if ((a.getBasis()[row] - b.getBasis()[row]).length2() > POSE_TOLERANCE * POSE_TOLERANCE) return false;
     return true;
 }
 
@@ -57,8 +54,7 @@ bool NeedsConvex(const Collider& collider, const Rigidbody* body) {
 }
 
 void ClearCompound(btCompoundShape& compound) {
-    while (compound.getNumChildShapes() > 0)
-        compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
+    while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
 }
 
 }  // namespace
@@ -68,8 +64,7 @@ void ClearCompound(btCompoundShape& compound) {
 void PhysicsCore::EnsureShape(Collider& collider, bool convexOnly) {
     ColliderState& state = StateOf(collider);
     const Vec3 scale = collider.GetTransform().LossyScale();
-    if (state.shapeBuilt && state.shape.convexOnly == convexOnly && SameScale(scale, state.shapeScale))
-        return;
+    if (state.shapeBuilt && state.shape.convexOnly == convexOnly && SameScale(scale, state.shapeScale)) return;
     ColliderShape shape;
     shape.convexOnly = convexOnly;
     collider.BuildShape(shape, scale);
@@ -81,8 +76,7 @@ void PhysicsCore::EnsureShape(Collider& collider, bool convexOnly) {
 
 void PhysicsCore::BindCollider(Collider& collider) {
     ColliderState& state = StateOf(collider);
-    if (state.bound)
-        return;
+    if (state.bound) return;
     state.core = this;
     state.bound = true;
     ++colliderCount;
@@ -104,21 +98,18 @@ void PhysicsCore::BindCollider(Collider& collider) {
     object.setUserPointer(&state.proxy);
     int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     flags |= body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
-    if (collider.IsTrigger())
-        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (collider.IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object.setCollisionFlags(flags);
     // A static shape sleeps like Bullet's own static bodies: it is tested only
     // against awake bodies, and its bounds change only when it is moved.
     object.forceActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-    if (body)
-        StateOf(*body).followers.push_back(&collider);
+    if (body) StateOf(*body).followers.push_back(&collider);
     dynamics->addCollisionObject(&object, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
 }
 
 void PhysicsCore::UnbindCollider(Collider& collider) {
     ColliderState& state = StateOf(collider);
-    if (!state.bound)
-        return;
+    if (!state.bound) return;
     state.bound = false;
     --colliderCount;
     Rigidbody* body = state.body;
@@ -132,8 +123,7 @@ void PhysicsCore::UnbindCollider(Collider& collider) {
         }
         return;
     }
-    if (body)
-        std::erase(StateOf(*body).followers, &collider);
+    if (body) std::erase(StateOf(*body).followers, &collider);
     if (state.object) {
         contacts.Forget(state.proxy);
         dynamics->removeCollisionObject(state.object.get());
@@ -142,18 +132,15 @@ void PhysicsCore::UnbindCollider(Collider& collider) {
 }
 
 void PhysicsCore::RebindCollider(Collider& collider) {
-    if (!StateOf(collider).bound)
-        return;
+    if (!StateOf(collider).bound) return;
     UnbindCollider(collider);
     BindCollider(collider);
 }
 
 void PhysicsCore::ColliderMoved(Collider& collider) {
     ColliderState& state = StateOf(collider);
-    if (!state.bound)
-        return;
-    if (state.inCompound && StateOf(*state.body).writingPose)
-        return;
+    if (!state.bound) return;
+    if (state.inCompound && StateOf(*state.body).writingPose) return;
     if (FindBody(collider) != state.body) {
         RebindCollider(collider);  // moved to another parent
         return;
@@ -163,8 +150,7 @@ void PhysicsCore::ColliderMoved(Collider& collider) {
         return;
     }
     if (state.inCompound) {
-        if (!SamePose(RelativePose(collider, *state.body), state.relative))
-            RebuildBody(*state.body);
+        if (!SamePose(RelativePose(collider, *state.body), state.relative)) RebuildBody(*state.body);
         return;
     }
     state.object->setWorldTransform(ColliderPose(collider));
@@ -174,8 +160,7 @@ void PhysicsCore::ColliderMoved(Collider& collider) {
 void PhysicsCore::ColliderReshaped(Collider& collider) {
     ColliderState& state = StateOf(collider);
     state.shapeBuilt = false;
-    if (!state.bound)
-        return;
+    if (!state.bound) return;
     if (state.inCompound) {
         RebuildBody(*state.body);
         return;
@@ -205,15 +190,13 @@ void PhysicsCore::ApplyBodySettings(Rigidbody& body) {
         bt.forceActivationState(DISABLE_DEACTIVATION);
     } else {
         bt.setCollisionFlags(flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
-        if (bt.getActivationState() == DISABLE_DEACTIVATION)
-            bt.forceActivationState(ACTIVE_TAG);
+        if (bt.getActivationState() == DISABLE_DEACTIVATION) bt.forceActivationState(ACTIVE_TAG);
     }
 }
 
 void PhysicsCore::BindBody(Rigidbody& body) {
     BodyState& state = StateOf(body);
-    if (state.inWorld)
-        return;
+    if (state.inWorld) return;
     state.core = this;
     state.inWorld = true;
     state.proxy = PhysicsProxy{PhysicsProxy::Kind::Body, &body, nullptr, nextProxyId++, false};
@@ -235,28 +218,23 @@ void PhysicsCore::BindBody(Rigidbody& body) {
 void PhysicsCore::RebindSubtree(Rigidbody& body) {
     for (Collider* collider : body.Owner().GetComponentsInChildren<Collider>()) {
         const ColliderState& state = StateOf(*collider);
-        if (state.bound && FindBody(*collider) != state.body)
-            RebindCollider(*collider);
+        if (state.bound && FindBody(*collider) != state.body) RebindCollider(*collider);
     }
 }
 
 void PhysicsCore::UnbindBody(Rigidbody& body, bool rebindMembers) {
     BodyState& state = StateOf(body);
-    if (!state.inWorld)
-        return;
+    if (!state.inWorld) return;
     contacts.Forget(state.proxy);
     dynamics->removeRigidBody(state.body.get());
     state.inWorld = false;
     std::erase(bodies, &body);
     std::vector<Collider*> members = state.colliders;
     members.insert(members.end(), state.followers.begin(), state.followers.end());
-    for (Collider* collider : members)
-        UnbindCollider(*collider);
+    for (Collider* collider : members) UnbindCollider(*collider);
     ClearCompound(*state.compound);
-    if (!rebindMembers)
-        return;
-    for (Collider* collider : members)
-        BindCollider(*collider);
+    if (!rebindMembers) return;
+    for (Collider* collider : members) BindCollider(*collider);
 }
 
 void PhysicsCore::ReaddBody(Rigidbody& body) {
@@ -275,8 +253,7 @@ void PhysicsCore::ReaddBody(Rigidbody& body) {
 
 void PhysicsCore::BodyMoved(Rigidbody& body) {
     BodyState& state = StateOf(body);
-    if (!state.inWorld || state.writingPose)
-        return;
+    if (!state.inWorld || state.writingPose) return;
     const Transform& transform = body.GetTransform();
     const btTransform pose = PoseOf(transform) * state.centerFrame;
     state.body->setWorldTransform(pose);
@@ -322,8 +299,7 @@ void PhysicsCore::RebuildBody(Rigidbody& body) {
     const bool continuous = body.CollisionDetectionMode() == CollisionDetection::Continuous && sweptRadius > 0.f;
     bt.setCcdMotionThreshold(continuous ? sweptRadius : 0.f);
     bt.setCcdSweptSphereRadius(continuous ? sweptRadius : 0.f);
-    if (state.inWorld)
-        ShapeReplaced(bt);
+    if (state.inWorld) ShapeReplaced(bt);
 }
 
 void PhysicsCore::RefreshMass(Rigidbody& body) {
@@ -334,8 +310,7 @@ void PhysicsCore::RefreshMass(Rigidbody& body) {
         btCompoundShape local(false, int(state.colliders.size()));
         std::vector<btScalar> masses;
         float volume = 0.f;
-        for (const Collider* collider : state.colliders)
-            volume += StateOf(*collider).shape.volume;
+        for (const Collider* collider : state.colliders) volume += StateOf(*collider).shape.volume;
         for (const Collider* collider : state.colliders) {
             const ColliderState& child = StateOf(*collider);
             local.addChildShape(child.relative, child.shape.shape.get());
@@ -344,8 +319,7 @@ void PhysicsCore::RefreshMass(Rigidbody& body) {
         }
         local.calculatePrincipalAxisTransform(masses.data(), principal, inertia);
     }
-    if (state.autoCenter)
-        state.center = ToVec(principal.getOrigin());
+    if (state.autoCenter) state.center = ToVec(principal.getOrigin());
     if (state.autoInertia) {
         state.inertia = ToVec(inertia);
         state.inertiaRotation = bullet::ToQuat(principal.getRotation());

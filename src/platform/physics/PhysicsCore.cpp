@@ -67,14 +67,10 @@ CollisionDispatcher::CollisionDispatcher(btCollisionConfiguration* configuration
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
     const PhysicsProxy* a = ProxyOf(static_cast<const btCollisionObject*>(proxy0->m_clientObject));
     const PhysicsProxy* b = ProxyOf(static_cast<const btCollisionObject*>(proxy1->m_clientObject));
-    if (!a || !b)
-        return false;
-    if (a->trigger && b->trigger)
-        return false;
-    if (a->body && a->body == b->body)
-        return false;  // a body's own trigger
-    if (MovesByForces(*a) || MovesByForces(*b))
-        return true;
+    if (!a || !b) return false;
+    if (a->trigger && b->trigger) return false;
+    if (a->body && a->body == b->body) return false;  // a body's own trigger
+    if (MovesByForces(*a) || MovesByForces(*b)) return true;
     // Kinematic and static shapes never push each other; only a trigger notices them.
     return (a->trigger || b->trigger) && (a->Moves() || b->Moves());
 }
@@ -101,11 +97,9 @@ PhysicsCore::PhysicsCore(World& w, PhysicsWorld& o) : world(w), owner(o) {
 PhysicsCore::~PhysicsCore() {
     world.physicsSimulate.Remove(simulateHandler);
     // Components normally leave before the service goes; any still here lose their world.
-    while (!bodies.empty())
-        UnbindBody(*bodies.back(), false);
+    while (!bodies.empty()) UnbindBody(*bodies.back(), false);
     btCollisionObjectArray& objects = dynamics->getCollisionObjectArray();
-    while (objects.size() > 0)
-        dynamics->removeCollisionObject(objects[objects.size() - 1]);
+    while (objects.size() > 0) dynamics->removeCollisionObject(objects[objects.size() - 1]);
 }
 
 QueryFilter PhysicsCore::MakeFilter(LayerMask mask, TriggerQuery triggers) const {
@@ -118,8 +112,7 @@ bool PhysicsCore::LayersAllow(const PhysicsProxy& a, const PhysicsProxy& b) cons
 }
 
 void PhysicsCore::ShapeReplaced(btCollisionObject& object) {
-    if (!object.getBroadphaseHandle())
-        return;
+    if (!object.getBroadphaseHandle()) return;
     broadphase->getOverlappingPairCache()->cleanProxyFromPairs(object.getBroadphaseHandle(), dispatcher.get());
     dynamics->updateSingleAabb(&object);
 }
@@ -140,24 +133,19 @@ PhysicsProxy* ProxyOf(const btCollisionObject* object) {
 
 Collider* ResolveCollider(const btCollisionObject* object, int partId, int index) {
     const PhysicsProxy* proxy = ProxyOf(object);
-    if (!proxy)
-        return nullptr;
-    if (proxy->kind == PhysicsProxy::Kind::Collider)
-        return proxy->collider;
+    if (!proxy) return nullptr;
+    if (proxy->kind == PhysicsProxy::Kind::Collider) return proxy->collider;
     const std::vector<Collider*>& children = StateOf(*proxy->body).colliders;
-    if (partId == -1 && index >= 0 && index < int(children.size()))
-        return children[std::size_t(index)];
+    if (partId == -1 && index >= 0 && index < int(children.size())) return children[std::size_t(index)];
     // A mesh inside a compound reports its triangle instead of its child index.
     for (Collider* child : children)
-        if (StateOf(*child).shape.kind == ShapeKind::TriangleMesh)
-            return child;
+        if (StateOf(*child).shape.kind == ShapeKind::TriangleMesh) return child;
     return children.empty() ? nullptr : children.front();
 }
 
 Collider* ResolveCollider(const btCollisionObjectWrapper* wrapper) {
     for (const btCollisionObjectWrapper* at = wrapper; at; at = at->m_parent)
-        if (auto* collider = static_cast<Collider*>(at->getCollisionShape()->getUserPointer()))
-            return collider;
+        if (auto* collider = static_cast<Collider*>(at->getCollisionShape()->getUserPointer())) return collider;
     const PhysicsProxy* proxy = wrapper ? ProxyOf(wrapper->getCollisionObject()) : nullptr;
     return proxy ? proxy->collider : nullptr;
 }

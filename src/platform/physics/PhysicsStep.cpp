@@ -12,16 +12,13 @@ using bullet::ToBt;
 using bullet::ToVec;
 
 void PhysicsCore::Step(float seconds) {
-    if (!(seconds > 0.f))
-        return;
-    for (Rigidbody* body : bodies)
-        BeforeStep(*body, seconds);
+    if (!(seconds > 0.f)) return;
+    for (Rigidbody* body : bodies) BeforeStep(*body, seconds);
     dynamics->stepSimulation(seconds, 0, seconds);
     // Writing a pose tells transform listeners, which may add or remove bodies.
     std::vector<Rigidbody*> stepped = bodies;
     for (Rigidbody* body : stepped)
-        if (StateOf(*body).inWorld)
-            AfterStep(*body);
+        if (StateOf(*body).inWorld) AfterStep(*body);
     contacts.Update(*this);
 }
 
@@ -40,15 +37,22 @@ void PhysicsCore::AfterStep(Rigidbody& body) {
     BodyState& state = StateOf(body);
     Transform& transform = body.GetTransform();
     state.previous = state.current;
+    if (body.IsKinematic()) {
+        // Its speed is known only now, from the motion the step swept; contacts want this one.
+        state.stepStartVelocity = ToVec(state.body->getLinearVelocity());
+        state.stepStartAngularVelocity = ToVec(state.body->getAngularVelocity());
+    }
     if (body.IsKinematic() || !state.body->isActive()) {
         state.current = BodyPose{transform.Position(), transform.Rotation()};
         return;
     }
     const btTransform pose = state.body->getWorldTransform() * state.centerFrame.inverse();
     state.current = BodyPose{ToVec(pose.getOrigin()), bullet::ToQuat(pose.getRotation())};
-    state.writingPose = true;
+    struct Writing {
+        bool& flag;
+        ~Writing() { flag = false; }
+    } writing{state.writingPose = true};
     transform.SetPositionAndRotation(state.current.position, state.current.rotation);
-    state.writingPose = false;
 }
 
 }  // namespace platform

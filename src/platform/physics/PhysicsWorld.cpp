@@ -27,8 +27,7 @@ void PhysicsWorld::SetSettings(const PhysicsSettings& settings) {
     solver.m_numIterations = std::max(1, settings.solverIterations);
     solver.m_restitutionVelocityThreshold = settings.bounceThreshold;
     core_->dynamics->setGravity(bullet::ToBt(settings.gravity));
-    for (Rigidbody* body : core_->bodies)
-        core_->ApplyBodySettings(*body);
+    for (Rigidbody* body : core_->bodies) core_->ApplyBodySettings(*body);
 }
 
 Vec3 PhysicsWorld::Gravity() const {

@@ -38,14 +38,12 @@ template <class Visit>
 void VisitRay(PhysicsCore& core, const ShapeRay& ray, Visit&& visit) {
     auto perObject = [&](const btCollisionObject& object) {
         const PhysicsProxy* proxy = ProxyOf(&object);
-        if (!proxy)
-            return;
+        if (!proxy) return;
         if (proxy->kind == PhysicsProxy::Kind::Collider) {
             visit(*proxy->collider);
             return;
         }
-        for (Collider* collider : StateOf(*proxy->body).colliders)
-            visit(*collider);
+        for (Collider* collider : StateOf(*proxy->body).colliders) visit(*collider);
     };
     const btVector3 from = ToBt(ray.origin);
     const btVector3 to = ToBt(ray.origin + ray.direction * ray.length);
@@ -55,8 +53,7 @@ void VisitRay(PhysicsCore& core, const ShapeRay& ray, Visit&& visit) {
 
 bool MakeRay(const PhysicsCore& core, const Vec3& origin, const Vec3& direction, float maxDistance, ShapeRay& ray) {
     const float length = glm::length(direction);
-    if (!(length > 0.f) || !(maxDistance >= 0.f))
-        return false;
+    if (!(length > 0.f) || !(maxDistance >= 0.f)) return false;
     ray.origin = origin;
     ray.direction = direction / length;
     ray.length = std::min(maxDistance, core.settings.maxRayLength);
@@ -69,15 +66,13 @@ bool MakeRay(const PhysicsCore& core, const Vec3& origin, const Vec3& direction,
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit, LayerMask mask,
                            TriggerQuery triggers) const {
     ShapeRay ray;
-    if (!MakeRay(*core_, origin, direction, maxDistance, ray))
-        return false;
+    if (!MakeRay(*core_, origin, direction, maxDistance, ray)) return false;
     const QueryFilter filter = core_->MakeFilter(mask, triggers);
     bool found = false;
     RaycastHit candidate;
     ShapeRay shortened = ray;  // each hit shortens the ray for the colliders still to test
     VisitRay(*core_, ray, [&](const Collider& collider) {
-        if (!filter.Accepts(collider) || !RaycastCollider(collider, shortened, candidate))
-            return;
+        if (!filter.Accepts(collider) || !RaycastCollider(collider, shortened, candidate)) return;
         if (!found || candidate.distance < hit.distance) {
             hit = candidate;
             found = true;
@@ -91,13 +86,11 @@ int PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float ma
                              TriggerQuery triggers) const {
     hits.clear();
     ShapeRay ray;
-    if (!MakeRay(*core_, origin, direction, maxDistance, ray))
-        return 0;
+    if (!MakeRay(*core_, origin, direction, maxDistance, ray)) return 0;
     const QueryFilter filter = core_->MakeFilter(mask, triggers);
     RaycastHit candidate;
     VisitRay(*core_, ray, [&](const Collider& collider) {
-        if (filter.Accepts(collider) && RaycastCollider(collider, ray, candidate))
-            hits.push_back(candidate);
+        if (filter.Accepts(collider) && RaycastCollider(collider, ray, candidate)) hits.push_back(candidate);
     });
     std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return int(hits.size());

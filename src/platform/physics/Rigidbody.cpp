@@ -37,8 +37,7 @@ Rigidbody::Rigidbody() : state_(std::make_unique<BodyState>()) {
 }
 
 Rigidbody::~Rigidbody() {
-    if (state_->inWorld && state_->core)
-        state_->core->UnbindBody(*this, false);
+    if (state_->inWorld && state_->core) state_->core->UnbindBody(*this, false);
 }
 
 void Rigidbody::OnEnable() {
@@ -49,19 +48,16 @@ void Rigidbody::OnEnable() {
 
 void Rigidbody::OnDisable() {
     GetTransform().RemoveListener(this);
-    if (state_->core)
-        state_->core->UnbindBody(*this);
+    if (state_->core) state_->core->UnbindBody(*this);
 }
 
 void Rigidbody::OnTransformChanged() {
-    if (state_->core)
-        state_->core->BodyMoved(*this);
+    if (state_->core) state_->core->BodyMoved(*this);
 }
 
 void Rigidbody::SetMass(float mass) {
     mass_ = std::max(mass, MIN_MASS);
-    if (state_->inWorld)
-        state_->core->RebuildBody(*this);
+    if (state_->inWorld) state_->core->RebuildBody(*this);
     WakeUp();
 }
 
@@ -81,17 +77,14 @@ void Rigidbody::ApplyDamping() {
 
 void Rigidbody::SetUseGravity(bool useGravity) {
     useGravity_ = useGravity;
-    if (state_->core)
-        state_->core->ApplyBodySettings(*this);
+    if (state_->core) state_->core->ApplyBodySettings(*this);
     WakeUp();
 }
 
 void Rigidbody::SetIsKinematic(bool isKinematic) {
-    if (isKinematic_ == isKinematic)
-        return;
+    if (isKinematic_ == isKinematic) return;
     isKinematic_ = isKinematic;
-    if (state_->core)
-        state_->core->ReaddBody(*this);
+    if (state_->core) state_->core->ReaddBody(*this);
 }
 
 void Rigidbody::SetConstraints(FreezeAxes constraints) {
@@ -107,8 +100,7 @@ void Rigidbody::ApplyFactors() {
 
 void Rigidbody::SetCollisionDetectionMode(CollisionDetection mode) {
     collisionDetection_ = mode;
-    if (state_->inWorld)
-        state_->core->RebuildBody(*this);
+    if (state_->inWorld) state_->core->RebuildBody(*this);
 }
 
 Vec3 Rigidbody::Velocity() const {
@@ -136,14 +128,12 @@ Vec3 Rigidbody::CenterOfMass() const {
 void Rigidbody::SetCenterOfMass(const Vec3& center) {
     state_->autoCenter = false;
     state_->center = center;
-    if (state_->inWorld)
-        state_->core->RebuildBody(*this);
+    if (state_->inWorld) state_->core->RebuildBody(*this);
 }
 
 void Rigidbody::ResetCenterOfMass() {
     state_->autoCenter = true;
-    if (state_->inWorld)
-        state_->core->RebuildBody(*this);
+    if (state_->inWorld) state_->core->RebuildBody(*this);
 }
 
 Vec3 Rigidbody::WorldCenterOfMass() const {
@@ -157,8 +147,7 @@ Vec3 Rigidbody::InertiaTensor() const {
 void Rigidbody::SetInertiaTensor(const Vec3& inertia) {
     state_->autoInertia = false;
     state_->inertia = glm::max(inertia, Vec3(0.f));
-    if (state_->inWorld)
-        state_->core->RebuildBody(*this);
+    if (state_->inWorld) state_->core->RebuildBody(*this);
 }
 
 Quat Rigidbody::InertiaTensorRotation() const {
@@ -168,25 +157,21 @@ Quat Rigidbody::InertiaTensorRotation() const {
 void Rigidbody::SetInertiaTensorRotation(const Quat& rotation) {
     state_->autoInertia = false;
     state_->inertiaRotation = glm::normalize(rotation);
-    if (state_->inWorld)
-        state_->core->RebuildBody(*this);
+    if (state_->inWorld) state_->core->RebuildBody(*this);
 }
 
 void Rigidbody::ResetInertiaTensor() {
     state_->autoInertia = true;
-    if (state_->inWorld)
-        state_->core->RebuildBody(*this);
+    if (state_->inWorld) state_->core->RebuildBody(*this);
 }
 
 Vec3 Rigidbody::Position() const {
-    if (!state_->inWorld)
-        return GetTransform().Position();
+    if (!state_->inWorld) return GetTransform().Position();
     return ToVec((state_->body->getWorldTransform() * state_->centerFrame.inverse()).getOrigin());
 }
 
 Quat Rigidbody::Rotation() const {
-    if (!state_->inWorld)
-        return GetTransform().Rotation();
+    if (!state_->inWorld) return GetTransform().Rotation();
     return bullet::ToQuat((state_->body->getWorldTransform() * state_->centerFrame.inverse()).getRotation());
 }
 
@@ -199,10 +184,8 @@ void Rigidbody::MoveRotation(const Quat& rotation) {
 }
 
 BodyPose Rigidbody::InterpolatedPose(float alpha) const {
-    if (!state_->inWorld)
-        return BodyPose{GetTransform().Position(), GetTransform().Rotation()};
-    if (interpolation_ == BodyInterpolation::None)
-        return state_->current;
+    if (!state_->inWorld) return BodyPose{GetTransform().Position(), GetTransform().Rotation()};
+    if (interpolation_ == BodyInterpolation::None) return state_->current;
     const float t = std::clamp(alpha, 0.f, 1.f);
     return BodyPose{glm::mix(state_->previous.position, state_->current.position, t),
                     glm::slerp(state_->previous.rotation, state_->current.rotation, t)};
@@ -213,16 +196,14 @@ bool Rigidbody::IsSleeping() const {
 }
 
 void Rigidbody::Sleep() {
-    if (isKinematic_)
-        return;
+    if (isKinematic_) return;
     state_->body->setLinearVelocity(btVector3(0, 0, 0));
     state_->body->setAngularVelocity(btVector3(0, 0, 0));
     state_->body->setActivationState(ISLAND_SLEEPING);
 }
 
 void Rigidbody::WakeUp() {
-    if (!isKinematic_)
-        state_->body->activate(true);
+    if (!isKinematic_) state_->body->activate(true);
 }
 
 }  // namespace platform

@@ -10,8 +10,7 @@ using bullet::ToBt;
 using bullet::ToVec;
 
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
-    if (isKinematic_)
-        return;
+    if (isKinematic_) return;
     btRigidBody& body = *state_->body;
     switch (mode) {
         case ForceMode::Force:
@@ -36,8 +35,7 @@ void Rigidbody::AddRelativeForce(const Vec3& localForce, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
-    if (isKinematic_)
-        return;
+    if (isKinematic_) return;
     btRigidBody& body = *state_->body;
     switch (mode) {
         case ForceMode::Force:
@@ -65,8 +63,7 @@ void Rigidbody::AddRelativeTorque(const Vec3& localTorque, ForceMode mode) {
 }
 
 void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& position, ForceMode mode) {
-    if (isKinematic_)
-        return;
+    if (isKinematic_) return;
     btRigidBody& body = *state_->body;
     const btVector3 offset = ToBt(position) - body.getCenterOfMassPosition();
     switch (mode) {

@@ -25,8 +25,7 @@ bool RayBox(const Vec3& o, const Vec3& d, float length, const Vec3& half, float&
     float side = 0.f;
     for (int i = 0; i < 3; ++i) {
         if (d[i] == 0.f) {
-            if (std::abs(o[i]) > half[i])
-                return false;
+            if (std::abs(o[i]) > half[i]) return false;
             continue;
         }
         float near = (-half[i] - o[i]) / d[i];
@@ -43,8 +42,7 @@ bool RayBox(const Vec3& o, const Vec3& d, float length, const Vec3& half, float&
         }
         exit = std::min(exit, far);
     }
-    if (axis < 0 || enter > exit || enter < 0.f || enter > length)
-        return false;
+    if (axis < 0 || enter > exit || enter < 0.f || enter > length) return false;
     t = enter;
     normal = Vec3(0.f);
     normal[axis] = side;
@@ -54,14 +52,11 @@ bool RayBox(const Vec3& o, const Vec3& d, float length, const Vec3& half, float&
 bool RaySphere(const Vec3& o, const Vec3& d, float length, float radius, float& t, Vec3& normal) {
     const float b = glm::dot(o, d);
     const float c = glm::dot(o, o) - radius * radius;
-    if (c < 0.f || (c > 0.f && b > 0.f))
-        return false;  // inside, or outside and heading away
+    if (c < 0.f || (c > 0.f && b > 0.f)) return false;  // inside, or outside and heading away
     const float disc = b * b - c;
-    if (disc < 0.f)
-        return false;
+    if (disc < 0.f) return false;
     const float enter = -b - std::sqrt(disc);
-    if (enter < 0.f || enter > length)
-        return false;
+    if (enter < 0.f || enter > length) return false;
     t = enter;
     normal = o + d * enter;
     return true;
@@ -75,8 +70,7 @@ bool RayCapsule(const Vec3& o, const Vec3& d, float length, const ColliderShape&
     const float half = shape.halfLength;
     Vec3 onAxis(0.f);
     onAxis[axis] = std::clamp(o[axis], -half, half);
-    if (glm::dot(o - onAxis, o - onAxis) < r * r)
-        return false;
+    if (glm::dot(o - onAxis, o - onAxis) < r * r) return false;
     float best = NO_HIT;
     Vec3 across = o;
     Vec3 dAcross = d;
@@ -106,8 +100,7 @@ bool RayCapsule(const Vec3& o, const Vec3& d, float length, const ColliderShape&
             normal = capNormal;
         }
     }
-    if (best == NO_HIT)
-        return false;
+    if (best == NO_HIT) return false;
     t = best;
     return true;
 }
@@ -129,8 +122,7 @@ bool RayMesh(const ColliderShape& shape, const Vec3& o, const Vec3& d, const Sha
     const btVector3 to = ToBt(o + d * ray.length);
     MeshRayCallback callback(from, to, ray.backfaces ? 0u : unsigned(btTriangleRaycastCallback::kF_FilterBackfaces));
     static_cast<btBvhTriangleMeshShape&>(*shape.shape).performRaycast(&callback, from, to);
-    if (callback.triangle < 0)
-        return false;
+    if (callback.triangle < 0) return false;
     t = callback.m_hitFraction * ray.length;
     normal = ToVec(callback.normal);
     hit.triangleIndex = callback.triangle;
@@ -143,8 +135,7 @@ bool RayHull(const Collider& collider, const btTransform& pose, const ShapeRay& 
     const ColliderState& state = StateOf(collider);
     const auto& convex = static_cast<const btConvexShape&>(*state.shape.shape);
     btGjkEpaSolver2::sResults inside;
-    if (btGjkEpaSolver2::SignedDistance(ToBt(ray.origin), 0.f, &convex, pose, inside) < 0.f)
-        return false;
+    if (btGjkEpaSolver2::SignedDistance(ToBt(ray.origin), 0.f, &convex, pose, inside) < 0.f) return false;
     const btVector3 from = ToBt(ray.origin);
     const btVector3 to = ToBt(ray.origin + ray.direction * ray.length);
     const btCollisionObject* object =
@@ -154,8 +145,7 @@ bool RayHull(const Collider& collider, const btTransform& pose, const ShapeRay& 
     btCollisionObjectWrapper wrapper(nullptr, &convex, object, pose, -1, -1);
     btCollisionWorld::rayTestSingleInternal(btTransform(btQuaternion::getIdentity(), from), btTransform(btQuaternion::getIdentity(), to),
                                             &wrapper, callback);
-    if (!callback.hasHit())
-        return false;
+    if (!callback.hasHit()) return false;
     t = callback.m_closestHitFraction * ray.length;
     worldNormal = ToVec(callback.m_hitNormalWorld);
     return true;
@@ -195,8 +185,7 @@ bool RaycastCollider(const Collider& collider, const ShapeRay& ray, RaycastHit& 
             break;
         }
     }
-    if (!ok)
-        return false;
+    if (!ok) return false;
     found.distance = t;
     found.point = ray.origin + ray.direction * t;
     found.normal = math::Normalize(ToVec(pose.getBasis() * ToBt(normal)));
@@ -233,8 +222,7 @@ void ShapeBounds(const ColliderShape& shape, const btTransform& pose, Vec3& min,
 }
 
 Vec3 MeshBarycentric(const ColliderShape& shape, int triangle, const Vec3& localPoint) {
-    if (!shape.mesh || triangle < 0 || std::size_t(triangle) * 3 + 2 >= shape.mesh->indices.size())
-        return Vec3(0.f);
+    if (!shape.mesh || triangle < 0 || std::size_t(triangle) * 3 + 2 >= shape.mesh->indices.size()) return Vec3(0.f);
     const auto& mesh = *shape.mesh;
     const std::size_t first = std::size_t(triangle) * 3;
     const Vec3 a = mesh.vertices[mesh.indices[first]] * shape.meshScale;
@@ -244,8 +232,7 @@ Vec3 MeshBarycentric(const ColliderShape& shape, int triangle, const Vec3& local
     const float d00 = glm::dot(ab, ab), d01 = glm::dot(ab, ac), d11 = glm::dot(ac, ac);
     const float d20 = glm::dot(ap, ab), d21 = glm::dot(ap, ac);
     const float denom = d00 * d11 - d01 * d01;
-    if (denom == 0.f)
-        return Vec3(1.f, 0.f, 0.f);
+    if (denom == 0.f) return Vec3(1.f, 0.f, 0.f);
     const float v = (d11 * d20 - d01 * d21) / denom;
     const float w = (d00 * d21 - d01 * d20) / denom;
     return Vec3(1.f - v - w, v, w);

@@ -23,8 +23,7 @@ struct Overlap {
 
 bool Wanted(const btBroadphaseProxy* proxy, const QueryFilter& filter) {
     const PhysicsProxy* owner = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    if (!owner)
-        return false;
+    if (!owner) return false;
     return owner->kind == PhysicsProxy::Kind::Body || filter.Accepts(*owner->collider);
 }
 
@@ -39,8 +38,7 @@ public:
                              int, int) override {
         const bool queryIs0 = wrap0->getCollisionObject() == &query_;
         Collider* collider = ResolveCollider(queryIs0 ? wrap1 : wrap0);
-        if (!collider || !filter_.Accepts(*collider))
-            return 0;
+        if (!collider || !filter_.Accepts(*collider)) return 0;
         Overlap overlap{collider, ToVec(queryIs0 ? point.getPositionWorldOnB() : point.getPositionWorldOnA()),
                         ToVec(point.m_normalWorldOnB) * (queryIs0 ? 1.f : -1.f), point.getDistance()};
         auto known = std::find_if(found_.begin(), found_.end(), [&](const Overlap& o) { return o.collider == collider; });
@@ -67,8 +65,7 @@ public:
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
         const auto* info = result.m_localShapeInfo;
         Collider* collider = ResolveCollider(result.m_hitCollisionObject, info ? info->m_shapePart : -1, info ? info->m_triangleIndex : -1);
-        if (!collider || !filter_.Accepts(*collider) || Skipped(collider))
-            return m_closestHitFraction;
+        if (!collider || !filter_.Accepts(*collider) || Skipped(collider)) return m_closestHitFraction;
         RaycastHit hit;
         hit.distance = result.m_hitFraction * length_;
         hit.point = ToVec(result.m_hitPointLocal);
@@ -84,8 +81,7 @@ public:
             hit.barycentricCoordinate = MeshBarycentric(state.shape, hit.triangleIndex, local);
         }
         Keep(hit);
-        if (!all_)
-            m_closestHitFraction = result.m_hitFraction;
+        if (!all_) m_closestHitFraction = result.m_hitFraction;
         return m_closestHitFraction;
     }
 
@@ -136,8 +132,7 @@ int SphereCastInto(PhysicsCore& core, const Vec3& origin, float radius, const Ve
                    std::vector<RaycastHit>& hits, const QueryFilter& filter) {
     hits.clear();
     const float speed = glm::length(direction);
-    if (!(speed > 0.f) || !(maxDistance >= 0.f) || !(radius >= 0.f))
-        return 0;
+    if (!(speed > 0.f) || !(maxDistance >= 0.f) || !(radius >= 0.f)) return 0;
     const float length = std::min(maxDistance, core.settings.maxRayLength);
     std::vector<Overlap> overlaps;
     FindOverlaps(core, origin, radius, filter, overlaps);
@@ -147,8 +142,7 @@ int SphereCastInto(PhysicsCore& core, const Vec3& origin, float radius, const Ve
         hits.push_back(StartingHit(*deepest));
         return 1;
     }
-    for (const Overlap& overlap : overlaps)
-        hits.push_back(StartingHit(overlap));
+    for (const Overlap& overlap : overlaps) hits.push_back(StartingHit(overlap));
     if (length > 0.f) {
         std::vector<RaycastHit> swept;
         btSphereShape sphere(radius);
@@ -167,8 +161,7 @@ int SphereCastInto(PhysicsCore& core, const Vec3& origin, float radius, const Ve
 bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance, RaycastHit& hit, LayerMask mask,
                               TriggerQuery triggers) const {
     std::vector<RaycastHit> hits;
-    if (SphereCastInto(*core_, origin, radius, direction, maxDistance, false, hits, core_->MakeFilter(mask, triggers)) == 0)
-        return false;
+    if (SphereCastInto(*core_, origin, radius, direction, maxDistance, false, hits, core_->MakeFilter(mask, triggers)) == 0) return false;
     hit = hits.front();
     return true;
 }
@@ -183,8 +176,7 @@ int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::vector<Co
     colliders.clear();
     std::vector<Overlap> overlaps;
     FindOverlaps(*core_, center, radius, core_->MakeFilter(mask, triggers), overlaps);
-    for (const Overlap& overlap : overlaps)
-        colliders.push_back(overlap.collider);
+    for (const Overlap& overlap : overlaps) colliders.push_back(overlap.collider);
     return int(colliders.size());
 }
 

@@ -118,8 +118,7 @@ TEST_F(ContactTest, MaterialsAreToldApartByIdentityNotName) {
     }
     EXPECT_NE(crates[0]->Owner().GetComponent<Collider>()->Material(), crates[1]->Owner().GetComponent<Collider>()->Material());
     Steps(5);
-    for (Rigidbody* crate : crates)
-        crate->SetVelocity({0.f, 0.f, 5.f});
+    for (Rigidbody* crate : crates) crate->SetVelocity({0.f, 0.f, 5.f});
     Steps(50);
     for (std::size_t i = 0; i < crates.size(); ++i) {
         if (cases[i].slides)

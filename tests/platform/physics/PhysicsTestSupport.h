@@ -24,8 +24,7 @@ struct PhysicsFixture : ::testing::Test {
     PhysicsWorld& Physics() { return world.GetService<PhysicsWorld>(); }
 
     void Steps(int count) {
-        for (int i = 0; i < count; ++i)
-            world.Step(Time::PHYSICS_STEP);
+        for (int i = 0; i < count; ++i) world.Step(Time::PHYSICS_STEP);
     }
 
     SceneObject& Object(const std::string& name, const Vec3& position) {
@@ -71,8 +70,7 @@ public:
     std::vector<std::string> Folded() const {
         std::vector<std::string> folded;
         for (const std::string& call : calls)
-            if (folded.empty() || folded.back() != call)
-                folded.push_back(call);
+            if (folded.empty() || folded.back() != call) folded.push_back(call);
         return folded;
     }
 

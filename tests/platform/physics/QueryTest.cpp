@@ -242,8 +242,7 @@ TEST_F(QueryTest, OverlapSphereFindsWhatItTouches) {
 
     auto names = [&](const Vec3& center, float radius, LayerMask mask, TriggerQuery triggers) {
         std::vector<std::string> found;
-        for (Collider* collider : Physics::OverlapSphere(world, center, radius, mask, triggers))
-            found.push_back(collider->Owner().Name());
+        for (Collider* collider : Physics::OverlapSphere(world, center, radius, mask, triggers)) found.push_back(collider->Owner().Name());
         std::sort(found.begin(), found.end());
         return found;
     };

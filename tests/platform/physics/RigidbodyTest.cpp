@@ -34,11 +34,9 @@ TEST_F(RigidbodyTest, SpawnedVelocityIsKeptOnTheFirstStep) {
             body->SetVelocity({20.f, 0.f, 0.f});
         } else {
             body = &object.AddComponent<Rigidbody>();
-            if (order == Order::VelocityThenCollider)
-                body->SetVelocity({20.f, 0.f, 0.f});
+            if (order == Order::VelocityThenCollider) body->SetVelocity({20.f, 0.f, 0.f});
             object.AddComponent<SphereCollider>();
-            if (order == Order::ColliderThenVelocity)
-                body->SetVelocity({20.f, 0.f, 0.f});
+            if (order == Order::ColliderThenVelocity) body->SetVelocity({20.f, 0.f, 0.f});
         }
         Steps(1);
         EXPECT_FLOAT_EQ(body->Velocity().x, 20.f) << int(order);
@@ -231,4 +229,35 @@ TEST_F(RigidbodyTest, CollidersJoinAndLeaveBodiesAsTheHierarchyChanges) {
     EXPECT_EQ(loose.AttachedRigidbody(), &cart);
     EXPECT_EQ(Physics().BodyCount(), 1);
     EXPECT_EQ(Physics().ColliderCount(), 3);
+}
+
+TEST_F(RigidbodyTest, AMeshOnABodyMovedByForcesCollidesAsItsHull) {
+    Ground();
+    // A cube's corners with only its top face as triangles: the hull fills in the rest.
+    SceneObject& object = Object("Lump", {0.f, 2.f, 0.f});
+    Rigidbody& body = object.AddComponent<Rigidbody>();
+    object.AddComponent<MeshCollider>().SetMesh({{-.5f, -.5f, -.5f},
+                                                 {.5f, -.5f, -.5f},
+                                                 {.5f, -.5f, .5f},
+                                                 {-.5f, -.5f, .5f},
+                                                 {-.5f, .5f, -.5f},
+                                                 {.5f, .5f, -.5f},
+                                                 {.5f, .5f, .5f},
+                                                 {-.5f, .5f, .5f}},
+                                                {4, 6, 5, 4, 7, 6});
+    Steps(120);
+    EXPECT_NEAR(object.GetTransform().Position().y, 0.5f, 0.02f);
+    EXPECT_LT(glm::length(body.Velocity()), 0.05f);
+}
+
+TEST_F(RigidbodyTest, DragTakesItsShareOfTheSpeedEachStep) {
+    Physics().SetGravity(Vec3(0.f));
+    Rigidbody& body = DynamicBox("Box", Vec3(0.f));
+    body.SetDrag(5.f);  // keeps 1 - 5 · 0.02 = 90 % a step
+    body.SetAngularDrag(10.f);
+    body.SetVelocity({10.f, 0.f, 0.f});
+    body.SetAngularVelocity({0.f, 1.f, 0.f});
+    Steps(2);
+    EXPECT_NEAR(body.Velocity().x, 10.f * 0.9f * 0.9f, 1e-3f);
+    EXPECT_NEAR(body.AngularVelocity().y, 0.8f * 0.8f, 1e-4f);
 }
