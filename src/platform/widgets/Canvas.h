@@ -5,12 +5,12 @@
 
 namespace platform {
 
-/// How a canvas keeps its layout on screens of other shapes.
+/// How a canvas keeps its layout on screens of other shapes. The scale fits
+/// the reference inside the screen, so the canvas is at least the reference
+/// size in both directions and grows along the longer one: a wider screen
+/// gets more width, never less height.
 struct CanvasScaling {
     Vec2 referenceResolution{800.f, 450.f};  ///< canvas units the layout is designed for
-    /// The scale fits the reference inside the screen, so the canvas is at
-    /// least the reference size in both directions and grows along the
-    /// longer one: a wider screen gets more width, never less height.
 };
 
 /// The root of a widget tree. Its object spans the whole drawable area; every
@@ -26,8 +26,8 @@ public:
     const CanvasScaling& Scaling() const { return scaling_; }
     void SetScaling(const CanvasScaling& scaling);
 
-    /// Adopts a drawable size (pixels) and lays out the tree: layout groups,
-    /// then the widgets that place their parts (sliders, scroll views).
+    /// Adopts a drawable size (pixels) and lays out the tree: every layout
+    /// client (layout groups, sliders, scroll views...), parents before children.
     void UpdateLayout(IVec2 drawableSize);
 
     IVec2 DrawableSize() const { return drawableSize_; }

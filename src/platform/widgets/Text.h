@@ -68,8 +68,7 @@ public:
 private:
     template <class T>
     void Change(T& field, const T& value) {
-        if (field != value)
-            field = value, dirty_ = true;
+        if (field != value) field = value, dirty_ = true;
     }
     const TextLayoutResult& Layout(float width, float scale) const;
     float CurrentScale() const;

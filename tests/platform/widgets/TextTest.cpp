@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/render/Texture.h"
+#include "platform/widgets/DrawList.h"
 #include "platform/widgets/Text.h"
 #include "platform/widgets/TextMarkup.h"
 #include "platform/widgets/WidgetTestSupport.h"
@@ -63,8 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<MarkupCase>& info) {
         std::string name = info.param.name;
         for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = '_';
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         return name;
     });
 
@@ -116,8 +117,7 @@ TEST_F(TextFixture, BreaksALongWordOnlyWhenItAloneIsTooWide) {
     const auto lines = text.Lines();
     ASSERT_GT(lines.size(), 1u);
     std::string joined;
-    for (const auto& line : lines)
-        joined += line;
+    for (const auto& line : lines) joined += line;
     EXPECT_EQ(joined, "Supercalifragilisticexpialidocious");
 
     text.SetWrap(false);
@@ -153,6 +153,33 @@ TEST_F(TextFixture, LayoutIsTheSameAtAnyResolution) {
     ui.Resize({1920, 1080});
     EXPECT_EQ(text.Lines(), small);
     EXPECT_NEAR(text.PreferredWidth(), width, width * 0.01f);
+}
+
+// Sharp at any size: glyphs are drawn for the real pixel size, so each texel
+// of the atlas lands on exactly one whole pixel of the screen.
+TEST_F(TextFixture, GlyphsMapOneTexelToOnePixelOnBigScreens) {
+    ui.Resize({2400, 1080});
+    text.SetText("Lap 12");
+    text.SetOutline({true, Color{0.f, 0.f, 0.f, 1.f}, 1.5f});
+    DrawList list;
+    text.Populate(list, {RectOf(text.Owner())->Rect(), ui.canvas.ScaleFactor(), 1.f, 0.0});
+    ASSERT_EQ(list.Vertices().size(), 2u * 5u * 4u);  // five inked glyphs, outline and fill
+    for (const WidgetBatch& batch : list.Batches()) {
+        ASSERT_NE(batch.texture, nullptr);
+        const Vec2 page(batch.texture->Size());
+        for (std::uint32_t i = batch.firstIndex; i < batch.firstIndex + batch.indexCount; i += 6) {
+            const WidgetVertex& low = list.Vertices()[list.Indices()[i]];
+            const WidgetVertex& high = list.Vertices()[list.Indices()[i + 2]];
+            EXPECT_EQ(low.position, glm::round(low.position));
+            const Vec2 pixels = high.position - low.position;
+            const Vec2 texels = (high.uv - low.uv) * page;
+            EXPECT_NEAR(pixels.x, texels.x, 1e-2f);
+            EXPECT_NEAR(pixels.y, texels.y, 1e-2f);
+        }
+    }
+    // The glyphs are about 20 units tall in canvas terms, so 2.4 times that in pixels.
+    const float height = list.Vertices()[list.Vertices().size() - 2].position.y - list.Vertices()[list.Vertices().size() - 4].position.y;
+    EXPECT_GT(height, 20.f * 2.4f * 0.5f);
 }
 
 }  // namespace
