@@ -38,8 +38,9 @@ struct Contact {
 /// has a `Rigidbody`, of every collider of that body. A contact enters on the
 /// first step the two touch, stays on every later step and exits on the first
 /// step they no longer do. A trigger is entered by a collider that overlaps it
-/// and exited when the overlap ends. Listeners that are not active and enabled
-/// are skipped; an exception thrown by one is logged.
+/// and exited when the overlap ends. A collider that leaves the simulation
+/// (disabled or destroyed) ends its contacts without an exit. Listeners that
+/// are not active and enabled are skipped; an exception thrown by one is logged.
 class ContactListener {
 public:
     virtual void OnContactEnter(const Contact& contact) { (void)contact; }

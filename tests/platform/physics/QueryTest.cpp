@@ -120,8 +120,9 @@ TEST_F(QueryTest, RayStartingInsideAColliderPassesThroughIt) {
     auto& hull = Object("Hull", {0.f, 0.f, 0.f}).AddComponent<MeshCollider>();
     hull.SetConvex(true);
     hull.SetMesh({{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0.f, 0.5f, -0.5f}, {0.f, 0.f, 0.5f}}, {0, 1, 2, 0, 1, 3, 1, 2, 3, 2, 0, 3});
+    Rigidbody& car = DynamicBox("Car", {0.f, 0.f, 0.f}, Vec3(1.5f));  // a wheel's ray starts inside its own car
     RaycastHit hit;
-    for (Collider* inside : std::initializer_list<Collider*>{&sphere, &capsule, &box, &hull})
+    for (Collider* inside : std::initializer_list<Collider*>{&sphere, &capsule, &box, &hull, car.Owner().GetComponent<Collider>()})
         EXPECT_FALSE(inside->Raycast({0.f, 0.f, 0.f}, {1.f, 0.f, 0.f}, 100.f, hit)) << inside->Owner().Name();
     ASSERT_TRUE(Ray({0.f, 0.f, 0.f}, {1.f, 0.f, 0.f}, hit));
     EXPECT_EQ(&hit.collider->Owner(), world.FindObject("Wall"));
@@ -129,7 +130,8 @@ TEST_F(QueryTest, RayStartingInsideAColliderPassesThroughIt) {
 
     // From outside, the same shapes are hit.
     ASSERT_TRUE(Ray({-5.f, 0.f, 0.f}, {1.f, 0.f, 0.f}, hit));
-    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.distance, 4.25f, 1e-5f);
+    EXPECT_EQ(hit.rigidbody, &car);
 }
 
 TEST_F(QueryTest, LayerMasksAndTriggerQueriesChooseWhatIsHit) {
