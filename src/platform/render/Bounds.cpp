@@ -26,8 +26,7 @@ Bounds Bounds::Transformed(const Mat4& transform) const {
     // The new half-extents are the old ones through the absolute rotation-scale part.
     const Vec3 newCenter = Vec3(transform * Vec4(center, 1.f));
     Vec3 newExtents{0.f};
-    for (int column = 0; column < 3; ++column)
-        newExtents += glm::abs(Vec3(transform[column])) * extents[column];
+    for (int column = 0; column < 3; ++column) newExtents += glm::abs(Vec3(transform[column])) * extents[column];
     return Bounds{newCenter, newExtents};
 }
 

@@ -91,8 +91,16 @@ in vec2 v_Uv0;
 uniform sampler2D u_MainTex;
 uniform vec4 u_Color;
 out vec4 o_Color;
+#ifdef LIT
+uniform vec3 u_Ambient;
+uniform vec3 u_SunColor;
+#endif
 void main() {
     vec4 albedo = texture(u_MainTex, v_Uv0) * u_Color * v_Color;
+#ifdef LIT
+    // A billboard has no real normal: it takes the ambient light and half the sun's, so dust dims at night.
+    albedo.rgb *= u_Ambient + u_SunColor * 0.5;
+#endif
 #ifdef PARTICLE
     o_Color = vec4(ApplyFog(albedo.rgb, v_WorldPosition), albedo.a);
 #else
@@ -153,8 +161,7 @@ void main() {
 
 std::string Source(std::initializer_list<const char*> parts) {
     std::string source = HEADER;
-    for (const char* part : parts)
-        source += part;
+    for (const char* part : parts) source += part;
     return source;
 }
 
@@ -168,6 +175,8 @@ std::map<std::string, std::shared_ptr<Shader>> MakeShaders() {
                                  QUEUE_TRANSPARENT, BlendMode::Alpha));
     add(std::make_shared<Shader>("Unlit", Source({MESH_VERTEX}), Source({FOG, UNLIT_FRAGMENT})));
     add(std::make_shared<Shader>("Particle", Source({PARTICLE_VERTEX}), Source({"#define PARTICLE\n", FOG, UNLIT_FRAGMENT}),
+                                 QUEUE_TRANSPARENT, BlendMode::Alpha));
+    add(std::make_shared<Shader>("ParticleLit", Source({PARTICLE_VERTEX}), Source({"#define PARTICLE\n#define LIT\n", FOG, UNLIT_FRAGMENT}),
                                  QUEUE_TRANSPARENT, BlendMode::Alpha));
     add(std::make_shared<Shader>("ParticleAdditive", Source({PARTICLE_VERTEX}), Source({"#define PARTICLE\n", FOG, UNLIT_FRAGMENT}),
                                  QUEUE_TRANSPARENT, BlendMode::Additive));

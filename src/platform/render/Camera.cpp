@@ -67,10 +67,8 @@ Ray Camera::ScreenPointToRay(const Vec2& screen) const {
 Camera* Camera::Main(const World& world) {
     Camera* first = nullptr;
     for (Camera* camera : world.FindAll<Camera>()) {
-        if (camera->Owner().CompareTag("MainCamera"))
-            return camera;
-        if (!first)
-            first = camera;
+        if (camera->Owner().CompareTag("MainCamera")) return camera;
+        if (!first) first = camera;
     }
     return first;
 }

@@ -16,8 +16,7 @@ bool Frustum::Intersects(const Bounds& bounds) const {
     for (const Vec4& plane : planes) {
         const Vec3 normal{plane};
         const float reach = glm::dot(glm::abs(normal), bounds.extents);
-        if (glm::dot(normal, bounds.center) + plane.w + reach < 0.f)
-            return false;
+        if (glm::dot(normal, bounds.center) + plane.w + reach < 0.f) return false;
     }
     return true;
 }

@@ -29,8 +29,7 @@ void ContextLost() {
 }
 
 void CheckErrors(const char* where) {
-    if (!hasContext)
-        return;
+    if (!hasContext) return;
     for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError())
         Log::Error(fmt::format("GL error 0x{:04x} in {}", error, where));
 }

@@ -36,16 +36,14 @@ float LodGroup::ScreenRelativeHeight(const Camera& camera) const {
 int LodGroup::LevelFor(const Camera& camera) const {
     const float height = ScreenRelativeHeight(camera);
     for (std::size_t i = 0; i < levels_.size(); ++i)
-        if (height >= levels_[i].screenRelativeHeight)
-            return static_cast<int>(i);
+        if (height >= levels_[i].screenRelativeHeight) return static_cast<int>(i);
     return -1;
 }
 
 bool LodGroup::Contains(const MeshRenderer& renderer) const {
     for (const Level& level : levels_)
         for (const auto& member : level.renderers)
-            if (member.Get() == &renderer)
-                return true;
+            if (member.Get() == &renderer) return true;
     return false;
 }
 

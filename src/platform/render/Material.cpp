@@ -9,8 +9,7 @@ namespace {
 
 // Values a property has before anything sets it.
 Vec4 DefaultVector(const std::string& name) {
-    if (name == "EmissionColor")
-        return Vec4(0.f, 0.f, 0.f, 1.f);
+    if (name == "EmissionColor") return Vec4(0.f, 0.f, 0.f, 1.f);
     return name == "Color" ? Vec4(1.f) : Vec4(0.f);
 }
 
@@ -31,8 +30,7 @@ std::shared_ptr<Material> Material::Clone() const {
 }
 
 void Material::SetShader(std::shared_ptr<Shader> shader) {
-    if (shader)
-        shader_ = std::move(shader);
+    if (shader) shader_ = std::move(shader);
 }
 
 int Material::RenderQueue() const {

@@ -11,12 +11,9 @@ struct Mesh::Gpu {
     std::vector<std::size_t> counts;
 
     ~Gpu() {
-        if (vao.Valid())
-            glDeleteVertexArrays(1, &vao.id);
-        if (vertices.Valid())
-            glDeleteBuffers(1, &vertices.id);
-        if (indices.Valid())
-            glDeleteBuffers(1, &indices.id);
+        if (vao.Valid()) glDeleteVertexArrays(1, &vao.id);
+        if (vertices.Valid()) glDeleteBuffers(1, &vertices.id);
+        if (indices.Valid()) glDeleteBuffers(1, &indices.id);
     }
 };
 
@@ -84,18 +81,15 @@ const std::vector<std::uint32_t>& Mesh::Triangles(int submesh) const {
 }
 
 void Mesh::SetTriangles(std::vector<std::uint32_t> indices, int submesh) {
-    if (submesh < 0)
-        return;
-    if (submesh >= SubmeshCount())
-        submeshes_.resize(static_cast<std::size_t>(submesh) + 1);
+    if (submesh < 0) return;
+    if (submesh >= SubmeshCount()) submeshes_.resize(static_cast<std::size_t>(submesh) + 1);
     submeshes_[static_cast<std::size_t>(submesh)] = std::move(indices);
     Changed();
 }
 
 std::size_t Mesh::TriangleCount() const {
     std::size_t count = 0;
-    for (const auto& indices : submeshes_)
-        count += indices.size() / 3;
+    for (const auto& indices : submeshes_) count += indices.size() / 3;
     return count;
 }
 
@@ -120,27 +114,23 @@ void Mesh::RecalculateNormals() {
             const Vec3& c = positions_[indices[i + 2]];
             // Clockwise from the front in a left-handed space: (b - a) x (c - a) points out.
             const Vec3 face = glm::cross(b - a, c - a);
-            for (std::size_t k = 0; k < 3; ++k)
-                normals[indices[i + k]] += face;
+            for (std::size_t k = 0; k < 3; ++k) normals[indices[i + k]] += face;
         }
-    for (Vec3& n : normals)
-        n = math::Normalize(n);
+    for (Vec3& n : normals) n = math::Normalize(n);
     SetNormals(std::move(normals));
 }
 
 void Mesh::RecalculateTangents() {
     std::vector<Vec3> along(positions_.size(), Vec3(0.f));
     std::vector<Vec3> across(positions_.size(), Vec3(0.f));
-    if (uv0_.size() != positions_.size())
-        return;
+    if (uv0_.size() != positions_.size()) return;
     for (const auto& indices : submeshes_)
         for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
             const std::uint32_t ia = indices[i], ib = indices[i + 1], ic = indices[i + 2];
             const Vec3 e1 = positions_[ib] - positions_[ia], e2 = positions_[ic] - positions_[ia];
             const Vec2 d1 = uv0_[ib] - uv0_[ia], d2 = uv0_[ic] - uv0_[ia];
             const float det = d1.x * d2.y - d2.x * d1.y;
-            if (std::abs(det) < 1e-12f)
-                continue;
+            if (std::abs(det) < 1e-12f) continue;
             const Vec3 u = (e1 * d2.y - e2 * d1.y) / det, v = (e2 * d1.x - e1 * d2.x) / det;
             for (std::uint32_t k : {ia, ib, ic}) {
                 along[k] += u;
@@ -157,8 +147,7 @@ void Mesh::RecalculateTangents() {
 }
 
 bool Mesh::Bind() const {
-    if (positions_.empty() || !gl::HasContext())
-        return false;
+    if (positions_.empty() || !gl::HasContext()) return false;
     if (!gpu_ || !gpu_->vao.Valid()) {
         gpu_ = std::make_unique<Gpu>();
         const unsigned generation = gl::Generation();
@@ -192,11 +181,9 @@ bool Mesh::Bind() const {
 }
 
 void Mesh::DrawSubmesh(int submesh) const {
-    if (!gpu_ || submesh < 0 || static_cast<std::size_t>(submesh) >= gpu_->counts.size())
-        return;
+    if (!gpu_ || submesh < 0 || static_cast<std::size_t>(submesh) >= gpu_->counts.size()) return;
     const auto index = static_cast<std::size_t>(submesh);
-    if (gpu_->counts[index] == 0)
-        return;
+    if (gpu_->counts[index] == 0) return;
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(gpu_->counts[index]), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(gpu_->offsets[index] * sizeof(std::uint32_t)));
 }

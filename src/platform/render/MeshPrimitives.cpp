@@ -21,10 +21,8 @@ struct Builder {
     }
     void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
         const Vec3 face = glm::cross(positions[b] - positions[a], positions[c] - positions[a]);
-        if (glm::dot(face, face) < 1e-14f)
-            return;
-        if (glm::dot(face, normals[a] + normals[b] + normals[c]) < 0.f)
-            std::swap(b, c);
+        if (glm::dot(face, face) < 1e-14f) return;
+        if (glm::dot(face, normals[a] + normals[b] + normals[c]) < 0.f) std::swap(b, c);
         indices.insert(indices.end(), {a, b, c});
     }
     void Quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
@@ -74,8 +72,7 @@ std::shared_ptr<Mesh> Mesh::Sphere(int segments, int rings) {
         }
     const auto at = [segments](int r, int s) { return static_cast<std::uint32_t>(r * (segments + 1) + s); };
     for (int r = 0; r < rings; ++r)
-        for (int s = 0; s < segments; ++s)
-            b.Quad(at(r, s), at(r, s + 1), at(r + 1, s + 1), at(r + 1, s));
+        for (int s = 0; s < segments; ++s) b.Quad(at(r, s), at(r, s + 1), at(r + 1, s + 1), at(r + 1, s));
     return b.Finish("Sphere");
 }
 
@@ -89,8 +86,7 @@ std::shared_ptr<Mesh> Mesh::Plane(Vec2 size, int cells) {
         }
     const auto at = [cells](int z, int x) { return static_cast<std::uint32_t>(z * (cells + 1) + x); };
     for (int z = 0; z < cells; ++z)
-        for (int x = 0; x < cells; ++x)
-            b.Quad(at(z, x), at(z + 1, x), at(z + 1, x + 1), at(z, x + 1));
+        for (int x = 0; x < cells; ++x) b.Quad(at(z, x), at(z + 1, x), at(z + 1, x + 1), at(z, x + 1));
     return b.Finish("Plane");
 }
 

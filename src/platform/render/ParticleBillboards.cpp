@@ -9,8 +9,7 @@ void ParticleSystem::AppendBillboards(const Vec3& cameraPosition, const Vec3& ri
                                       std::vector<std::uint32_t>& indices) const {
     std::vector<std::pair<float, const Particle*>> order;
     order.reserve(particles_.size());
-    for (const Particle& p : particles_)
-        order.emplace_back(math::SqrMagnitude(WorldPosition(p) - cameraPosition), &p);
+    for (const Particle& p : particles_) order.emplace_back(math::SqrMagnitude(WorldPosition(p) - cameraPosition), &p);
     // Farthest first, so that blending layers them correctly.
     std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     const Vec2 corners[4] = {{-1.f, -1.f}, {-1.f, 1.f}, {1.f, 1.f}, {1.f, -1.f}};

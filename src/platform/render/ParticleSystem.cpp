@@ -19,10 +19,8 @@ Color Multiply(const Color& a, const Color& b) {
 }
 
 Color Gradient(const std::vector<std::pair<float, Color>>& keys, float t) {
-    if (keys.empty())
-        return Color{};
-    if (t <= keys.front().first)
-        return keys.front().second;
+    if (keys.empty()) return Color{};
+    if (t <= keys.front().first) return keys.front().second;
     for (std::size_t i = 1; i < keys.size(); ++i)
         if (t <= keys[i].first)
             return math::Lerp(keys[i - 1].second, keys[i].second, math::InverseLerp(keys[i - 1].first, keys[i].first, t));
@@ -38,8 +36,7 @@ void ParticleSystem::SetSettings(ParticleSettings settings) {
 
 void ParticleSystem::OnCreate() {
     random_.Seed(settings_.seed);
-    if (settings_.playOnStart)
-        Play();
+    if (settings_.playOnStart) Play();
 }
 
 void ParticleSystem::OnFrame() {
@@ -47,8 +44,7 @@ void ParticleSystem::OnFrame() {
 }
 
 void ParticleSystem::Play() {
-    if (playing_)
-        return;
+    if (playing_) return;
     playing_ = true;
     cycleTime_ = 0.f;
     pendingEmission_ = 0.f;
@@ -63,16 +59,13 @@ void ParticleSystem::Clear() {
 }
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count; ++i)
-        EmitOne();
+    for (int i = 0; i < count; ++i) EmitOne();
 }
 
 void ParticleSystem::EmitOne() {
-    if (static_cast<int>(particles_.size()) >= settings_.maxParticles)
-        return;
+    if (static_cast<int>(particles_.size()) >= settings_.maxParticles) return;
     Vec2 disc;
-    do
-        disc = Vec2(random_.Range(-1.f, 1.f), random_.Range(-1.f, 1.f));
+    do disc = Vec2(random_.Range(-1.f, 1.f), random_.Range(-1.f, 1.f));
     while (glm::dot(disc, disc) > 1.f);
     Vec3 position{0.f}, direction = math::FORWARD;
     switch (settings_.shape) {
@@ -110,13 +103,11 @@ void ParticleSystem::EmitOne() {
 
 void ParticleSystem::EmitDue(float from, float to) {
     for (const ParticleBurst& burst : settings_.bursts)
-        if (burst.time >= from && burst.time < to)
-            Emit(burst.count);
+        if (burst.time >= from && burst.time < to) Emit(burst.count);
 }
 
 void ParticleSystem::Simulate(float seconds) {
-    if (seconds < 0.f)
-        return;
+    if (seconds < 0.f) return;
     for (std::size_t i = 0; i < particles_.size();) {
         Particle& p = particles_[i];
         p.age += seconds;
@@ -134,8 +125,7 @@ void ParticleSystem::Simulate(float seconds) {
         Age(p);
         ++i;
     }
-    if (!playing_ || seconds == 0.f)
-        return;
+    if (!playing_ || seconds == 0.f) return;
     pendingEmission_ += std::max(settings_.rateOverTime, 0.f) * seconds;
     const int due = static_cast<int>(pendingEmission_);
     pendingEmission_ -= static_cast<float>(due);
@@ -144,8 +134,7 @@ void ParticleSystem::Simulate(float seconds) {
     cycleTime_ += seconds;
     const float duration = std::max(settings_.duration, 1e-3f);
     EmitDue(from, std::min(cycleTime_, duration));
-    if (cycleTime_ < duration)
-        return;
+    if (cycleTime_ < duration) return;
     if (!settings_.looping) {
         playing_ = false;
         return;
@@ -156,14 +145,12 @@ void ParticleSystem::Simulate(float seconds) {
 
 void ParticleSystem::Move(Particle& particle, float seconds) {
     Vec3 gravity{0.f, -GRAVITY * settings_.gravityScale, 0.f};
-    if (settings_.space == ParticleSpace::Local)
-        gravity = GetTransform().InverseTransformDirection(gravity);
+    if (settings_.space == ParticleSpace::Local) gravity = GetTransform().InverseTransformDirection(gravity);
     particle.velocity += gravity * seconds;
     particle.velocity *= std::max(0.f, 1.f - settings_.drag * seconds);
     const Vec3 from = particle.position;
     const Vec3 to = from + particle.velocity * seconds;
-    if (!settings_.collides || !collisionQuery || !Collide(particle, from, to))
-        particle.position = to;
+    if (!settings_.collides || !collisionQuery || !Collide(particle, from, to)) particle.position = to;
 }
 
 bool ParticleSystem::Collide(Particle& particle, const Vec3& from, const Vec3& to) {
@@ -173,8 +160,7 @@ bool ParticleSystem::Collide(Particle& particle, const Vec3& from, const Vec3& t
     Object* hitObject = nullptr;
     const Vec3 worldFrom = local ? transform.TransformPoint(from) : from;
     const Vec3 worldTo = local ? transform.TransformPoint(to) : to;
-    if (!collisionQuery(worldFrom, worldTo, hitPoint, hitNormal, hitObject))
-        return false;
+    if (!collisionQuery(worldFrom, worldTo, hitPoint, hitNormal, hitObject)) return false;
     const Vec3 normal = math::Normalize(hitNormal);
     const Vec3 worldVelocity = local ? transform.TransformDirection(particle.velocity) : particle.velocity;
     const Vec3 into = normal * glm::dot(worldVelocity, normal);
@@ -199,8 +185,7 @@ Vec3 ParticleSystem::WorldPosition(const Particle& particle) const {
 }
 
 Bounds ParticleSystem::WorldBounds() const {
-    if (particles_.empty())
-        return Bounds{GetTransform().Position(), Vec3(0.f)};
+    if (particles_.empty()) return Bounds{GetTransform().Position(), Vec3(0.f)};
     Bounds bounds{WorldPosition(particles_.front()), Vec3(0.f)};
     float largest = 0.f;
     for (const Particle& p : particles_) {

@@ -11,12 +11,9 @@ struct RenderTexture::Gpu {
     IVec2 size{0};
 
     ~Gpu() {
-        if (framebuffer.Valid())
-            glDeleteFramebuffers(1, &framebuffer.id);
-        if (color.Valid())
-            glDeleteTextures(1, &color.id);
-        if (depth.Valid())
-            glDeleteRenderbuffers(1, &depth.id);
+        if (framebuffer.Valid()) glDeleteFramebuffers(1, &framebuffer.id);
+        if (color.Valid()) glDeleteTextures(1, &color.id);
+        if (depth.Valid()) glDeleteRenderbuffers(1, &depth.id);
     }
 };
 
@@ -30,8 +27,7 @@ void RenderTexture::SetSize(IVec2 size) {
 }
 
 bool RenderTexture::Bind() const {
-    if (!gl::HasContext())
-        return false;
+    if (!gl::HasContext()) return false;
     if (gpu_ && gpu_->framebuffer.Valid()) {
         glBindFramebuffer(GL_FRAMEBUFFER, gpu_->framebuffer.id);
         return true;
@@ -67,8 +63,7 @@ unsigned RenderTexture::ColorGlName() const {
 }
 
 bool RenderTexture::ReadPixels(std::vector<unsigned char>& rgba) const {
-    if (!Bind())
-        return false;
+    if (!Bind()) return false;
     rgba.assign(static_cast<std::size_t>(size_.x) * static_cast<std::size_t>(size_.y) * 4, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, size_.x, size_.y, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());

@@ -28,8 +28,7 @@ std::unordered_set<const MeshRenderer*> HiddenByDetailLevel(const World& world, 
         for (std::size_t i = 0; i < group->Levels().size(); ++i)
             if (static_cast<int>(i) != shown)
                 for (const auto& renderer : group->Levels()[i].renderers)
-                    if (renderer)
-                        hidden.insert(renderer.Get());
+                    if (renderer) hidden.insert(renderer.Get());
     }
     return hidden;
 }
@@ -62,11 +61,9 @@ Renderer::Renderer(World& world) : impl_(std::make_unique<Impl>(world)) {}
 
 Renderer::Impl::~Impl() {
     for (gl::Name* vao : {&particleVao, &emptyVao})
-        if (vao->Valid())
-            glDeleteVertexArrays(1, &vao->id);
+        if (vao->Valid()) glDeleteVertexArrays(1, &vao->id);
     for (gl::Name* buffer : {&particleVertices, &particleIndices})
-        if (buffer->Valid())
-            glDeleteBuffers(1, &buffer->id);
+        if (buffer->Valid()) glDeleteBuffers(1, &buffer->id);
 }
 
 Renderer::~Renderer() = default;
@@ -92,31 +89,25 @@ void Renderer::RebuildStaticBatches() {
 }
 
 Light* Renderer::Sun() const {
-    if (Light* chosen = impl_->settings.sun.Get(); chosen && chosen->IsActiveAndEnabled())
-        return chosen;
+    if (Light* chosen = impl_->settings.sun.Get(); chosen && chosen->IsActiveAndEnabled()) return chosen;
     Light* brightest = nullptr;
     for (Light* light : impl_->world.FindAll<Light>())
-        if (light->Type() == LightType::Directional && (!brightest || light->Intensity() > brightest->Intensity()))
-            brightest = light;
+        if (light->Type() == LightType::Directional && (!brightest || light->Intensity() > brightest->Intensity())) brightest = light;
     return brightest;
 }
 
 void Renderer::Render(IVec2 drawableSize) {
     impl_->stats = RenderStats{};
-    for (MeshRenderer* renderer : impl_->world.FindAll<MeshRenderer>(true))
-        renderer->visible_ = false;
+    for (MeshRenderer* renderer : impl_->world.FindAll<MeshRenderer>(true)) renderer->visible_ = false;
     std::vector<Camera*> cameras = impl_->world.FindAll<Camera>();
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
     for (Camera* camera : cameras)
-        if (!camera->TargetTexture())
-            camera->SetScreenSize(drawableSize);
-    if (!gl::HasContext())
-        return;
+        if (!camera->TargetTexture()) camera->SetScreenSize(drawableSize);
+    if (!gl::HasContext()) return;
     impl_->UpdateStaticBatches();
     impl_->stats.staticBatches = static_cast<int>(impl_->batches.size());
     const PassLights lights = impl_->GatherLights(Sun());
-    for (Camera* camera : cameras)
-        impl_->RenderCamera(*camera, drawableSize, lights);
+    for (Camera* camera : cameras) impl_->RenderCamera(*camera, drawableSize, lights);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawableSize.x, drawableSize.y);
     glDisable(GL_DEPTH_TEST);
@@ -129,8 +120,7 @@ void Renderer::Render(IVec2 drawableSize) {
 void Renderer::Impl::RenderCamera(Camera& camera, IVec2 drawableSize, const PassLights& lights) {
     IVec2 size = drawableSize;
     if (const auto& target = camera.TargetTexture()) {
-        if (!target->Bind())
-            return;
+        if (!target->Bind()) return;
         size = target->Size();
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -148,15 +138,13 @@ void Renderer::Impl::RenderCamera(Camera& camera, IVec2 drawableSize, const Pass
     const std::vector<DrawItem> transparent(transparentFrom, items.end());
     items.erase(transparentFrom, items.end());
     DrawItems(items, camera, lights);
-    if (camera.GetClearMode() == ClearMode::Sky)
-        DrawSky(camera, lights);
+    if (camera.GetClearMode() == ClearMode::Sky) DrawSky(camera, lights);
     DrawItems(transparent, camera, lights);
 }
 
 Mat4 Renderer::Impl::DrawnPose(const MeshRenderer& renderer) const {
     Mat4 pose;
-    if (poseSource && poseSource(renderer.Owner(), pose))
-        return pose;
+    if (poseSource && poseSource(renderer.Owner(), pose)) return pose;
     return renderer.GetTransform().LocalToWorld();
 }
 
@@ -167,8 +155,7 @@ std::vector<DrawItem> Renderer::Impl::Collect(const Camera& camera) {
     std::vector<DrawItem> items;
     for (MeshRenderer* renderer : world.FindAll<MeshRenderer>()) {
         const Mesh* mesh = renderer->GetMesh().get();
-        if (!mesh || mesh->Positions().empty() || !OnLayer(camera, renderer->Owner().Layer()) || hidden.contains(renderer))
-            continue;
+        if (!mesh || mesh->Positions().empty() || !OnLayer(camera, renderer->Owner().Layer()) || hidden.contains(renderer)) continue;
         const Mat4 model = DrawnPose(*renderer);
         const Bounds bounds = mesh->GetBounds().Transformed(model);
         if (!frustum.Intersects(bounds)) {
@@ -177,8 +164,7 @@ std::vector<DrawItem> Renderer::Impl::Collect(const Camera& camera) {
         }
         bool drawn = false;
         for (int submesh = 0; submesh < mesh->SubmeshCount(); ++submesh) {
-            if (batchedSubmeshes.contains({renderer, submesh}))
-                continue;
+            if (batchedSubmeshes.contains({renderer, submesh})) continue;
             const Material* material = renderer->MaterialForSubmesh(submesh).get();
             material = material ? material : defaultMaterial.get();
             items.push_back(
@@ -189,8 +175,7 @@ std::vector<DrawItem> Renderer::Impl::Collect(const Camera& camera) {
         stats.meshesDrawn += drawn ? 1 : 0;
     }
     for (const StaticBatch& batch : batches) {
-        if (!OnLayer(camera, batch.layer))
-            continue;
+        if (!OnLayer(camera, batch.layer)) continue;
         if (!frustum.Intersects(batch.bounds)) {
             ++stats.meshesCulled;
             continue;
@@ -200,11 +185,9 @@ std::vector<DrawItem> Renderer::Impl::Collect(const Camera& camera) {
         ++stats.meshesDrawn;
     }
     for (const ParticleSystem* system : world.FindAll<ParticleSystem>()) {
-        if (system->ParticleCount() == 0 || !OnLayer(camera, system->Owner().Layer()))
-            continue;
+        if (system->ParticleCount() == 0 || !OnLayer(camera, system->Owner().Layer())) continue;
         const Bounds bounds = system->WorldBounds();
-        if (!frustum.Intersects(bounds))
-            continue;
+        if (!frustum.Intersects(bounds)) continue;
         const Material* material = system->GetMaterial() ? system->GetMaterial().get() : particleMaterial.get();
         items.push_back(
             DrawItem{nullptr, 0, material, system, Mat4(1.f), bounds, math::Distance(eye, bounds.center), material->RenderQueue()});
@@ -215,8 +198,7 @@ std::vector<DrawItem> Renderer::Impl::Collect(const Camera& camera) {
 PassLights Renderer::Impl::GatherLights(const Light* sun) const {
     PassLights lights;
     for (const Light* light : world.FindAll<Light>())
-        if (light->Type() == LightType::Point)
-            lights.points.push_back(light);
+        if (light->Type() == LightType::Point) lights.points.push_back(light);
     if (sun) {
         lights.sunDirection = math::Normalize(sun->Direction());
         lights.sunColor = sun->Radiance();

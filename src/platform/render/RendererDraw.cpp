@@ -19,8 +19,7 @@ namespace platform {
 namespace {
 
 void SetVec3(const Shader& shader, const char* name, const Vec3& v) {
-    if (const int at = shader.Uniform(name); at >= 0)
-        glUniform3f(at, v.x, v.y, v.z);
+    if (const int at = shader.Uniform(name); at >= 0) glUniform3f(at, v.x, v.y, v.z);
 }
 
 Vec3 Rgb(const Color& c) {
@@ -55,8 +54,7 @@ void Renderer::Impl::Clear(const Camera& camera) {
     }
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    if (bits)
-        glClear(bits);
+    if (bits) glClear(bits);
 }
 
 void Renderer::Impl::SetBlend(const Shader& shader) {
@@ -80,8 +78,7 @@ void Renderer::Impl::SetBlend(const Shader& shader) {
 }
 
 void Renderer::Impl::BindPass(const Shader& shader, const Camera& camera, const PassLights& lights) {
-    if (const int at = shader.Uniform("u_ViewProj"); at >= 0)
-        glUniformMatrix4fv(at, 1, GL_FALSE, glm::value_ptr(camera.ViewProjection()));
+    if (const int at = shader.Uniform("u_ViewProj"); at >= 0) glUniformMatrix4fv(at, 1, GL_FALSE, glm::value_ptr(camera.ViewProjection()));
     SetVec3(shader, "u_CameraPosition", camera.GetTransform().Position());
     SetVec3(shader, "u_Ambient", Rgb(settings.ambient));
     SetVec3(shader, "u_SunDirection", lights.sunDirection);
@@ -97,13 +94,11 @@ void Renderer::Impl::BindMaterial(const Shader& shader, const Material& material
     // Unit 0 always holds MainTex, so a shader sampling it never reads another draw's texture.
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, material.MainTexture()->GlName());
-    if (const int at = shader.Uniform("u_MainTex"); at >= 0)
-        glUniform1i(at, 0);
+    if (const int at = shader.Uniform("u_MainTex"); at >= 0) glUniform1i(at, 0);
     int unit = 1;
     for (const auto& [name, texture] : material.Textures()) {
         const int at = name == "MainTex" ? -1 : shader.Uniform("u_" + name);
-        if (at < 0 || !texture)
-            continue;
+        if (at < 0 || !texture) continue;
         glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
         glBindTexture(GL_TEXTURE_2D, texture->GlName());
         glUniform1i(at, unit++);
@@ -114,32 +109,26 @@ void Renderer::Impl::BindMaterial(const Shader& shader, const Material& material
             const Vec4 v = material.GetVector(name);
             glUniform4f(at, v.x, v.y, v.z, v.w);
         }
-    if (const int at = shader.Uniform("u_Glossiness"); at >= 0)
-        glUniform1f(at, material.GetFloat("Glossiness"));
+    if (const int at = shader.Uniform("u_Glossiness"); at >= 0) glUniform1f(at, material.GetFloat("Glossiness"));
     for (const auto& [name, value] : material.Floats())
-        if (const int at = shader.Uniform("u_" + name); at >= 0)
-            glUniform1f(at, value);
+        if (const int at = shader.Uniform("u_" + name); at >= 0) glUniform1f(at, value);
     for (const auto& [name, value] : material.Vectors())
-        if (const int at = shader.Uniform("u_" + name); at >= 0)
-            glUniform4f(at, value.x, value.y, value.z, value.w);
+        if (const int at = shader.Uniform("u_" + name); at >= 0) glUniform4f(at, value.x, value.y, value.z, value.w);
 }
 
 void Renderer::Impl::BindObject(const Shader& shader, const DrawItem& item, const PassLights& lights) {
-    if (const int at = shader.Uniform("u_Model"); at >= 0)
-        glUniformMatrix4fv(at, 1, GL_FALSE, glm::value_ptr(item.model));
+    if (const int at = shader.Uniform("u_Model"); at >= 0) glUniformMatrix4fv(at, 1, GL_FALSE, glm::value_ptr(item.model));
     if (const int at = shader.Uniform("u_NormalMatrix"); at >= 0) {
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
         glUniformMatrix3fv(at, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     }
     const int countAt = shader.Uniform("u_PointCount");
-    if (countAt < 0)
-        return;
+    if (countAt < 0) return;
     // The lights that reach the box, nearest first, as many as the shader takes.
     std::vector<std::pair<float, const Light*>> reaching;
     for (const Light* light : lights.points) {
         const float distance = item.bounds.SqrDistance(light->GetTransform().Position());
-        if (distance < light->Range() * light->Range())
-            reaching.emplace_back(distance, light);
+        if (distance < light->Range() * light->Range()) reaching.emplace_back(distance, light);
     }
     std::sort(reaching.begin(), reaching.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     const int count = std::min(static_cast<int>(reaching.size()), builtin::MAX_POINT_LIGHTS);
@@ -151,12 +140,9 @@ void Renderer::Impl::BindObject(const Shader& shader, const DrawItem& item, cons
         colors.insert(colors.end(), {c.x, c.y, c.z});
     }
     glUniform1i(countAt, count);
-    if (count == 0)
-        return;
-    if (const int at = shader.Uniform("u_PointPositions[0]"); at >= 0)
-        glUniform4fv(at, count, positions.data());
-    if (const int at = shader.Uniform("u_PointColors[0]"); at >= 0)
-        glUniform3fv(at, count, colors.data());
+    if (count == 0) return;
+    if (const int at = shader.Uniform("u_PointPositions[0]"); at >= 0) glUniform4fv(at, count, positions.data());
+    if (const int at = shader.Uniform("u_PointColors[0]"); at >= 0) glUniform3fv(at, count, colors.data());
 }
 
 void Renderer::Impl::DrawItems(const std::vector<DrawItem>& items, const Camera& camera, const PassLights& lights) {
@@ -165,8 +151,7 @@ void Renderer::Impl::DrawItems(const std::vector<DrawItem>& items, const Camera&
     for (const DrawItem& item : items) {
         const Shader& shader = *item.material->GetShader();
         if (&shader != boundShader) {
-            if (!shader.Use())
-                continue;
+            if (!shader.Use()) continue;
             BindPass(shader, camera, lights);
             SetBlend(shader);
             boundShader = &shader;
@@ -185,8 +170,7 @@ void Renderer::Impl::DrawItems(const std::vector<DrawItem>& items, const Camera&
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         glFrontFace(GL_CW);
-        if (!item.mesh->Bind())
-            continue;
+        if (!item.mesh->Bind()) continue;
         BindObject(shader, item, lights);
         item.mesh->DrawSubmesh(item.submesh);
         ++stats.drawCalls;
@@ -199,8 +183,7 @@ void Renderer::Impl::DrawParticles(const ParticleSystem& system, const Camera& c
     std::vector<std::uint32_t> indices;
     const Transform& eye = camera.GetTransform();
     system.AppendBillboards(eye.Position(), eye.Right(), eye.Up(), vertices, indices);
-    if (indices.empty())
-        return;
+    if (indices.empty()) return;
     if (!particleVao.Valid()) {
         const unsigned generation = gl::Generation();
         glGenVertexArrays(1, &particleVao.id);
@@ -222,8 +205,7 @@ void Renderer::Impl::DrawParticles(const ParticleSystem& system, const Camera& c
 
 void Renderer::Impl::DrawSky(const Camera& camera, const PassLights& lights) {
     static const std::shared_ptr<Shader> sky = Shader::Find("Sky");
-    if (!sky || !sky->Use())
-        return;
+    if (!sky || !sky->Use()) return;
     if (!emptyVao.Valid()) {
         glGenVertexArrays(1, &emptyVao.id);
         emptyVao.generation = gl::Generation();

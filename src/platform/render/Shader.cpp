@@ -53,8 +53,7 @@ GLuint Link(const std::string& vertexSource, const std::string& fragmentSource, 
     const std::pair<vertex::Slot, const char*> slots[] = {{vertex::POSITION, "a_Position"}, {vertex::NORMAL, "a_Normal"},
                                                           {vertex::TANGENT, "a_Tangent"},   {vertex::COLOR, "a_Color"},
                                                           {vertex::UV0, "a_Uv0"},           {vertex::UV1, "a_Uv1"}};
-    for (const auto& [slot, attribute] : slots)
-        glBindAttribLocation(program, slot, attribute);
+    for (const auto& [slot, attribute] : slots) glBindAttribLocation(program, slot, attribute);
     glLinkProgram(program);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
@@ -78,8 +77,7 @@ Shader::Shader(std::string name, std::string vertexSource, std::string fragmentS
       blend_(blend) {}
 
 Shader::~Shader() {
-    if (gl::Name{program_, generation_}.Valid())
-        glDeleteProgram(program_);
+    if (gl::Name{program_, generation_}.Valid()) glDeleteProgram(program_);
 }
 
 std::shared_ptr<Shader> Shader::Find(const std::string& name) {
@@ -89,31 +87,26 @@ std::shared_ptr<Shader> Shader::Find(const std::string& name) {
 }
 
 void Shader::Register(std::shared_ptr<Shader> shader) {
-    if (shader)
-        Registry()[shader->Name()] = std::move(shader);
+    if (shader) Registry()[shader->Name()] = std::move(shader);
 }
 
 bool Shader::Use() const {
-    if (!gl::HasContext())
-        return false;
+    if (!gl::HasContext()) return false;
     if (generation_ != gl::Generation()) {
         program_ = Link(vertexSource_, fragmentSource_, name_);
         generation_ = gl::Generation();
         failed_ = program_ == 0;
         locations_.clear();
     }
-    if (failed_)
-        return false;
+    if (failed_) return false;
     glUseProgram(program_);
     return true;
 }
 
 int Shader::Uniform(const std::string& name) const {
-    if (failed_ || generation_ != gl::Generation())
-        return -1;
+    if (failed_ || generation_ != gl::Generation()) return -1;
     const auto it = locations_.find(name);
-    if (it != locations_.end())
-        return it->second;
+    if (it != locations_.end()) return it->second;
     const int location = glGetUniformLocation(program_, name.c_str());
     locations_.emplace(name, location);
     return location;

@@ -23,6 +23,7 @@ enum class BlendMode { Opaque, Alpha, Additive };
 ///  - "Unlit": Color x MainTex x vertex colour, fogged.
 ///  - "Transparent": as Standard, blended by alpha.
 ///  - "Particle": vertex colour x MainTex, blended by alpha, no depth writes.
+///  - "ParticleLit": as Particle, dimmed by the ambient light and the sun (dust, smoke).
 ///  - "ParticleAdditive": as Particle, added to what lies behind.
 ///  - "Sky": the camera's background gradient (used by the renderer itself).
 /// A material property "Name" reaches the program as uniform "u_Name".

@@ -2,6 +2,7 @@
 #include <map>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/render/LodGroup.h"
 #include "platform/render/Material.h"
@@ -78,26 +79,23 @@ std::shared_ptr<Mesh> Finish(Merged&& merged) {
 }  // namespace
 
 std::vector<MeshRenderer*> Renderer::Impl::StaticCandidates() const {
+    // A renderer of a detail level comes and goes by distance, so it stays on its own.
+    std::unordered_set<const MeshRenderer*> inGroups;
+    for (const LodGroup* group : world.FindAll<LodGroup>())
+        for (const LodGroup::Level& level : group->Levels())
+            for (const auto& renderer : level.renderers) inGroups.insert(renderer.Get());
     std::vector<MeshRenderer*> candidates;
-    const auto groups = world.FindAll<LodGroup>();
-    for (MeshRenderer* renderer : world.FindAll<MeshRenderer>()) {
-        if (!renderer->IsStatic() || !renderer->GetMesh() || renderer->SharedMaterials().empty())
-            continue;
-        // A renderer of a detail level comes and goes by distance, so it stays on its own.
-        const bool inGroup = std::any_of(groups.begin(), groups.end(), [renderer](const LodGroup* g) { return g->Contains(*renderer); });
-        if (!inGroup)
+    for (MeshRenderer* renderer : world.FindAll<MeshRenderer>())
+        if (renderer->IsStatic() && renderer->GetMesh() && !renderer->SharedMaterials().empty() && !inGroups.contains(renderer))
             candidates.push_back(renderer);
-    }
     return candidates;
 }
 
 void Renderer::Impl::UpdateStaticBatches() {
     const std::vector<MeshRenderer*> candidates = StaticCandidates();
     bool same = !rebuildBatches && candidates.size() == batchedFrom.size();
-    for (std::size_t i = 0; same && i < candidates.size(); ++i)
-        same = batchedFrom[i].Get() == candidates[i];
-    if (same)
-        return;
+    for (std::size_t i = 0; same && i < candidates.size(); ++i) same = batchedFrom[i].Get() == candidates[i];
+    if (same) return;
     rebuildBatches = false;
     batches.clear();
     batchedSubmeshes.clear();
@@ -107,8 +105,7 @@ void Renderer::Impl::UpdateStaticBatches() {
         for (int submesh = 0; submesh < renderer->GetMesh()->SubmeshCount(); ++submesh)
             groups[KeyOf(*renderer, submesh)].push_back(Part{renderer, submesh});
     for (const auto& [key, parts] : groups) {
-        if (parts.size() < 2)
-            continue;
+        if (parts.size() < 2) continue;
         Merged merged;
         for (const Part& part : parts) {
             Append(*part.renderer, part.submesh, merged);

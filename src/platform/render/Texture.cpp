@@ -27,8 +27,7 @@ void Upload(unsigned name, IVec2 size, const unsigned char* pixels, bool mipmaps
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    if (mipmaps)
-        glGenerateMipmap(GL_TEXTURE_2D);
+    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
 }
 
 }  // namespace
@@ -40,8 +39,7 @@ Texture::Texture(IVec2 size, std::vector<unsigned char> rgba, Filter filter, Wra
 
 Texture::~Texture() {
     const gl::Name name{glName_, glGeneration_};
-    if (name.Valid())
-        glDeleteTextures(1, &glName_);
+    if (name.Valid()) glDeleteTextures(1, &glName_);
 }
 
 std::shared_ptr<Texture> Texture::Load(const std::string& path, std::string& error) {
@@ -72,8 +70,7 @@ void Texture::Update(IVec2 offset, IVec2 size, const unsigned char* rgba) {
 }
 
 unsigned Texture::GlName() const {
-    if (!gl::HasContext())
-        return 0;
+    if (!gl::HasContext()) return 0;
     if (!gl::Name{glName_, glGeneration_}.Valid()) {
         glGenTextures(1, &glName_);
         glGeneration_ = gl::Generation();

@@ -10,33 +10,46 @@ namespace platform {
 
 namespace {
 
+// GL names are tracked for one context at a time.
+const Window* openWindow = nullptr;
+
 bool DisplayReachable() {
     const char* driver = SDL_getenv("SDL_VIDEODRIVER");
-    if (driver && *driver)
-        return true;
+    if (driver && *driver) return true;
     const char* x11 = SDL_getenv("DISPLAY");
     const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
 }
 
-// SDL counts subsystem starts, so each successful start is matched by one quit in Close.
+// Once started, video and the GL library stay loaded for the life of the
+// process: unloading a GL driver strands the allocations it keeps, and loading
+// it again costs time. So the first window also settles the video driver.
 bool StartVideo(bool offscreen, std::string& error) {
+    static bool resident = false;
 #if defined(__linux__) && !defined(__ANDROID__)
-    if (offscreen)
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    else
-        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (!offscreen && !DisplayReachable()) {
         error = "No display available: set DISPLAY or run under Xvfb";
         return false;
     }
+    if (resident) return true;
+    if (offscreen)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    else
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
 #else
     (void)offscreen;
+    if (resident) return true;
 #endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("Cannot start video: ") + SDL_GetError();
         return false;
     }
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        error = std::string("Cannot load OpenGL ES: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    resident = true;
     return true;
 }
 
@@ -54,12 +67,9 @@ void RequestEs3() {
 
 Uint32 WindowFlags(const WindowSettings& settings) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (settings.resizable)
-        flags |= SDL_WINDOW_RESIZABLE;
-    if (settings.fullscreen && !settings.offscreen)
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (settings.offscreen)
-        flags |= SDL_WINDOW_HIDDEN;
+    if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (settings.fullscreen && !settings.offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (settings.offscreen) flags |= SDL_WINDOW_HIDDEN;
     return flags;
 }
 
@@ -73,14 +83,15 @@ Window::~Window() {
 
 bool Window::Open(const WindowSettings& settings, std::string& error) {
     Close();
-    if (!StartVideo(settings.offscreen, error))
+    if (!StartVideo(settings.offscreen, error)) return false;
+    if (openWindow) {
+        error = "Another window is already open";
         return false;
-    impl_->videoStarted = true;
+    }
     RequestEs3();
     impl_->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.size.x,
                                      settings.size.y, WindowFlags(settings));
-    if (impl_->window)
-        impl_->context = SDL_GL_CreateContext(impl_->window);
+    if (impl_->window) impl_->context = SDL_GL_CreateContext(impl_->window);
     if (!impl_->context) {
         error = std::string("Cannot make an OpenGL ES 3.0 context: ") + SDL_GetError();
         Close();
@@ -91,10 +102,12 @@ bool Window::Open(const WindowSettings& settings, std::string& error) {
     impl_->quit = false;
     impl_->backgrounded = false;
     gl::ContextMade();
+    openWindow = this;
     return true;
 }
 
 void Window::Close() {
+    if (openWindow == this) openWindow = nullptr;
     if (impl_->context) {
         gl::ContextLost();
         SDL_GL_DeleteContext(impl_->context);
@@ -104,10 +117,6 @@ void Window::Close() {
         SDL_DestroyWindow(impl_->window);
         impl_->window = nullptr;
     }
-    if (impl_->videoStarted) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        impl_->videoStarted = false;
-    }
 }
 
 bool Window::IsOpen() const {
@@ -116,15 +125,13 @@ bool Window::IsOpen() const {
 
 IVec2 Window::Size() const {
     IVec2 size{0};
-    if (impl_->window)
-        SDL_GetWindowSize(impl_->window, &size.x, &size.y);
+    if (impl_->window) SDL_GetWindowSize(impl_->window, &size.x, &size.y);
     return size;
 }
 
 IVec2 Window::DrawableSize() const {
     IVec2 size{0};
-    if (impl_->window)
-        SDL_GL_GetDrawableSize(impl_->window, &size.x, &size.y);
+    if (impl_->window) SDL_GL_GetDrawableSize(impl_->window, &size.x, &size.y);
     return size;
 }
 
@@ -137,13 +144,11 @@ bool Window::Backgrounded() const {
 }
 
 void Window::SwapBuffers() {
-    if (impl_->window)
-        SDL_GL_SwapWindow(impl_->window);
+    if (impl_->window) SDL_GL_SwapWindow(impl_->window);
 }
 
 bool Window::ReadPixels(std::vector<unsigned char>& rgba, IVec2& size) const {
-    if (!IsOpen())
-        return false;
+    if (!IsOpen()) return false;
     size = DrawableSize();
     rgba.assign(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -22,8 +22,10 @@ struct WindowSettings {
 };
 
 /// The window and its GLES 3.0 context; one open at a time. Without a display
-/// or GL, `Open` fails with one clear line instead of aborting. Losing focus
-/// is not a background change: only the system sending the game away is.
+/// or GL, `Open` fails with one clear line instead of aborting. The first
+/// window to open settles the video driver (off-screen or not) for the rest of
+/// the process. Losing focus is not a background change: only the system
+/// sending the game away is.
 class Window {
 public:
     Window();

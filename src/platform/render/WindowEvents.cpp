@@ -7,8 +7,7 @@ namespace platform {
 // events does not need the input library.
 bool Window::PumpEvents(Input& input) {
     int height = 0;
-    if (impl_->window)
-        SDL_GetWindowSize(impl_->window, nullptr, &height);
+    if (impl_->window) SDL_GetWindowSize(impl_->window, nullptr, &height);
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {

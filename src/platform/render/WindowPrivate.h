@@ -11,7 +11,6 @@ namespace platform {
 struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    bool videoStarted = false;
     bool quit = false;
     bool backgrounded = false;
 };

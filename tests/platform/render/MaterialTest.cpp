@@ -56,7 +56,7 @@ TEST(MaterialTest, ShaderSwapKeepsEveryValueAndFollowsTheNewQueue) {
 }
 
 TEST(ShaderTest, BuiltInsAreFoundAndRegisteredOnesReplaceByName) {
-    for (const char* name : {"Standard", "Unlit", "Transparent", "Particle", "ParticleAdditive", "Sky"})
+    for (const char* name : {"Standard", "Unlit", "Transparent", "Particle", "ParticleLit", "ParticleAdditive", "Sky"})
         EXPECT_NE(Shader::Find(name), nullptr) << name;
     EXPECT_EQ(Shader::Find("Missing"), nullptr);
     auto custom = std::make_shared<Shader>("Custom", "v", "f", QUEUE_OVERLAY, BlendMode::Additive);

@@ -119,6 +119,47 @@ TEST(RenderTest, CullingSkipsWhatTheCameraCannotSee) {
     EXPECT_EQ(picture.At(scene.camera->WorldToScreenPoint({0.f, 2.f, 7.5f})).a, 0);
 }
 
+TEST(RenderTest, PoseSourceDecidesWhereAnObjectIsDrawn) {
+    REQUIRE_GL();
+    RenderScene scene;
+    MeshRenderer& body = scene.AddMesh("Body", Mesh::Cube(), {0.f, 0.f, -5.f}, Colored(Color{1.f, 0.f, 0.f, 1.f}, "Unlit"));
+    scene.GetRenderer().SetPoseSource([&body](const SceneObject& object, Mat4& pose) {
+        if (&object != &body.Owner())
+            return false;
+        pose = math::TRS(Vec3(0.f, 0.f, 3.f), math::Identity(), Vec3(1.f));
+        return true;
+    });
+    EXPECT_EQ(scene.Draw().At(80, 45).r, 255);
+    EXPECT_TRUE(body.IsVisible());
+}
+
+TEST(RenderTest, ParticlesDrawAsSoftCameraFacingSquares) {
+    REQUIRE_GL();
+    RenderScene scene;
+    scene.camera->GetTransform().SetEulerAngles({0.f, 30.f, 0.f});
+    SceneObject& emitter = scene.world.CreateObject("Sparks");
+    emitter.GetTransform().SetPosition(scene.camera->GetTransform().Forward() * 3.f);
+    auto& sparks = emitter.AddComponent<ParticleSystem>();
+    ParticleSettings settings;
+    settings.playOnStart = false;
+    settings.startSpeed = {0.f, 0.f};
+    settings.radius = 0.f;
+    settings.startSize = {1.f, 1.f};
+    settings.startColorA = settings.startColorB = Color{1.f, 1.f, 0.f, 1.f};
+    sparks.SetSettings(settings);
+    sparks.Emit(1);
+    const Picture picture = scene.Draw();
+    const Rgba centre = picture.At(80, 45);
+    EXPECT_GT(centre.a, 200);
+    EXPECT_GT(centre.r, 200);
+    EXPECT_GT(centre.g, 200);
+    EXPECT_LT(centre.b, 30);
+    // The square is 1 m across at 3 m: about 26 pixels; its corners fade out.
+    EXPECT_EQ(picture.At(80 + 12, 45 + 12).a, 0);
+    EXPECT_GT(picture.At(80 + 6, 45).a, 0);
+    EXPECT_EQ(picture.At(80 + 20, 45).a, 0);
+}
+
 TEST(RenderTest, ShaderSwapKeepsTheColourAndUnlitShowsItExactly) {
     REQUIRE_GL();
     RenderScene scene;
