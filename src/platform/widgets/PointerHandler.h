@@ -35,7 +35,7 @@ public:
     virtual void OnDrag(const PointerEvent& event) { (void)event; }
     virtual void OnEndDrag(const PointerEvent& event) { (void)event; }
     virtual void OnDeselect() {}
-    /// Mouse wheel over the handler: positive scrolls content up.
+    /// Mouse wheel over the handler: positive (rolled away from the player) shows what lies above.
     virtual bool HandlesScroll() const { return false; }
     virtual void OnScroll(float amount) { (void)amount; }
 

@@ -56,6 +56,22 @@ TEST_F(ButtonFixture, PressedStateShowsWhileHeldAndReleasingOutsideDoesNotClick)
     EXPECT_EQ(frontClicks.clicks, 0);
 }
 
+TEST_F(ButtonFixture, SpriteSwapShowsEachStateAndRestoresTheNormalSprite) {
+    Image& image = *front.Owner().GetComponent<Image>();
+    const Sprite normal = RoundedBoxSprite(8.f), pressed = RoundedBoxSprite(4.f), disabled = RoundedBoxSprite(2.f);
+    image.SetSprite(normal);
+    front.SetTransition(Selectable::Transition::SpriteSwap);
+    front.SetSprites({std::nullopt, pressed, disabled});
+    ui.Down({380.f, 200.f});
+    EXPECT_EQ(image.GetSprite().texture, pressed.texture);
+    ui.Up({380.f, 200.f});
+    EXPECT_EQ(image.GetSprite().texture, normal.texture);
+    front.SetInteractable(false);
+    EXPECT_EQ(image.GetSprite().texture, disabled.texture);
+    front.SetInteractable(true);
+    EXPECT_EQ(image.GetSprite().texture, normal.texture);
+}
+
 TEST_F(ButtonFixture, DisabledButtonSwallowsThePress) {
     front.SetInteractable(false);
     EXPECT_EQ(front.State(), SelectionState::Disabled);

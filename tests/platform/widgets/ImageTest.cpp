@@ -97,8 +97,7 @@ TEST_F(ImageFixture, RadialFillStartsAtItsOriginAndTurnsTheChosenWay) {
     Draw();
     // A clockwise quarter from the top covers the upper-right quadrant.
     float minX = 1e9f, minY = 1e9f;
-    for (const WidgetVertex& vertex : list.Vertices())
-        minX = std::min(minX, vertex.position.x), minY = std::min(minY, vertex.position.y);
+    for (const WidgetVertex& vertex : list.Vertices()) minX = std::min(minX, vertex.position.x), minY = std::min(minY, vertex.position.y);
     EXPECT_FLOAT_EQ(minX, 400.f);
     EXPECT_FLOAT_EQ(minY, 400.f);
 }

@@ -61,6 +61,18 @@ TEST_F(FieldFixture, TapElsewhereEndsEditing) {
     EXPECT_EQ(ends, (std::vector<std::string>{"ab"}));
 }
 
+TEST_F(FieldFixture, PlaceholderShowsOnlyWhenEmptyAndIdle) {
+    Text& hint = ui.Widget(object, "Hint", {150.f, 25.f}, {280.f, 40.f}, false).AddComponent<Text>();
+    field.SetPlaceholder(&hint);
+    field.SetText("");
+    field.SetText("Ace");
+    EXPECT_FALSE(hint.Enabled());
+    field.SetText("");
+    EXPECT_TRUE(hint.Enabled());
+    field.Focus();
+    EXPECT_FALSE(hint.Enabled());
+}
+
 TEST_F(FieldFixture, CodeSettersNotifyOnlyOnRealChangeOrNotAtAll) {
     field.SetCharacterLimit(4);
     field.SetText("Racer");

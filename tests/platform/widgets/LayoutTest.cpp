@@ -110,8 +110,7 @@ TEST(VerticalLayoutGroup, CentresFixedWidthChildrenAndFitsItsHeight) {
     settings.fitHeightToContent = true;
     settings.spacing = 10.f;
     list.AddComponent<VerticalLayoutGroup>().SetSettings(settings);
-    for (int i = 0; i < 2; ++i)
-        ui.world.CreateObject("Row", list).AddComponent<RectTransform>().SetSizeDelta({80.f, 20.f});
+    for (int i = 0; i < 2; ++i) ui.world.CreateObject("Row", list).AddComponent<RectTransform>().SetSizeDelta({80.f, 20.f});
     ui.canvas.UpdateLayout({800, 450});
 
     ExpectRect(RectOf(list)->Rect(), {0.f, 400.f}, {200.f, 450.f});

@@ -41,8 +41,7 @@ Window* SharedWindow(std::string& why) {
         settings.size = {64, 64};
         settings.offscreen = true;
         settings.vsync = false;
-        if (!made->Open(settings, error))
-            made.reset();
+        if (!made->Open(settings, error)) made.reset();
         return made;
     }();
     why = error;
@@ -69,8 +68,7 @@ struct Shot {
 Shot Render(WidgetWorld& ui, IVec2 size) {
     RenderTexture target(size);
     Shot shot;
-    if (!target.Bind())
-        return shot;
+    if (!target.Bind()) return shot;
     glViewport(0, 0, size.x, size.y);
     glClearColor(0.f, 0.f, 0.f, 1.f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -82,15 +80,13 @@ Shot Render(WidgetWorld& ui, IVec2 size) {
 
 void ExpectColor(const std::array<int, 4>& pixel, unsigned rgb, const char* what) {
     const int expected[] = {static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 0xff), static_cast<int>(rgb & 0xff)};
-    for (int c = 0; c < 3; ++c)
-        EXPECT_NEAR(pixel[static_cast<std::size_t>(c)], expected[c], 3) << what << " channel " << c;
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(pixel[static_cast<std::size_t>(c)], expected[c], 3) << what << " channel " << c;
 }
 
-#define REQUIRE_GL()                                                  \
-    do {                                                              \
-        std::string why;                                              \
-        if (!SharedWindow(why))                                       \
-            GTEST_SKIP() << "No GL context on this machine: " << why; \
+#define REQUIRE_GL()                                                                      \
+    do {                                                                                  \
+        std::string why;                                                                  \
+        if (!SharedWindow(why)) GTEST_SKIP() << "No GL context on this machine: " << why; \
     } while (false)
 
 TEST(CanvasRendering, DrawsInHierarchyOrderWithMasksAndGroupAlpha) {

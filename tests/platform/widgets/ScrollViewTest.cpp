@@ -38,8 +38,7 @@ struct ScrollFixture : ::testing::Test {
     }
 
     void Settle(int frames = 120) {
-        for (int i = 0; i < frames; ++i)
-            ui.Frame();
+        for (int i = 0; i < frames; ++i) ui.Frame();
     }
 };
 
@@ -79,8 +78,7 @@ TEST_F(ScrollFixture, ElasticOverscrollSpringsBackAndClampedStops) {
     settings.movement = ScrollSettings::Movement::Clamped;
     settings.inertia = false;
     scroll.SetSettings(settings);
-    for (int i = 0; i < 5; ++i)
-        ui.Drag({400.f, 100.f}, {400.f, 370.f}, 4);
+    for (int i = 0; i < 5; ++i) ui.Drag({400.f, 100.f}, {400.f, 370.f}, 4);
     EXPECT_FLOAT_EQ(scroll.Offset(), 700.f);
     EXPECT_FLOAT_EQ(scroll.VerticalNormalizedPosition(), 0.f);
 }
@@ -96,6 +94,22 @@ TEST_F(ScrollFixture, NormalisedPositionSetsTheOffsetAndMasksHideRowsOutside) {
     EXPECT_GT(RectOf(rows[0]->Owner())->Rect().min.y, 375.f);
     const CanvasHit hit = ui.world.GetService<CanvasInput>().Raycast({400.f, 420.f});
     EXPECT_EQ(hit.graphic, nullptr);
+}
+
+TEST_F(ScrollFixture, WheelScrollsAndTheBarShowsTheVisiblePart) {
+    SceneObject& bar = ui.world.CreateObject("Bar", viewport);
+    bar.AddComponent<RectTransform>().SetAnchors({0.97f, 0.f}, {1.f, 1.f});
+    bar.GetComponent<RectTransform>()->SetSizeDelta({0.f, 0.f});
+    scroll.SetScrollbarHandle(RectOf(bar));
+
+    ui.input.InjectMouse({400.f, 225.f}, false);
+    ui.input.InjectScroll(-5.f);  // five notches toward the bottom
+    ui.Frame();
+    EXPECT_FLOAT_EQ(scroll.Offset(), 5.f * scroll.Settings().wheelStep);
+    ui.canvas.UpdateLayout({800, 450});
+    // 300 of 1000 units show, starting 200 units down.
+    EXPECT_NEAR(RectOf(bar)->AnchorMax().y, 0.8f, 1e-4f);
+    EXPECT_NEAR(RectOf(bar)->AnchorMin().y, 0.5f, 1e-4f);
 }
 
 }  // namespace

@@ -126,6 +126,19 @@ TEST_F(TextFixture, BreaksALongWordOnlyWhenItAloneIsTooWide) {
     EXPECT_EQ(text.Lines(), (std::vector<std::string>{"one", "two"}));
 }
 
+TEST_F(TextFixture, TruncateDropsLinesBelowTheRectangle) {
+    RectOf(text.Owner())->SetSizeDelta({120.f, 30.f});
+    text.SetText("one two three four five six");
+    DrawList all;
+    text.Populate(all, {RectOf(text.Owner())->Rect(), 1.f, 1.f, 0.0});
+    text.SetOverflow(Text::Overflow::Truncate);
+    DrawList cut;
+    text.Populate(cut, {RectOf(text.Owner())->Rect(), 1.f, 1.f, 0.0});
+    ASSERT_GT(text.Lines().size(), 1u);
+    EXPECT_LT(cut.Vertices().size(), all.Vertices().size());
+    EXPECT_GT(cut.Vertices().size(), 0u);
+}
+
 TEST_F(TextFixture, MarkupTakesNoRoomButLiteralTextDoes) {
     text.SetWrap(false);
     text.SetText("<b>Kid</b>");

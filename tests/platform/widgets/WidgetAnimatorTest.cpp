@@ -56,8 +56,7 @@ TEST(WidgetAnimator, MotionsRunOnRealTimeAndReverseMidway) {
     animator.SetBool("Shown", false);
     ui.Frame(0.05f);
     EXPECT_LT(RectOf(panel)->AnchoredPosition().y, halfway);
-    for (int i = 0; i < 10; ++i)
-        ui.Frame(0.05f);
+    for (int i = 0; i < 10; ++i) ui.Frame(0.05f);
     EXPECT_EQ(RectOf(panel)->AnchoredPosition(), Vec2(0.f, -300.f));
     EXPECT_FLOAT_EQ(group.Alpha(), 0.f);
 }
