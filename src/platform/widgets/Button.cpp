@@ -3,8 +3,7 @@
 namespace platform {
 
 void Button::Press() {
-    if (IsActiveAndEnabled() && IsInteractable())
-        onClick.Raise();
+    if (IsActiveAndEnabled() && IsInteractable()) onClick.Raise();
 }
 
 void Button::OnPointerClick(const PointerEvent&) {

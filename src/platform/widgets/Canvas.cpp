@@ -11,8 +11,7 @@
 namespace platform {
 
 void Canvas::OnCreate() {
-    if (!Owner().GetComponent<RectTransform>())
-        Owner().AddComponent<RectTransform>();
+    if (!Owner().GetComponent<RectTransform>()) Owner().AddComponent<RectTransform>();
     // Pointer input reaches every canvas through the world's one dispatcher.
     GetWorld().GetService<CanvasInput>();
     Resize(drawableSize_);
@@ -39,8 +38,7 @@ void Canvas::UpdateLayout(IVec2 drawableSize) {
     Resize(drawableSize);
     Owner().VisitDepthFirst(false, [](const SceneObject& object) {
         for (const auto& component : object.Components())
-            if (auto* client = dynamic_cast<LayoutClient*>(component.get()); client && component->Enabled())
-                client->Layout();
+            if (auto* client = dynamic_cast<LayoutClient*>(component.get()); client && component->Enabled()) client->Layout();
         return true;
     });
 }

@@ -25,8 +25,7 @@ Component* FindHandler(SceneObject* object, F&& accepts) {
         for (const auto& component : at->Components())
             if (PointerHandler* handler = AsHandler(component.get()); handler && component->IsActiveAndEnabled() && accepts(*handler))
                 return component.get();
-        if (at->GetComponent<Canvas>())
-            break;
+        if (at->GetComponent<Canvas>()) break;
     }
     return nullptr;
 }
@@ -36,20 +35,15 @@ Component* PressHandler(SceneObject* object) {
 }
 
 void CollectHit(SceneObject& object, Vec2 point, CanvasHit& hit, bool isRoot) {
-    if (!object.ActiveSelf() || (!isRoot && object.GetComponent<Canvas>()))
-        return;
-    if (const CanvasGroup* group = object.GetComponent<CanvasGroup>(); group && group->Enabled() && !group->BlocksRaycasts())
-        return;
+    if (!object.ActiveSelf() || (!isRoot && object.GetComponent<Canvas>())) return;
+    if (const CanvasGroup* group = object.GetComponent<CanvasGroup>(); group && group->Enabled() && !group->BlocksRaycasts()) return;
     const RectTransform* rect = RectOf(object);
     const bool inside = rect && rect->Contains(point);
-    if (const Mask* mask = object.GetComponent<Mask>(); mask && mask->Enabled() && !inside)
-        return;
+    if (const Mask* mask = object.GetComponent<Mask>(); mask && mask->Enabled() && !inside) return;
     if (inside)
         for (Graphic* graphic : object.GetComponents<Graphic>())
-            if (graphic->Enabled() && graphic->RaycastTarget())
-                hit.graphic = graphic;  // later siblings draw on top, so the last hit wins
-    for (SceneObject* child : object.Children())
-        CollectHit(*child, point, hit, false);
+            if (graphic->Enabled() && graphic->RaycastTarget()) hit.graphic = graphic;  // later siblings draw on top, so the last hit wins
+    for (SceneObject* child : object.Children()) CollectHit(*child, point, hit, false);
 }
 
 }  // namespace
@@ -79,8 +73,7 @@ CanvasHit CanvasInput::Raycast(Vec2 screenPixels) const {
         hit.canvas = *it;
         hit.position = (*it)->ScreenToCanvas(screenPixels);
         CollectHit((*it)->Owner(), hit.position, hit, true);
-        if (hit.graphic)
-            return hit;
+        if (hit.graphic) return hit;
     }
     return {};
 }
@@ -92,39 +85,32 @@ bool CanvasInput::IsPointerOverWidget(int pointerId) const {
 
 void CanvasInput::Process() {
     Input* input = GetInput();
-    for (Canvas* canvas : SortedCanvases())
-        canvas->UpdateLayout(drawableSize_);
-    if (!input)
-        return;
+    for (Canvas* canvas : SortedCanvases()) canvas->UpdateLayout(drawableSize_);
+    if (!input) return;
     std::set<int> seen;
     for (const Touch& touch : input->Touches()) {
         seen.insert(touch.fingerId);
         const bool known = presses_.contains(touch.fingerId);
         switch (touch.phase) {
             case TouchPhase::Began:
-                if (known)
-                    End(touch.fingerId, touch.position, true);
+                if (known) End(touch.fingerId, touch.position, true);
                 Begin(touch.fingerId, touch.position);
                 break;
             case TouchPhase::Moved:
             case TouchPhase::Stationary:
-                if (known)
-                    Move(touch.fingerId, touch.position);
+                if (known) Move(touch.fingerId, touch.position);
                 break;
             case TouchPhase::Ended:
             case TouchPhase::Cancelled:
-                if (known)
-                    End(touch.fingerId, touch.position, touch.phase == TouchPhase::Cancelled);
+                if (known) End(touch.fingerId, touch.position, touch.phase == TouchPhase::Cancelled);
                 break;
         }
     }
     for (auto it = presses_.begin(); it != presses_.end();) {
         const int id = (it++)->first;
-        if (!seen.contains(id))
-            End(id, presses_[id].lastPixels, true);
+        if (!seen.contains(id)) End(id, presses_[id].lastPixels, true);
     }
-    if (input->MouseScroll() != 0.f)
-        Scroll(input->MouseScroll());
+    if (input->MouseScroll() != 0.f) Scroll(input->MouseScroll());
 }
 
 PointerEvent CanvasInput::MakeEvent(int pointerId, const Press& press, Vec2 pixels) const {
@@ -146,16 +132,13 @@ void CanvasInput::Begin(int pointerId, Vec2 pixels) {
     press.overWidget = hit.graphic != nullptr;
     press.canvas = hit.canvas;
     Component* target = hit.graphic ? PressHandler(&hit.graphic->Owner()) : nullptr;
-    if (hit.graphic)
-        press.hitObject = &hit.graphic->Owner();
+    if (hit.graphic) press.hitObject = &hit.graphic->Owner();
     press.pressed = target;
     if (Component* previous = selected_.Get(); previous && previous != target)
-        if (PointerHandler* handler = AsHandler(previous))
-            handler->OnDeselect();
+        if (PointerHandler* handler = AsHandler(previous)) handler->OnDeselect();
     selected_ = target;
     presses_[pointerId] = press;
-    if (PointerHandler* handler = AsHandler(target))
-        handler->OnPointerDown(MakeEvent(pointerId, press, pixels));
+    if (PointerHandler* handler = AsHandler(target)) handler->OnPointerDown(MakeEvent(pointerId, press, pixels));
 }
 
 void CanvasInput::Move(int pointerId, Vec2 pixels) {
@@ -173,39 +156,31 @@ void CanvasInput::Move(int pointerId, Vec2 pixels) {
         }
     }
     if (press.dragging && pixels != press.lastPixels)
-        if (PointerHandler* handler = AsHandler(press.dragged.Get()))
-            handler->OnDrag(MakeEvent(pointerId, press, pixels));
+        if (PointerHandler* handler = AsHandler(press.dragged.Get())) handler->OnDrag(MakeEvent(pointerId, press, pixels));
     press.lastPixels = pixels;
 }
 
 void CanvasInput::End(int pointerId, Vec2 pixels, bool cancelled) {
-    if (!cancelled)
-        Move(pointerId, pixels);
+    if (!cancelled) Move(pointerId, pixels);
     const Press press = presses_[pointerId];
     presses_.erase(pointerId);
     const PointerEvent event = MakeEvent(pointerId, press, pixels);
     if (press.dragging)
-        if (PointerHandler* handler = AsHandler(press.dragged.Get()))
-            handler->OnEndDrag(event);
+        if (PointerHandler* handler = AsHandler(press.dragged.Get())) handler->OnEndDrag(event);
     Component* pressed = press.pressed.Get();
-    if (!pressed)
-        return;
+    if (!pressed) return;
     AsHandler(pressed)->OnPointerUp(event);
-    if (cancelled || press.dragging || !press.pressed)
-        return;
+    if (cancelled || press.dragging || !press.pressed) return;
     const CanvasHit release = Raycast(pixels);
-    if (release.graphic && PressHandler(&release.graphic->Owner()) == pressed)
-        AsHandler(pressed)->OnPointerClick(event);
+    if (release.graphic && PressHandler(&release.graphic->Owner()) == pressed) AsHandler(pressed)->OnPointerClick(event);
 }
 
 void CanvasInput::Scroll(float amount) const {
     const Input* input = GetInput();
     const CanvasHit hit = Raycast(input->MousePosition());
-    if (!hit.graphic)
-        return;
+    if (!hit.graphic) return;
     Component* target = FindHandler(&hit.graphic->Owner(), [](PointerHandler& handler) { return handler.HandlesScroll(); });
-    if (PointerHandler* handler = AsHandler(target))
-        handler->OnScroll(amount);
+    if (PointerHandler* handler = AsHandler(target)) handler->OnScroll(amount);
 }
 
 }  // namespace platform

@@ -51,32 +51,25 @@ struct Walk {
 };
 
 void BuildObject(const SceneObject& object, Walk& walk, bool clipped, CanvasRect clip, float alpha, bool isRoot) {
-    if (!object.ActiveSelf() || (!isRoot && object.GetComponent<Canvas>()))
-        return;
-    if (const CanvasGroup* group = object.GetComponent<CanvasGroup>(); group && group->Enabled())
-        alpha *= group->Alpha();
-    if (alpha <= 0.f)
-        return;
+    if (!object.ActiveSelf() || (!isRoot && object.GetComponent<Canvas>())) return;
+    if (const CanvasGroup* group = object.GetComponent<CanvasGroup>(); group && group->Enabled()) alpha *= group->Alpha();
+    if (alpha <= 0.f) return;
     const RectTransform* rect = RectOf(object);
-    if (!rect)
-        return;
+    if (!rect) return;
     const CanvasRect area = rect->Rect();
     const Mask* mask = object.GetComponent<Mask>();
     const bool masking = mask && mask->Enabled();
     walk.list.SetClip(clipped, clip);
     if (!masking || mask->ShowGraphic())
         for (Graphic* graphic : object.GetComponents<Graphic>())
-            if (graphic->Enabled())
-                graphic->Populate(walk.list, {area, walk.scale, alpha, walk.time});
+            if (graphic->Enabled()) graphic->Populate(walk.list, {area, walk.scale, alpha, walk.time});
     if (masking) {
         const CanvasRect pixels{glm::floor(area.min * walk.scale), glm::ceil(area.max * walk.scale)};
         clip = clipped ? clip.Intersect(pixels) : pixels;
         clipped = true;
-        if (clip.Width() <= 0.f || clip.Height() <= 0.f)
-            return;
+        if (clip.Width() <= 0.f || clip.Height() <= 0.f) return;
     }
-    for (const SceneObject* child : object.Children())
-        BuildObject(*child, walk, clipped, clip, alpha, false);
+    for (const SceneObject* child : object.Children()) BuildObject(*child, walk, clipped, clip, alpha, false);
 }
 
 GLuint CompileShader(GLenum kind, const char* source) {
@@ -103,10 +96,8 @@ struct CanvasRenderer::Gpu {
     // GL names belong to one context; a new context needs new ones.
     bool Ready() {
         const EGLContext current = eglGetCurrentContext();
-        if (current == EGL_NO_CONTEXT)
-            return false;
-        if (current == context)
-            return program != 0;
+        if (current == EGL_NO_CONTEXT) return false;
+        if (current == context) return program != 0;
         context = current;
         program = glCreateProgram();
         const GLuint vertex = CompileShader(GL_VERTEX_SHADER, VERTEX_SHADER);
@@ -161,8 +152,7 @@ void CanvasRenderer::Draw(World& world, IVec2 drawableSize) {
         canvas->UpdateLayout(drawableSize);
         Build(*canvas, list_, world.GetTime().unscaledTime);
     }
-    if (!list_.Batches().empty() && gpu_->Ready())
-        Submit(drawableSize);
+    if (!list_.Batches().empty() && gpu_->Ready()) Submit(drawableSize);
 }
 
 void CanvasRenderer::Submit(IVec2 drawableSize) {
@@ -185,8 +175,7 @@ void CanvasRenderer::Submit(IVec2 drawableSize) {
                  GL_STREAM_DRAW);
     const unsigned white = Texture::White()->GlName();
     for (const WidgetBatch& batch : list_.Batches()) {
-        if (batch.indexCount == 0)
-            continue;
+        if (batch.indexCount == 0) continue;
         glBindTexture(GL_TEXTURE_2D, batch.texture ? batch.texture->GlName() : white);
         if (batch.clipped) {
             glEnable(GL_SCISSOR_TEST);
@@ -201,12 +190,9 @@ void CanvasRenderer::Submit(IVec2 drawableSize) {
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    if (depth)
-        glEnable(GL_DEPTH_TEST);
-    if (cull)
-        glEnable(GL_CULL_FACE);
-    if (!blend)
-        glDisable(GL_BLEND);
+    if (depth) glEnable(GL_DEPTH_TEST);
+    if (cull) glEnable(GL_CULL_FACE);
+    if (!blend) glDisable(GL_BLEND);
 }
 
 }  // namespace platform

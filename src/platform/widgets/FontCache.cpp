@@ -54,8 +54,7 @@ struct FontCache::Impl {
 
     bool SetSize(int face, int size26) {
         FaceEntry& entry = faces[static_cast<std::size_t>(face)];
-        if (entry.size26 == size26)
-            return true;
+        if (entry.size26 == size26) return true;
         entry.size26 = size26;
         return FT_Set_Char_Size(entry.face, 0, size26, 72, 72) == 0;
     }
@@ -80,17 +79,13 @@ FontCache::FontCache() : impl_(std::make_unique<Impl>()) {
 
 FontCache::~FontCache() {
     for (FaceEntry& entry : impl_->faces)
-        if (entry.face)
-            FT_Done_Face(entry.face);
-    if (impl_->stroker)
-        FT_Stroker_Done(impl_->stroker);
-    if (impl_->library)
-        FT_Done_FreeType(impl_->library);
+        if (entry.face) FT_Done_Face(entry.face);
+    if (impl_->stroker) FT_Stroker_Done(impl_->stroker);
+    if (impl_->library) FT_Done_FreeType(impl_->library);
 }
 
 int FontCache::Face(const std::string& path) {
-    if (auto it = impl_->byPath.find(path); it != impl_->byPath.end())
-        return it->second;
+    if (auto it = impl_->byPath.find(path); it != impl_->byPath.end()) return it->second;
     int id = -1;
     FT_Face face = nullptr;
     if (impl_->library && FT_New_Face(impl_->library, path.c_str(), 0, &face) == 0) {
@@ -104,11 +99,9 @@ int FontCache::Face(const std::string& path) {
 }
 
 int FontCache::BoldCompanion(int face) {
-    if (face < 0)
-        return -1;
+    if (face < 0) return -1;
     FaceEntry& entry = impl_->faces[static_cast<std::size_t>(face)];
-    if (entry.boldCompanion != -2)
-        return entry.boldCompanion;
+    if (entry.boldCompanion != -2) return entry.boldCompanion;
     entry.boldCompanion = -1;
     for (const char* regular : {"-Regular.", "-Medium."}) {
         const std::string path = entry.path;
@@ -133,34 +126,28 @@ FontMetrics FontCache::Metrics(int face, int size26) {
 }
 
 float FontCache::Kerning(int face, int size26, char32_t left, char32_t right) {
-    if (face < 0 || !impl_->SetSize(face, size26))
-        return 0.f;
+    if (face < 0 || !impl_->SetSize(face, size26)) return 0.f;
     FT_Face ft = impl_->faces[static_cast<std::size_t>(face)].face;
-    if (!FT_HAS_KERNING(ft))
-        return 0.f;
+    if (!FT_HAS_KERNING(ft)) return 0.f;
     FT_Vector kerning{};
     FT_Get_Kerning(ft, FT_Get_Char_Index(ft, left), FT_Get_Char_Index(ft, right), FT_KERNING_UNFITTED, &kerning);
     return static_cast<float>(kerning.x) / 64.f;
 }
 
 const Glyph& FontCache::GetGlyph(const GlyphKey& key) {
-    if (auto it = impl_->glyphs.find(key); it != impl_->glyphs.end())
-        return it->second;
+    if (auto it = impl_->glyphs.find(key); it != impl_->glyphs.end()) return it->second;
     return impl_->glyphs.emplace(key, impl_->Rasterise(key)).first->second;
 }
 
 Glyph FontCache::Impl::Rasterise(const GlyphKey& key) {
     Glyph glyph;
-    if (key.face < 0 || !SetSize(key.face, key.size26))
-        return glyph;
+    if (key.face < 0 || !SetSize(key.face, key.size26)) return glyph;
     FT_Face face = faces[static_cast<std::size_t>(key.face)].face;
     // Light hinting only moves points vertically, so advances stay unhinted and layout scales evenly.
-    if (FT_Load_Char(face, key.codepoint, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0)
-        return glyph;
+    if (FT_Load_Char(face, key.codepoint, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0) return glyph;
     FT_GlyphSlot slot = face->glyph;
     glyph.advance = static_cast<float>(slot->linearHoriAdvance) / 65536.f;
-    if (slot->format != FT_GLYPH_FORMAT_OUTLINE)
-        return glyph;
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return glyph;
     if (key.embolden) {
         const FT_Pos strength = key.size26 / 20;
         FT_Outline_EmboldenXY(&slot->outline, strength, 0);
@@ -171,8 +158,7 @@ Glyph FontCache::Impl::Rasterise(const GlyphKey& key) {
         FT_Outline_Transform(&slot->outline, &shear);
     }
     FT_Glyph shape = nullptr;
-    if (FT_Get_Glyph(slot, &shape) != 0)
-        return glyph;
+    if (FT_Get_Glyph(slot, &shape) != 0) return glyph;
     if (key.outline26 > 0 && stroker) {
         FT_Stroker_Set(stroker, key.outline26, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
         FT_Glyph_StrokeBorder(&shape, stroker, false, true);
@@ -181,8 +167,7 @@ Glyph FontCache::Impl::Rasterise(const GlyphKey& key) {
         auto* bitmap = reinterpret_cast<FT_BitmapGlyph>(shape);
         glyph.offset = {static_cast<float>(bitmap->left), static_cast<float>(bitmap->top) - static_cast<float>(bitmap->bitmap.rows)};
         glyph.size = {static_cast<float>(bitmap->bitmap.width), static_cast<float>(bitmap->bitmap.rows)};
-        if (bitmap->bitmap.width > 0 && bitmap->bitmap.rows > 0)
-            Place(glyph, bitmap->bitmap);
+        if (bitmap->bitmap.width > 0 && bitmap->bitmap.rows > 0) Place(glyph, bitmap->bitmap);
     }
     FT_Done_Glyph(shape);
     return glyph;
@@ -191,16 +176,14 @@ Glyph FontCache::Impl::Rasterise(const GlyphKey& key) {
 void FontCache::Impl::Place(Glyph& glyph, const FT_Bitmap& bitmap) {
     const int width = static_cast<int>(bitmap.width);
     const int height = static_cast<int>(bitmap.rows);
-    if (width + 2 * GLYPH_PADDING > PAGE_SIZE || height + 2 * GLYPH_PADDING > PAGE_SIZE)
-        return;
+    if (width + 2 * GLYPH_PADDING > PAGE_SIZE || height + 2 * GLYPH_PADDING > PAGE_SIZE) return;
     auto newPage = [this] {
         Page page;
         page.texture = std::make_unique<Texture>(IVec2(PAGE_SIZE), std::vector<unsigned char>(PAGE_SIZE * PAGE_SIZE * 4, 0),
                                                  Texture::Filter::Linear, Texture::Wrap::Clamp, false);
         pages.push_back(std::move(page));
     };
-    if (pages.empty())
-        newPage();
+    if (pages.empty()) newPage();
     Page* page = &pages.back();
     if (page->shelfX + width + 2 * GLYPH_PADDING > PAGE_SIZE) {
         page->shelfY += page->shelfHeight;

@@ -24,8 +24,7 @@ void Image::SetNativeSize() {
 
 void Image::Populate(DrawList& list, const GraphicContext& context) {
     const Color color = FinalColor(context);
-    if (color.a <= 0.f)
-        return;
+    if (color.a <= 0.f) return;
     const Texture* texture = sprite_.texture.get();
     switch (type_) {
         case Type::Simple:
@@ -92,8 +91,7 @@ Vec2 SquareEdge(float degrees) {
 }  // namespace
 
 void Image::PopulateRadialFill(DrawList& list, const GraphicContext& context, const Color& color) const {
-    if (fillAmount_ <= 0.f)
-        return;
+    if (fillAmount_ <= 0.f) return;
     static constexpr std::array<float, 4> ORIGIN_DEGREES{-90.f, 0.f, 90.f, 180.f};
     const float start = ORIGIN_DEGREES[static_cast<std::size_t>(std::clamp(fillOrigin_, 0, 3))];
     const float sweep = (fillClockwise_ ? -360.f : 360.f) * fillAmount_;
@@ -101,10 +99,8 @@ void Image::PopulateRadialFill(DrawList& list, const GraphicContext& context, co
     std::vector<float> angles{start};
     const float step = fillClockwise_ ? -90.f : 90.f;
     float corner = 45.f + 90.f * (fillClockwise_ ? std::floor((start - 45.f) / 90.f) : std::ceil((start - 45.f) / 90.f));
-    if (corner == start)
-        corner += step;
-    for (; fillClockwise_ ? corner > start + sweep : corner < start + sweep; corner += step)
-        angles.push_back(corner);
+    if (corner == start) corner += step;
+    for (; fillClockwise_ ? corner > start + sweep : corner < start + sweep; corner += step) angles.push_back(corner);
     angles.push_back(start + sweep);
 
     const uint32_t packed = DrawList::PackColor(color);

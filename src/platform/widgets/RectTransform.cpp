@@ -25,16 +25,13 @@ void RectTransform::Stretch(float inset) {
 
 CanvasRect RectTransform::ParentRect() const {
     const SceneObject* parent = Owner().Parent();
-    if (!parent)
-        return {};
-    if (const RectTransform* rect = RectOf(*parent))
-        return rect->Rect();
+    if (!parent) return {};
+    if (const RectTransform* rect = RectOf(*parent)) return rect->Rect();
     return {};
 }
 
 CanvasRect RectTransform::Rect() const {
-    if (const Canvas* canvas = Owner().GetComponent<Canvas>())
-        return {Vec2(0.f), canvas->Size()};
+    if (const Canvas* canvas = Owner().GetComponent<Canvas>()) return {Vec2(0.f), canvas->Size()};
     const CanvasRect parent = ParentRect();
     const Vec2 low = parent.min + anchorMin_ * parent.Size();
     const Vec2 high = parent.min + anchorMax_ * parent.Size();

@@ -42,8 +42,7 @@ float ScrollView::Offset() const {
 
 void ScrollView::Move(float offset) {
     RectTransform* content = content_.Get();
-    if (!content)
-        return;
+    if (!content) return;
     content->SetAnchoredPosition({content->AnchoredPosition().x, offset});
     const float normalized = VerticalNormalizedPosition();
     if (normalized != lastNormalized_) {
@@ -68,8 +67,7 @@ void ScrollView::SetVerticalNormalizedPosition(float position) {
 
 float ScrollView::RubberBand(float raw) const {
     const float clamped = std::clamp(raw, 0.f, Range());
-    if (settings_.movement == ScrollSettings::Movement::Clamped || raw == clamped)
-        return clamped;
+    if (settings_.movement == ScrollSettings::Movement::Clamped || raw == clamped) return clamped;
     // The further past the end, the less each unit of finger movement moves the content.
     const float view = std::max(ViewportHeight(), 1.f);
     const float over = std::abs(raw - clamped);
@@ -85,20 +83,17 @@ void ScrollView::OnBeginDrag(const PointerEvent&) {
 }
 
 void ScrollView::OnDrag(const PointerEvent& event) {
-    if (!dragging_)
-        return;
+    if (!dragging_) return;
     rawOffset_ += event.delta.y;
     const float before = Offset();
     Move(RubberBand(rawOffset_));
     const float dt = GetWorld().GetTime().unscaledDeltaTime;
-    if (dt > 0.f)
-        velocity_ = math::Lerp(velocity_, (Offset() - before) / dt, std::min(1.f, dt * 10.f));
+    if (dt > 0.f) velocity_ = math::Lerp(velocity_, (Offset() - before) / dt, std::min(1.f, dt * 10.f));
 }
 
 void ScrollView::OnEndDrag(const PointerEvent&) {
     dragging_ = false;
-    if (!settings_.inertia)
-        velocity_ = 0.f;
+    if (!settings_.inertia) velocity_ = 0.f;
 }
 
 void ScrollView::OnScroll(float amount) {
@@ -108,8 +103,7 @@ void ScrollView::OnScroll(float amount) {
 
 void ScrollView::OnFrame() {
     const float dt = GetWorld().GetTime().unscaledDeltaTime;
-    if (dragging_ || dt <= 0.f || !content_)
-        return;
+    if (dragging_ || dt <= 0.f || !content_) return;
     float offset = Offset();
     const float clamped = std::clamp(offset, 0.f, Range());
     if (offset != clamped) {
@@ -118,26 +112,21 @@ void ScrollView::OnFrame() {
         } else {
             velocity_ = 0.f;
             offset = math::SmoothDamp(offset, clamped, springVelocity_, settings_.elasticity, dt);
-            if (std::abs(offset - clamped) < 0.1f)
-                offset = clamped;
+            if (std::abs(offset - clamped) < 0.1f) offset = clamped;
         }
     } else if (velocity_ != 0.f) {
         velocity_ *= std::pow(settings_.decelerationRate, dt);
-        if (std::abs(velocity_) < STOP_SPEED)
-            velocity_ = 0.f;
+        if (std::abs(velocity_) < STOP_SPEED) velocity_ = 0.f;
         offset += velocity_ * dt;
-        if (settings_.movement == ScrollSettings::Movement::Clamped)
-            offset = std::clamp(offset, 0.f, Range());
+        if (settings_.movement == ScrollSettings::Movement::Clamped) offset = std::clamp(offset, 0.f, Range());
     }
-    if (offset != Offset())
-        Move(offset);
+    if (offset != Offset()) Move(offset);
 }
 
 void ScrollView::Layout() {
     RectTransform* bar = scrollbar_.Get();
     const RectTransform* content = content_.Get();
-    if (!bar || !content)
-        return;
+    if (!bar || !content) return;
     const float contentHeight = std::max(content->Size().y, 1e-3f);
     const float view = ViewportHeight();
     const float shown = std::clamp(view / contentHeight, 0.f, 1.f);

@@ -8,8 +8,7 @@
 namespace platform {
 
 void Selectable::OnCreate() {
-    if (!target_)
-        target_ = Owner().GetComponent<Graphic>();
+    if (!target_) target_ = Owner().GetComponent<Graphic>();
 }
 
 void Selectable::OnDisable() {
@@ -19,8 +18,7 @@ void Selectable::OnDisable() {
 
 void Selectable::SetInteractable(bool interactable) {
     interactable_ = interactable;
-    if (!interactable)
-        pressed_ = false;
+    if (!interactable) pressed_ = false;
     ShowState(State());
 }
 
@@ -29,14 +27,12 @@ bool Selectable::IsInteractable() const {
 }
 
 SelectionState Selectable::State() const {
-    if (!IsInteractable())
-        return SelectionState::Disabled;
+    if (!IsInteractable()) return SelectionState::Disabled;
     return pressed_ ? SelectionState::Pressed : SelectionState::Normal;
 }
 
 void Selectable::SetTargetGraphic(Graphic* graphic) {
-    if (auto* old = dynamic_cast<Image*>(target_.Get()); old && normalSprite_)
-        old->SetSprite(*normalSprite_);
+    if (auto* old = dynamic_cast<Image*>(target_.Get()); old && normalSprite_) old->SetSprite(*normalSprite_);
     target_ = graphic;
     normalSprite_.reset();
     shown_.reset();
@@ -44,8 +40,7 @@ void Selectable::SetTargetGraphic(Graphic* graphic) {
 }
 
 void Selectable::OnPointerDown(const PointerEvent&) {
-    if (!IsInteractable())
-        return;
+    if (!IsInteractable()) return;
     pressed_ = true;
     ShowState(State());
 }
@@ -61,8 +56,7 @@ void Selectable::Layout() {
 
 void Selectable::ShowState(SelectionState state) {
     Graphic* graphic = target_.Get();
-    if (!graphic || shown_ == state)
-        return;
+    if (!graphic || shown_ == state) return;
     shown_ = state;
     if (transition_ == Transition::ColorTint) {
         const Color tints[] = {colors_.normal, colors_.highlighted, colors_.pressed, colors_.disabled};
@@ -70,10 +64,8 @@ void Selectable::ShowState(SelectionState state) {
         return;
     }
     auto* image = dynamic_cast<Image*>(graphic);
-    if (transition_ != Transition::SpriteSwap || !image)
-        return;
-    if (!normalSprite_)
-        normalSprite_ = image->GetSprite();
+    if (transition_ != Transition::SpriteSwap || !image) return;
+    if (!normalSprite_) normalSprite_ = image->GetSprite();
     const std::optional<Sprite>* swaps[] = {nullptr, &sprites_.highlighted, &sprites_.pressed, &sprites_.disabled};
     const std::optional<Sprite>* swap = swaps[static_cast<int>(state)];
     image->SetSprite(swap && *swap ? **swap : *normalSprite_);

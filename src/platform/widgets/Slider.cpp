@@ -17,19 +17,16 @@ bool Slider::Reversed() const {
 
 float Slider::Clamped(float value) const {
     float clamped = std::clamp(value, std::min(min_, max_), std::max(min_, max_));
-    if (wholeNumbers_)
-        clamped = std::round(clamped);
+    if (wholeNumbers_) clamped = std::round(clamped);
     return clamped;
 }
 
 void Slider::Set(float value, bool notify) {
     const float next = Clamped(value);
-    if (next == value_)
-        return;
+    if (next == value_) return;
     value_ = next;
     PlaceParts();
-    if (notify)
-        onValueChanged.Raise(value_);
+    if (notify) onValueChanged.Raise(value_);
 }
 
 float Slider::NormalizedValue() const {
@@ -57,27 +54,22 @@ void Slider::SetWholeNumbers(bool whole) {
 
 void Slider::OnPointerDown(const PointerEvent& event) {
     Selectable::OnPointerDown(event);
-    if (IsInteractable())
-        SetFromPointer(event.position);
+    if (IsInteractable()) SetFromPointer(event.position);
 }
 
 void Slider::OnDrag(const PointerEvent& event) {
-    if (IsInteractable())
-        SetFromPointer(event.position);
+    if (IsInteractable()) SetFromPointer(event.position);
 }
 
 void Slider::SetFromPointer(Vec2 canvasPoint) {
     // The track is the knob's parent when there is a knob, else the slider itself.
     const RectTransform* track = handle_ ? RectOf(*handle_->Owner().Parent()) : RectOf(Owner());
-    if (!track)
-        return;
+    if (!track) return;
     const CanvasRect rect = track->Rect();
     const int axis = Axis();
-    if (rect.Size()[axis] <= 0.f)
-        return;
+    if (rect.Size()[axis] <= 0.f) return;
     float fraction = std::clamp((canvasPoint[axis] - rect.min[axis]) / rect.Size()[axis], 0.f, 1.f);
-    if (Reversed())
-        fraction = 1.f - fraction;
+    if (Reversed()) fraction = 1.f - fraction;
     SetNormalizedValue(fraction);
 }
 

@@ -9,8 +9,7 @@
 namespace platform {
 
 Vec4 Sprite::PixelRect() const {
-    if (rect.z > 0.f && rect.w > 0.f)
-        return rect;
+    if (rect.z > 0.f && rect.w > 0.f) return rect;
     const Vec2 size = texture ? Vec2(texture->Size()) : Vec2(1.f);
     return {0.f, 0.f, size.x, size.y};
 }
@@ -29,8 +28,7 @@ float RoundedCoverage(Vec2 centre, Vec2 half, float radius, float thickness) {
     const Vec2 q = glm::abs(centre) - half + Vec2(radius);
     const float outside = glm::length(glm::max(q, Vec2(0.f))) + std::min(std::max(q.x, q.y), 0.f) - radius;
     float coverage = std::clamp(0.5f - outside, 0.f, 1.f);
-    if (thickness > 0.f)
-        coverage *= std::clamp(0.5f + outside + thickness, 0.f, 1.f);
+    if (thickness > 0.f) coverage *= std::clamp(0.5f + outside + thickness, 0.f, 1.f);
     return coverage;
 }
 

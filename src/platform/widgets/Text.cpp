@@ -76,8 +76,7 @@ std::vector<std::string> Text::Lines() const {
     std::vector<std::string> lines;
     for (const TextLine& line : layout.lines) {
         std::u32string codes;
-        for (std::size_t i = line.first; i < line.first + line.count; ++i)
-            codes.push_back(layout.glyphs[i].code);
+        for (std::size_t i = line.first; i < line.first + line.count; ++i) codes.push_back(layout.glyphs[i].code);
         lines.push_back(EncodeUtf8(codes));
     }
     return lines;
@@ -105,17 +104,14 @@ Vec2 Text::EndPosition(float* lineHeight) const {
         const float lastWidth = line.width - last.pen.x;
         x += last.pen.x + std::max(lastWidth, 0.f);
     }
-    if (lineHeight)
-        *lineHeight = line.height;
+    if (lineHeight) *lineHeight = line.height;
     return {x, y};
 }
 
 void Text::Populate(DrawList& list, const GraphicContext& context) {
-    if (text_.empty())
-        return;
+    if (text_.empty()) return;
     const TextLayoutResult& layout = Layout(context.rect.Width(), context.scale);
-    if (outline_.enabled && outline_.width > 0.f)
-        PopulateGlyphs(list, context, layout, true);
+    if (outline_.enabled && outline_.width > 0.f) PopulateGlyphs(list, context, layout, true);
     PopulateGlyphs(list, context, layout, false);
 }
 
@@ -127,8 +123,7 @@ void Text::PopulateGlyphs(DrawList& list, const GraphicContext& context, const T
     const int outline26 = outlinePass ? std::max(1, static_cast<int>(std::lround(outline_.width * context.scale * 64.f))) : 0;
     float lineTop = origin.y;
     for (const TextLine& line : layout.lines) {
-        if (overflow_ == Overflow::Truncate && &line != &layout.lines.front() && lineTop - line.height < context.rect.min.y - 0.5f)
-            break;
+        if (overflow_ == Overflow::Truncate && &line != &layout.lines.front() && lineTop - line.height < context.rect.min.y - 0.5f) break;
         lineTop -= line.height;
         const float left = LineLeft(context.rect, line);
         for (std::size_t i = line.first; i < line.first + line.count; ++i) {
@@ -141,8 +136,7 @@ void Text::PopulateGlyphs(DrawList& list, const GraphicContext& context, const T
                          static_cast<int>(std::lround(slant_ * 1000.f)),
                          outline26};
             const Glyph& glyph = fonts.GetGlyph(key);
-            if (!glyph.page)
-                continue;
+            if (!glyph.page) continue;
             // The pen sits on whole pixels so that glyphs land on the pixel grid they were drawn for.
             const Vec2 pen = glm::round(Vec2(left + placed.pen.x, origin.y + placed.pen.y) * context.scale);
             Color color = own;

@@ -30,8 +30,7 @@ std::vector<Item> Measure(const std::vector<TextRun>& runs, const TextLayoutSett
         for (char32_t code : DecodeUtf8(run.text)) {
             key.codepoint = code;
             float advance = code == U'\n' ? 0.f : fonts.GetGlyph(key).advance;
-            if (previous != 0 && code != U'\n')
-                advance += fonts.Kerning(key.face, size26, previous, code);
+            if (previous != 0 && code != U'\n') advance += fonts.Kerning(key.face, size26, previous, code);
             items.push_back({code, r, advance / settings.scale});
             previous = code == U'\n' ? 0 : code;
         }
@@ -91,11 +90,9 @@ TextLayoutResult LayOutText(const std::vector<TextRun>& runs, const TextLayoutSe
             start = atSpace ? lastSpace + 1 : i;
             lastSpace = std::string::npos;
             x = 0.f;
-            for (std::size_t k = start; k <= i; ++k)
-                x += items[k].advance;
+            for (std::size_t k = start; k <= i; ++k) x += items[k].advance;
         }
-        if (code == U' ')
-            lastSpace = i;
+        if (code == U' ') lastSpace = i;
     }
     spans.emplace_back(start, items.size());
 
@@ -108,8 +105,7 @@ TextLayoutResult LayOutText(const std::vector<TextRun>& runs, const TextLayoutSe
         for (std::size_t i = first; i < end; ++i) {
             result.glyphs.push_back({items[i].code, {pen, baseline}, items[i].run});
             pen += items[i].advance;
-            if (items[i].code != U' ')
-                line.width = pen;
+            if (items[i].code != U' ') line.width = pen;
         }
         line.count = end - first;
         result.width = std::max(result.width, line.width);

@@ -18,33 +18,27 @@ struct Tag {
 std::string Lower(std::string_view text) {
     std::string result(text);
     for (char& c : result)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return result;
 }
 
 std::optional<float> ParseSize(std::string_view text) {
     float value = 0.f;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !(value > 0.f))
-        return std::nullopt;
+    if (error != std::errc() || end != text.data() + text.size() || !(value > 0.f)) return std::nullopt;
     return value;
 }
 
 bool ValidTag(const Tag& tag) {
-    if (tag.name == "b")
-        return tag.value.empty();
-    if (tag.name == "color")
-        return tag.closing ? tag.value.empty() : ParseColor(tag.value).has_value();
-    if (tag.name == "size")
-        return tag.closing ? tag.value.empty() : ParseSize(tag.value).has_value();
+    if (tag.name == "b") return tag.value.empty();
+    if (tag.name == "color") return tag.closing ? tag.value.empty() : ParseColor(tag.value).has_value();
+    if (tag.name == "size") return tag.closing ? tag.value.empty() : ParseSize(tag.value).has_value();
     return false;
 }
 
 std::optional<Tag> ReadTag(std::string_view text, std::size_t at) {
     const std::size_t close = text.find_first_of("<>", at + 1);
-    if (close == std::string_view::npos || text[close] != '>')
-        return std::nullopt;
+    if (close == std::string_view::npos || text[close] != '>') return std::nullopt;
     Tag tag{at, close + 1};
     std::string_view inner = text.substr(at + 1, close - at - 1);
     if (!inner.empty() && inner.front() == '/') {
@@ -55,14 +49,11 @@ std::optional<Tag> ReadTag(std::string_view text, std::size_t at) {
     tag.name = Lower(inner.substr(0, equals));
     if (equals != std::string_view::npos) {
         std::string_view value = inner.substr(equals + 1);
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-            value = value.substr(1, value.size() - 2);
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
         tag.value = std::string(value);
-        if (tag.value.empty())
-            return std::nullopt;
+        if (tag.value.empty()) return std::nullopt;
     }
-    if (!ValidTag(tag))
-        return std::nullopt;
+    if (!ValidTag(tag)) return std::nullopt;
     return tag;
 }
 
@@ -91,8 +82,7 @@ struct Style {
 };
 
 void Append(std::vector<TextRun>& runs, std::string_view text, const Style& style) {
-    if (text.empty())
-        return;
+    if (text.empty()) return;
     if (!runs.empty() && runs.back().bold == style.bold && runs.back().color == style.color && runs.back().size == style.size) {
         runs.back().text += text;
         return;
@@ -105,14 +95,11 @@ void Append(std::vector<TextRun>& runs, std::string_view text, const Style& styl
 std::optional<Color> ParseColor(std::string_view text) {
     if (!text.empty() && text.front() == '#') {
         const std::string_view hex = text.substr(1);
-        if (hex.size() != 6 && hex.size() != 8)
-            return std::nullopt;
+        if (hex.size() != 6 && hex.size() != 8) return std::nullopt;
         std::uint32_t value = 0;
         const auto [end, error] = std::from_chars(hex.data(), hex.data() + hex.size(), value, 16);
-        if (error != std::errc() || end != hex.data() + hex.size())
-            return std::nullopt;
-        if (hex.size() == 6)
-            return Color::FromHex(value);
+        if (error != std::errc() || end != hex.data() + hex.size()) return std::nullopt;
+        if (hex.size() == 6) return Color::FromHex(value);
         return Color::FromHex(value >> 8, static_cast<float>(value & 0xffu) / 255.f);
     }
     static const std::array<std::pair<std::string_view, unsigned>, 12> NAMES{{{"white", 0xffffff},
@@ -129,8 +116,7 @@ std::optional<Color> ParseColor(std::string_view text) {
                                                                               {"purple", 0x800080}}};
     const std::string name = Lower(text);
     for (const auto& [known, rgb] : NAMES)
-        if (known == name)
-            return Color::FromHex(rgb);
+        if (known == name) return Color::FromHex(rgb);
     return std::nullopt;
 }
 
@@ -151,8 +137,7 @@ std::vector<TextRun> ParseMarkup(std::string_view text, bool literal) {
     std::vector<Style> styles{{}};
     std::size_t written = 0;
     for (const Tag& tag : tags) {
-        if (!tag.paired)
-            continue;
+        if (!tag.paired) continue;
         Append(runs, text.substr(written, tag.begin - written), styles.back());
         written = tag.end;
         if (tag.closing) {

@@ -9,21 +9,18 @@ namespace platform {
 std::vector<Toggle*> ToggleGroup::Toggles() const {
     std::vector<Toggle*> result;
     for (const Handle<Toggle>& toggle : toggles_)
-        if (Toggle* alive = toggle.Get())
-            result.push_back(alive);
+        if (Toggle* alive = toggle.Get()) result.push_back(alive);
     return result;
 }
 
 Toggle* ToggleGroup::ActiveToggle() const {
     for (Toggle* toggle : Toggles())
-        if (toggle->IsOn())
-            return toggle;
+        if (toggle->IsOn()) return toggle;
     return nullptr;
 }
 
 void ToggleGroup::Register(Toggle& toggle) {
-    if (std::find(toggles_.begin(), toggles_.end(), &toggle) == toggles_.end())
-        toggles_.emplace_back(&toggle);
+    if (std::find(toggles_.begin(), toggles_.end(), &toggle) == toggles_.end()) toggles_.emplace_back(&toggle);
 }
 
 void ToggleGroup::Unregister(Toggle& toggle) {
@@ -33,15 +30,13 @@ void ToggleGroup::Unregister(Toggle& toggle) {
 void ToggleGroup::TurnedOn(Toggle& toggle, bool notify) {
     clearing_ = true;
     for (Toggle* other : Toggles())
-        if (other != &toggle)
-            other->Set(false, notify);
+        if (other != &toggle) other->Set(false, notify);
     clearing_ = false;
 }
 
 void ToggleGroup::SetAllTogglesOff(bool notify) {
     clearing_ = true;
-    for (Toggle* toggle : Toggles())
-        toggle->Set(false, notify);
+    for (Toggle* toggle : Toggles()) toggle->Set(false, notify);
     clearing_ = false;
 }
 

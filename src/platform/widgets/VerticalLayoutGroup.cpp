@@ -12,15 +12,13 @@ std::vector<RectTransform*> LaidOutChildren(const SceneObject& owner) {
     std::vector<RectTransform*> result;
     for (const SceneObject* child : owner.Children())
         if (child->ActiveSelf())
-            if (RectTransform* rect = RectOf(*child))
-                result.push_back(rect);
+            if (RectTransform* rect = RectOf(*child)) result.push_back(rect);
     return result;
 }
 
 PreferredSizeSource* PreferredOf(const SceneObject& object) {
     for (const auto& component : object.Components())
-        if (auto* source = dynamic_cast<PreferredSizeSource*>(component.get()); source && component->Enabled())
-            return source;
+        if (auto* source = dynamic_cast<PreferredSizeSource*>(component.get()); source && component->Enabled()) return source;
     return nullptr;
 }
 
@@ -28,8 +26,7 @@ PreferredSizeSource* PreferredOf(const SceneObject& object) {
 
 float VerticalLayoutGroup::ChildHeight(const SceneObject& child) const {
     if (settings_.controlChildHeight)
-        if (const PreferredSizeSource* source = PreferredOf(child))
-            return source->PreferredSize().y;
+        if (const PreferredSizeSource* source = PreferredOf(child)) return source->PreferredSize().y;
     const RectTransform* rect = RectOf(child);
     return rect ? rect->SizeDelta().y : 0.f;
 }
@@ -42,19 +39,16 @@ Vec2 VerticalLayoutGroup::PreferredSize() const {
         height += ChildHeight(child->Owner());
         width = std::max(width, child->SizeDelta().x);
     }
-    if (!children.empty())
-        height += settings_.spacing * static_cast<float>(children.size() - 1);
+    if (!children.empty()) height += settings_.spacing * static_cast<float>(children.size() - 1);
     return {width + settings_.padding.left + settings_.padding.right, height};
 }
 
 void VerticalLayoutGroup::Layout() {
     RectTransform* own = RectOf(Owner());
-    if (!own)
-        return;
+    if (!own) return;
     const Padding& pad = settings_.padding;
     const float content = PreferredSize().y;
-    if (settings_.fitHeightToContent)
-        own->SetSizeAlong(1, content);
+    if (settings_.fitHeightToContent) own->SetSizeAlong(1, content);
     const CanvasRect area = own->Rect();
     const float alignX = AlignmentX(settings_.childAlignment);
     float y = pad.top + (area.Height() - content) * (1.f - AlignmentY(settings_.childAlignment));

@@ -14,15 +14,13 @@ bool WidgetAnimator::GetBool(const std::string& name) const {
 }
 
 void WidgetAnimator::SetBool(const std::string& name, bool value) {
-    if (GetBool(name) == value && bools_.contains(name))
-        return;
+    if (GetBool(name) == value && bools_.contains(name)) return;
     bools_[name] = value;
     Changed(name, value);
 }
 
 void WidgetAnimator::SetTrigger(const std::string& name) {
-    if (GetTrigger(name))
-        return;
+    if (GetTrigger(name)) return;
     triggers_[name] = true;
     Changed(name, true);
 }
@@ -56,10 +54,8 @@ void WidgetAnimator::Changed(const std::string& name, bool value) {
     onFlagChanged.Raise(name, value);
     // Copied, so that a callback may add others.
     std::vector<std::function<void(bool)>> calls;
-    for (auto [it, end] = callbacks_.equal_range(name); it != end; ++it)
-        calls.push_back(it->second);
-    for (auto& call : calls)
-        call(value);
+    for (auto [it, end] = callbacks_.equal_range(name); it != end; ++it) calls.push_back(it->second);
+    for (auto& call : calls) call(value);
 }
 
 void WidgetAnimator::Finish() {
@@ -85,8 +81,7 @@ void WidgetAnimator::Apply(const Running& running) const {
 void WidgetAnimator::OnFrame() {
     const float dt = GetWorld().GetTime().unscaledDeltaTime;
     for (Running& running : motions_) {
-        if (running.progress >= 1.f)
-            continue;
+        if (running.progress >= 1.f) continue;
         running.progress = running.motion.seconds > 0.f ? std::min(1.f, running.progress + dt / running.motion.seconds) : 1.f;
         Apply(running);
     }

@@ -304,6 +304,12 @@ TEST(CanvasRendering, WideRaceScreenStaysSharpAndClipped) {
     }
     ScrollView& scroll = board.AddComponent<ScrollView>();
     scroll.SetContent(RectOf(rows));
+    SceneObject& bar = ui.world.CreateObject("Bar", board);
+    bar.AddComponent<RectTransform>().SetAnchors({1.f, 0.f}, {1.f, 1.f});
+    RectOf(bar)->SetSizeDelta({4.f, -8.f});
+    RectOf(bar)->SetAnchoredPosition({-4.f, 0.f});
+    bar.AddComponent<Image>().SetColor(Color::FromHex(0xffffff, 0.5f));
+    scroll.SetScrollbarHandle(RectOf(bar));
     ui.canvas.UpdateLayout(WIDE);
     scroll.SetOffset(30.f);
 

@@ -34,8 +34,7 @@ struct WidgetWorld {
     SceneObject& Widget(SceneObject& parent, const std::string& name, Vec2 centre, Vec2 size, bool withImage = true) {
         SceneObject& object = world.CreateObject(name, parent);
         object.AddComponent<RectTransform>().Place({0.f, 0.f}, centre - size * 0.5f, size);
-        if (withImage)
-            object.AddComponent<Image>();
+        if (withImage) object.AddComponent<Image>();
         return object;
     }
     SceneObject& Widget(const std::string& name, Vec2 centre, Vec2 size, bool withImage = true) {
@@ -66,8 +65,7 @@ struct WidgetWorld {
     /// Press, move in `steps` equal moves, release at `to`.
     void Drag(Vec2 from, Vec2 to, int steps = 5) {
         Down(from);
-        for (int i = 1; i <= steps; ++i)
-            MoveTo(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+        for (int i = 1; i <= steps; ++i) MoveTo(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
         Up(to);
     }
 };
