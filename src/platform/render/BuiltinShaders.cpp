@@ -94,12 +94,22 @@ out vec4 o_Color;
 #ifdef LIT
 uniform vec3 u_Ambient;
 uniform vec3 u_SunColor;
+uniform int u_PointCount;
+uniform vec4 u_PointPositions[8];
+uniform vec3 u_PointColors[8];
 #endif
 void main() {
     vec4 albedo = texture(u_MainTex, v_Uv0) * u_Color * v_Color;
 #ifdef LIT
-    // A billboard has no real normal: it takes the ambient light and half the sun's, so dust dims at night.
-    albedo.rgb *= u_Ambient + u_SunColor * 0.5;
+    // A billboard has no real normal: it takes the ambient light and half of
+    // what the sun and nearby lamps give, so dust dims at night and shows in floodlight.
+    vec3 light = u_Ambient + u_SunColor * 0.5;
+    for (int i = 0; i < u_PointCount; ++i) {
+        vec3 offset = u_PointPositions[i].xyz - v_WorldPosition;
+        float falloff = clamp(1.0 - dot(offset, offset) / (u_PointPositions[i].w * u_PointPositions[i].w), 0.0, 1.0);
+        light += u_PointColors[i] * falloff * falloff * 0.5;
+    }
+    albedo.rgb *= light;
 #endif
 #ifdef PARTICLE
     o_Color = vec4(ApplyFog(albedo.rgb, v_WorldPosition), albedo.a);

@@ -64,12 +64,28 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::EmitOne() {
     if (static_cast<int>(particles_.size()) >= settings_.maxParticles) return;
-    Vec2 disc;
-    do disc = Vec2(random_.Range(-1.f, 1.f), random_.Range(-1.f, 1.f));
-    while (glm::dot(disc, disc) > 1.f);
     Vec3 position{0.f}, direction = math::FORWARD;
+    SampleShape(position, direction);
+    if (settings_.space == ParticleSpace::World) {
+        position = GetTransform().TransformPoint(position);
+        direction = math::Normalize(GetTransform().TransformDirection(direction));
+    }
+    Particle p;
+    p.position = position;
+    p.velocity = direction * random_.Range(settings_.startSpeed.min, settings_.startSpeed.max);
+    p.lifetime = std::max(random_.Range(settings_.startLifetime.min, settings_.startLifetime.max), 1e-4f);
+    p.startSize = random_.Range(settings_.startSize.min, settings_.startSize.max);
+    p.startColor = math::Lerp(settings_.startColorA, settings_.startColorB, random_.Value());
+    Age(p);
+    particles_.push_back(p);
+}
+
+void ParticleSystem::SampleShape(Vec3& position, Vec3& direction) {
     switch (settings_.shape) {
         case ParticleShape::Cone: {
+            Vec2 disc;
+            do disc = Vec2(random_.Range(-1.f, 1.f), random_.Range(-1.f, 1.f));
+            while (glm::dot(disc, disc) > 1.f);
             const float spread = std::tan(math::Clamp(settings_.angle, 0.f, 89.f) * math::DEG_TO_RAD);
             position = Vec3(disc * settings_.radius, 0.f);
             direction = math::Normalize(Vec3(disc * spread, 1.f));
@@ -84,21 +100,9 @@ void ParticleSystem::EmitOne() {
         }
         case ParticleShape::Box:
             position = (Vec3(random_.Value(), random_.Value(), random_.Value()) - 0.5f) * settings_.boxSize;
+            direction = math::FORWARD;
             break;
     }
-    Particle p;
-    const float speed = random_.Range(settings_.startSpeed.min, settings_.startSpeed.max);
-    if (settings_.space == ParticleSpace::World) {
-        position = GetTransform().TransformPoint(position);
-        direction = math::Normalize(GetTransform().TransformDirection(direction));
-    }
-    p.position = position;
-    p.velocity = direction * speed;
-    p.lifetime = std::max(random_.Range(settings_.startLifetime.min, settings_.startLifetime.max), 1e-4f);
-    p.startSize = random_.Range(settings_.startSize.min, settings_.startSize.max);
-    p.startColor = math::Lerp(settings_.startColorA, settings_.startColorB, random_.Value());
-    Age(p);
-    particles_.push_back(p);
 }
 
 void ParticleSystem::EmitDue(float from, float to) {
@@ -108,15 +112,15 @@ void ParticleSystem::EmitDue(float from, float to) {
 
 void ParticleSystem::Simulate(float seconds) {
     if (seconds < 0.f) return;
+    AdvanceParticles(seconds);
+    if (playing_ && seconds > 0.f) AdvanceEmission(seconds);
+}
+
+void ParticleSystem::AdvanceParticles(float seconds) {
     for (std::size_t i = 0; i < particles_.size();) {
         Particle& p = particles_[i];
         p.age += seconds;
-        if (p.age >= p.lifetime) {
-            p = particles_.back();
-            particles_.pop_back();
-            continue;
-        }
-        Move(p, seconds);
+        if (p.age < p.lifetime) Move(p, seconds);
         if (p.age >= p.lifetime) {
             p = particles_.back();
             particles_.pop_back();
@@ -125,7 +129,9 @@ void ParticleSystem::Simulate(float seconds) {
         Age(p);
         ++i;
     }
-    if (!playing_ || seconds == 0.f) return;
+}
+
+void ParticleSystem::AdvanceEmission(float seconds) {
     pendingEmission_ += std::max(settings_.rateOverTime, 0.f) * seconds;
     const int due = static_cast<int>(pendingEmission_);
     pendingEmission_ -= static_cast<float>(due);

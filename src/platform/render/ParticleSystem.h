@@ -146,7 +146,11 @@ protected:
 
 private:
     void EmitOne();
+    /// A start point and direction in the object's space.
+    void SampleShape(Vec3& position, Vec3& direction);
     void EmitDue(float from, float to);
+    void AdvanceParticles(float seconds);
+    void AdvanceEmission(float seconds);
     void Move(Particle& particle, float seconds);
     bool Collide(Particle& particle, const Vec3& from, const Vec3& to);
     void Age(Particle& particle);

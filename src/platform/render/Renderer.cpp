@@ -33,19 +33,6 @@ std::unordered_set<const MeshRenderer*> HiddenByDetailLevel(const World& world, 
     return hidden;
 }
 
-// A round spot that fades to nothing at its edge: the default look of a particle.
-std::shared_ptr<Texture> SoftDot() {
-    constexpr int SIZE = 32;
-    std::vector<unsigned char> rgba(SIZE * SIZE * 4, 255);
-    for (int y = 0; y < SIZE; ++y)
-        for (int x = 0; x < SIZE; ++x) {
-            const Vec2 offset = (Vec2(x, y) + 0.5f) / (SIZE * 0.5f) - 1.f;
-            const float fade = math::Clamp01(1.f - glm::length(offset));
-            rgba[static_cast<std::size_t>((y * SIZE + x) * 4 + 3)] = static_cast<unsigned char>(fade * fade * 255.f + 0.5f);
-        }
-    return std::make_shared<Texture>(IVec2(SIZE), std::move(rgba));
-}
-
 bool OnLayer(const Camera& camera, int layer) {
     return (camera.CullingMask() >> (static_cast<unsigned>(layer) & 31u)) & 1u;
 }
@@ -54,7 +41,7 @@ bool OnLayer(const Camera& camera, int layer) {
 
 Renderer::Impl::Impl(World& w) : world(w), defaultMaterial(Material::Create()), particleMaterial(Material::Create("Particle")) {
     particleMaterial->SetName("Default particle");
-    particleMaterial->SetMainTexture(SoftDot());
+    particleMaterial->SetMainTexture(Texture::SoftDot());
 }
 
 Renderer::Renderer(World& world) : impl_(std::make_unique<Impl>(world)) {}
@@ -150,9 +137,16 @@ Mat4 Renderer::Impl::DrawnPose(const MeshRenderer& renderer) const {
 
 std::vector<DrawItem> Renderer::Impl::Collect(const Camera& camera) {
     const Frustum frustum = Frustum::FromViewProjection(camera.ViewProjection());
+    std::vector<DrawItem> items;
+    CollectRenderers(camera, frustum, items);
+    CollectBatches(camera, frustum, items);
+    CollectParticles(camera, frustum, items);
+    return items;
+}
+
+void Renderer::Impl::CollectRenderers(const Camera& camera, const Frustum& frustum, std::vector<DrawItem>& items) {
     const Vec3 eye = camera.GetTransform().Position();
     const auto hidden = HiddenByDetailLevel(world, camera);
-    std::vector<DrawItem> items;
     for (MeshRenderer* renderer : world.FindAll<MeshRenderer>()) {
         const Mesh* mesh = renderer->GetMesh().get();
         if (!mesh || mesh->Positions().empty() || !OnLayer(camera, renderer->Owner().Layer()) || hidden.contains(renderer)) continue;
@@ -162,18 +156,21 @@ std::vector<DrawItem> Renderer::Impl::Collect(const Camera& camera) {
             ++stats.meshesCulled;
             continue;
         }
-        bool drawn = false;
+        renderer->visible_ = true;
+        const std::size_t before = items.size();
         for (int submesh = 0; submesh < mesh->SubmeshCount(); ++submesh) {
             if (batchedSubmeshes.contains({renderer, submesh})) continue;
             const Material* material = renderer->MaterialForSubmesh(submesh).get();
             material = material ? material : defaultMaterial.get();
             items.push_back(
                 DrawItem{mesh, submesh, material, nullptr, model, bounds, math::Distance(eye, bounds.center), material->RenderQueue()});
-            drawn = true;
         }
-        renderer->visible_ = true;
-        stats.meshesDrawn += drawn ? 1 : 0;
+        stats.meshesDrawn += items.size() > before ? 1 : 0;
     }
+}
+
+void Renderer::Impl::CollectBatches(const Camera& camera, const Frustum& frustum, std::vector<DrawItem>& items) {
+    const Vec3 eye = camera.GetTransform().Position();
     for (const StaticBatch& batch : batches) {
         if (!OnLayer(camera, batch.layer)) continue;
         if (!frustum.Intersects(batch.bounds)) {
@@ -184,6 +181,10 @@ std::vector<DrawItem> Renderer::Impl::Collect(const Camera& camera) {
                                  math::Distance(eye, batch.bounds.center), batch.material->RenderQueue()});
         ++stats.meshesDrawn;
     }
+}
+
+void Renderer::Impl::CollectParticles(const Camera& camera, const Frustum& frustum, std::vector<DrawItem>& items) {
+    const Vec3 eye = camera.GetTransform().Position();
     for (const ParticleSystem* system : world.FindAll<ParticleSystem>()) {
         if (system->ParticleCount() == 0 || !OnLayer(camera, system->Owner().Layer())) continue;
         const Bounds bounds = system->WorldBounds();
@@ -192,7 +193,6 @@ std::vector<DrawItem> Renderer::Impl::Collect(const Camera& camera) {
         items.push_back(
             DrawItem{nullptr, 0, material, system, Mat4(1.f), bounds, math::Distance(eye, bounds.center), material->RenderQueue()});
     }
-    return items;
 }
 
 PassLights Renderer::Impl::GatherLights(const Light* sun) const {

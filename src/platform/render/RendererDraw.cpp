@@ -122,12 +122,16 @@ void Renderer::Impl::BindObject(const Shader& shader, const DrawItem& item, cons
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
         glUniformMatrix3fv(at, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     }
+    BindPointLights(shader, item.bounds, lights);
+}
+
+void Renderer::Impl::BindPointLights(const Shader& shader, const Bounds& bounds, const PassLights& lights) {
     const int countAt = shader.Uniform("u_PointCount");
     if (countAt < 0) return;
     // The lights that reach the box, nearest first, as many as the shader takes.
     std::vector<std::pair<float, const Light*>> reaching;
     for (const Light* light : lights.points) {
-        const float distance = item.bounds.SqrDistance(light->GetTransform().Position());
+        const float distance = bounds.SqrDistance(light->GetTransform().Position());
         if (distance < light->Range() * light->Range()) reaching.emplace_back(distance, light);
     }
     std::sort(reaching.begin(), reaching.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -163,6 +167,7 @@ void Renderer::Impl::DrawItems(const std::vector<DrawItem>& items, const Camera&
         }
         if (item.particles) {
             glDisable(GL_CULL_FACE);
+            BindPointLights(shader, item.bounds, lights);
             DrawParticles(*item.particles, camera);
             ++stats.particleSystemsDrawn;
             continue;

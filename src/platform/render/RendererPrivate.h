@@ -15,6 +15,7 @@
 namespace platform {
 
 class Camera;
+struct Frustum;
 class Light;
 class Material;
 class Mesh;
@@ -71,6 +72,9 @@ struct Renderer::Impl {
     // Renderer.cpp
     void RenderCamera(Camera& camera, IVec2 drawableSize, const PassLights& lights);
     std::vector<DrawItem> Collect(const Camera& camera);
+    void CollectRenderers(const Camera& camera, const Frustum& frustum, std::vector<DrawItem>& items);
+    void CollectBatches(const Camera& camera, const Frustum& frustum, std::vector<DrawItem>& items);
+    void CollectParticles(const Camera& camera, const Frustum& frustum, std::vector<DrawItem>& items);
     Mat4 DrawnPose(const MeshRenderer& renderer) const;
     PassLights GatherLights(const Light* sun) const;
 
@@ -85,6 +89,8 @@ struct Renderer::Impl {
     void BindPass(const Shader& shader, const Camera& camera, const PassLights& lights);
     void BindMaterial(const Shader& shader, const Material& material);
     void BindObject(const Shader& shader, const DrawItem& item, const PassLights& lights);
+    /// Up to the shader's limit of point lights that reach `bounds`, nearest first.
+    void BindPointLights(const Shader& shader, const Bounds& bounds, const PassLights& lights);
     void DrawParticles(const ParticleSystem& system, const Camera& camera);
     void SetBlend(const Shader& shader);
 };

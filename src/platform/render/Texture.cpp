@@ -59,6 +59,21 @@ std::shared_ptr<Texture> Texture::White() {
     return white;
 }
 
+std::shared_ptr<Texture> Texture::SoftDot() {
+    static const std::shared_ptr<Texture> dot = [] {
+        constexpr int SIZE = 32;
+        std::vector<unsigned char> rgba(SIZE * SIZE * 4, 255);
+        for (int y = 0; y < SIZE; ++y)
+            for (int x = 0; x < SIZE; ++x) {
+                const Vec2 offset = (Vec2(x, y) + 0.5f) / (SIZE * 0.5f) - 1.f;
+                const float fade = std::clamp(1.f - glm::length(offset), 0.f, 1.f);
+                rgba[static_cast<std::size_t>((y * SIZE + x) * 4 + 3)] = static_cast<unsigned char>(fade * fade * 255.f + 0.5f);
+            }
+        return std::make_shared<Texture>(IVec2(SIZE), std::move(rgba));
+    }();
+    return dot;
+}
+
 void Texture::Update(IVec2 offset, IVec2 size, const unsigned char* rgba) {
     const IVec2 from = glm::clamp(offset, IVec2(0), size_);
     const IVec2 to = glm::clamp(offset + size, IVec2(0), size_);

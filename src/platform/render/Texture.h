@@ -24,6 +24,8 @@ public:
     static std::shared_ptr<Texture> Load(const std::string& path, std::string& error);
     /// One opaque white pixel: what a material samples when it has no texture.
     static std::shared_ptr<Texture> White();
+    /// A white spot whose alpha fades to nothing at its edge: the default look of a particle.
+    static std::shared_ptr<Texture> SoftDot();
 
     IVec2 Size() const { return size_; }
     const std::vector<unsigned char>& Pixels() const { return pixels_; }

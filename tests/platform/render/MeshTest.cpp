@@ -41,14 +41,12 @@ TEST(MeshTest, PlaneFacesUpAndRecalculatedNormalsAgreeWithTheWinding) {
     auto plane = Mesh::Plane(Vec2(4.f, 2.f), 3);
     EXPECT_EQ(plane->TriangleCount(), 18u);
     EXPECT_NEAR(glm::distance(plane->GetBounds().Size(), Vec3(4.f, 0.f, 2.f)), 0.f, 1e-5f);
-    for (std::size_t i = 0; i < plane->TriangleCount(); ++i)
-        EXPECT_GT(FaceNormal(*plane, i).y, 0.f);
+    for (std::size_t i = 0; i < plane->TriangleCount(); ++i) EXPECT_GT(FaceNormal(*plane, i).y, 0.f);
 
     Mesh cube(*Mesh::Cube());
     const std::vector<Vec3> given = cube.Normals();
     cube.RecalculateNormals();
-    for (std::size_t i = 0; i < given.size(); ++i)
-        EXPECT_NEAR(glm::distance(cube.Normals()[i], given[i]), 0.f, 1e-5f);
+    for (std::size_t i = 0; i < given.size(); ++i) EXPECT_NEAR(glm::distance(cube.Normals()[i], given[i]), 0.f, 1e-5f);
 }
 
 TEST(MeshTest, SubmeshesGrowOnDemandAndBoundsTrackPositions) {

@@ -17,8 +17,7 @@ struct ParticleScene {
         return system;
     }
     void Frames(int count, float seconds = 0.02f) {
-        for (int i = 0; i < count; ++i)
-            world.Step(seconds);
+        for (int i = 0; i < count; ++i) world.Step(seconds);
     }
 };
 
@@ -146,8 +145,7 @@ TEST(ParticleSystemTest, CollisionBouncesOffWhatTheQueryReportsAndRaisesTheEvent
     ParticleSystem& system = scene.Add(settings);
     // The ground is the plane y = 0.
     system.collisionQuery = [&ground](Vec3 from, Vec3 to, Vec3& point, Vec3& normal, Object*& hit) {
-        if (from.y < 0.f || to.y >= 0.f)
-            return false;
+        if (from.y < 0.f || to.y >= 0.f) return false;
         point = from + (to - from) * (from.y / (from.y - to.y));
         normal = math::UP;
         hit = &ground;
@@ -156,8 +154,7 @@ TEST(ParticleSystemTest, CollisionBouncesOffWhatTheQueryReportsAndRaisesTheEvent
     std::vector<ParticleCollision> hits;
     system.collided.Add([&hits](const ParticleCollision& hit) { hits.push_back(hit); });
     system.Emit(1);
-    for (int frame = 0; frame < 60 && hits.empty(); ++frame)
-        scene.Frames(1);
+    for (int frame = 0; frame < 60 && hits.empty(); ++frame) scene.Frames(1);
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0].object, &ground);
     EXPECT_NEAR(hits[0].point.y, 0.f, 1e-5f);

@@ -4,6 +4,7 @@
 #include "platform/render/LodGroup.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Shader.h"
+#include "platform/render/Texture.h"
 
 namespace platform {
 namespace {
@@ -57,12 +58,21 @@ struct YardScene : RenderScene {
         particles.shape = ParticleShape::Sphere;
         particles.radius = 0.3f;
         dust->SetSettings(particles);
+        auto lit = Material::Create("ParticleLit");
+        lit->SetMainTexture(Texture::SoftDot());
+        dust->SetMaterial(lit);
         dust->Emit(30);
         dust->Simulate(0.3f);
     }
 
     Vec3 CubeFront() const { return camera->WorldToScreenPoint({0.f, 0.5f, -0.5f}); }
 };
+
+TEST(RenderTest, EveryBuiltInShaderCompilesForGlslEs300) {
+    REQUIRE_GL();
+    for (const char* name : {"Standard", "Unlit", "Transparent", "Particle", "ParticleLit", "ParticleAdditive", "Sky"})
+        EXPECT_TRUE(Shader::Find(name)->Use()) << name;
+}
 
 TEST(RenderTest, LitCubeOnAPlaneWithSunFogAndDust) {
     REQUIRE_GL();
@@ -124,8 +134,7 @@ TEST(RenderTest, PoseSourceDecidesWhereAnObjectIsDrawn) {
     RenderScene scene;
     MeshRenderer& body = scene.AddMesh("Body", Mesh::Cube(), {0.f, 0.f, -5.f}, Colored(Color{1.f, 0.f, 0.f, 1.f}, "Unlit"));
     scene.GetRenderer().SetPoseSource([&body](const SceneObject& object, Mat4& pose) {
-        if (&object != &body.Owner())
-            return false;
+        if (&object != &body.Owner()) return false;
         pose = math::TRS(Vec3(0.f, 0.f, 3.f), math::Identity(), Vec3(1.f));
         return true;
     });
@@ -216,8 +225,7 @@ TEST(RenderTest, StaticRenderersSharingAMaterialMergeAndLookTheSame) {
         scene.camera->GetTransform().SetPosition({12.f, 0.f, 0.f});
         auto clay = Colored(CLAY);
         scene.AddSun({40.f, 20.f, 0.f});
-        for (float x : {10.f, 12.f, 14.f})
-            scene.AddMesh("Post", Mesh::Cube(), {x, 0.f, 6.f}, clay).SetStatic(isStatic);
+        for (float x : {10.f, 12.f, 14.f}) scene.AddMesh("Post", Mesh::Cube(), {x, 0.f, 6.f}, clay).SetStatic(isStatic);
         scene.AddMesh("Loose", Mesh::Sphere(), {12.f, 1.5f, 6.f}, Colored(CLAY)).SetStatic(isStatic);
         Picture picture = scene.Draw();
         stats = scene.GetRenderer().Stats();
@@ -230,8 +238,7 @@ TEST(RenderTest, StaticRenderersSharingAMaterialMergeAndLookTheSame) {
     EXPECT_EQ(merged.staticBatches, 1) << "the lone sphere has no partner to merge with";
     EXPECT_EQ(merged.drawCalls, separate.drawCalls - 2);
     int differing = 0;
-    for (std::size_t i = 0; i < apart.rgba.size(); ++i)
-        differing += std::abs(apart.rgba[i] - together.rgba[i]) > 2 ? 1 : 0;
+    for (std::size_t i = 0; i < apart.rgba.size(); ++i) differing += std::abs(apart.rgba[i] - together.rgba[i]) > 2 ? 1 : 0;
     EXPECT_EQ(differing, 0);
 }
 

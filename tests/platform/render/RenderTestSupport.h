@@ -28,19 +28,17 @@ inline Window* SharedGlWindow(std::string& why) {
         settings.size = {64, 64};
         settings.offscreen = true;
         settings.vsync = false;
-        if (!made->Open(settings, error))
-            made.reset();
+        if (!made->Open(settings, error)) made.reset();
         return made;
     }();
     why = error;
     return window.get();
 }
 
-#define REQUIRE_GL()                                                  \
-    do {                                                              \
-        std::string why;                                              \
-        if (!::platform::testing::SharedGlWindow(why))                \
-            GTEST_SKIP() << "No GL context on this machine: " << why; \
+#define REQUIRE_GL()                                                                                             \
+    do {                                                                                                         \
+        std::string why;                                                                                         \
+        if (!::platform::testing::SharedGlWindow(why)) GTEST_SKIP() << "No GL context on this machine: " << why; \
     } while (false)
 
 struct Rgba {

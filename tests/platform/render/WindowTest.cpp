@@ -15,13 +15,11 @@ using testing::Colored;
 class EnvironmentGuard {
 public:
     explicit EnvironmentGuard(const char* name) : name_(name) {
-        if (const char* value = std::getenv(name))
-            saved_ = value;
+        if (const char* value = std::getenv(name)) saved_ = value;
         unsetenv(name);
     }
     ~EnvironmentGuard() {
-        if (saved_)
-            setenv(name_, saved_->c_str(), 1);
+        if (saved_) setenv(name_, saved_->c_str(), 1);
     }
 
 private:
@@ -50,8 +48,7 @@ TEST(WindowTest, WithoutADisplayOpenFailsWithOneClearLine) {
 TEST(WindowTest, BackgroundAndQuitComeThroughButLosingFocusIsNotAPause) {
     std::string why;
     Window* window = testing::SharedGlWindow(why);
-    if (!window)
-        GTEST_SKIP() << "No GL context on this machine: " << why;
+    if (!window) GTEST_SKIP() << "No GL context on this machine: " << why;
     Input input;
     std::vector<bool> changes;
     const auto id = window->backgroundChanged.Add([&changes](bool background) { changes.push_back(background); });
