@@ -183,23 +183,32 @@ TEST(RenderTest, ShaderSwapKeepsTheColourAndUnlitShowsItExactly) {
     EXPECT_EQ(unlit.b, 0);
 }
 
-TEST(RenderTest, FogHidesWhatLiesBeyondItsEnd) {
+TEST(RenderTest, FogHidesTheFarAndSparesTheNear) {
     REQUIRE_GL();
-    RenderScene scene;
-    RenderSettings& settings = scene.GetRenderer().Settings();
-    settings.fogColor = Color{0.f, 1.f, 0.f, 1.f};
-    settings.fogMode = FogMode::Linear;
-    settings.fogStart = 5.f;
-    settings.fogEnd = 20.f;
-    scene.AddMesh("Near", Mesh::Cube(), {-1.f, 0.f, 3.f}, Colored(Color{1.f, 0.f, 0.f, 1.f}, "Unlit"));
-    scene.AddMesh("Far", Mesh::Cube(), {3.f, 0.f, 40.f}, Colored(Color{1.f, 0.f, 0.f, 1.f}, "Unlit"));
-    const Picture picture = scene.Draw();
-    const Rgba near = picture.At(scene.camera->WorldToScreenPoint({-1.f, 0.f, 2.5f}));
-    const Rgba far = picture.At(scene.camera->WorldToScreenPoint({3.f, 0.f, 39.5f}));
-    EXPECT_EQ(near.r, 255);
-    EXPECT_EQ(near.g, 0);
-    EXPECT_EQ(far.r, 0);
-    EXPECT_EQ(far.g, 255);
+    // Each case sets the other mode's values so that reading the wrong ones would fog the near cube.
+    const struct {
+        FogMode mode;
+        float start, end, density;
+    } cases[] = {{FogMode::Linear, 5.f, 20.f, 1.f}, {FogMode::ExponentialSquared, 0.f, 1.f, 0.05f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        RenderScene scene;
+        RenderSettings& settings = scene.GetRenderer().Settings();
+        settings.fogColor = Color{0.f, 1.f, 0.f, 1.f};
+        settings.fogMode = c.mode;
+        settings.fogStart = c.start;
+        settings.fogEnd = c.end;
+        settings.fogDensity = c.density;
+        scene.AddMesh("Near", Mesh::Cube(), {-1.f, 0.f, 3.f}, Colored(Color{1.f, 0.f, 0.f, 1.f}, "Unlit"));
+        scene.AddMesh("Far", Mesh::Cube(), {3.f, 0.f, 40.f}, Colored(Color{1.f, 0.f, 0.f, 1.f}, "Unlit"));
+        const Picture picture = scene.Draw();
+        const Rgba near = picture.At(scene.camera->WorldToScreenPoint({-1.f, 0.f, 2.5f}));
+        const Rgba far = picture.At(scene.camera->WorldToScreenPoint({3.f, 0.f, 39.5f}));
+        EXPECT_GT(near.r, 240);
+        EXPECT_LT(near.g, 15);
+        EXPECT_LT(far.r, 15);
+        EXPECT_GT(far.g, 240);
+    }
 }
 
 TEST(RenderTest, PointLightsReachOnlyWithinTheirRange) {
