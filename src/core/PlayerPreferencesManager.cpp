@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/ApplicationManager.h"
+#include "core/AudioManager.h"
 #include "core/GameStorage.h"
 #include "core/PlayerPreferencesExtension.h"
 #include "core/log/LogRedactor.h"
@@ -18,7 +19,6 @@
 #include "platform/scene/World.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/CredentialStore.h"
-#include "platform/storage/KeyValueStore.h"
 
 using CarTypes = GameConstants::CarTypes;
 using ControlMode = GameConstants::ControlMode;
@@ -28,13 +28,14 @@ using VOQ::Log::VOQDebug;
 
 namespace {
 
-// The application manager gains its race type with the race launch; until it has one,
-// every answer is the single race's.
+// The application manager gains its race type with the race launch, as a property or a
+// field; until it has one, every answer is the single race's.
 template <class A>
 RaceType RaceModeOf(const A* application) {
-    if constexpr (requires { application->CurrentRaceMode(); }) {
-        if (application)
-            return application->CurrentRaceMode();
+    if constexpr (requires { RaceType(application->CurrentRaceMode()); }) {
+        if (application) return application->CurrentRaceMode();
+    } else if constexpr (requires { RaceType(application->CurrentRaceMode); }) {
+        if (application) return application->CurrentRaceMode;
     }
     return RaceType::SinglePlayer;
 }
@@ -42,8 +43,9 @@ RaceType RaceModeOf(const A* application) {
 template <class A>
 void SetRaceModeOf(A* application, RaceType raceType) {
     if constexpr (requires { application->SetCurrentRaceMode(raceType); }) {
-        if (application)
-            application->SetCurrentRaceMode(raceType);
+        if (application) application->SetCurrentRaceMode(raceType);
+    } else if constexpr (requires { application->CurrentRaceMode = raceType; }) {
+        if (application) application->CurrentRaceMode = raceType;
     } else {
         VOQDebug::LogWarningFormat("The race type {0} cannot be kept yet.", raceType);
     }
@@ -71,8 +73,7 @@ void PlayerPreferencesManager::OnCreate() {
     std::string error;
     const std::string fileName = platform::Format(RESOURCES_PATH, JSON_FILE_NAME).substr(1);
     path_ = GetWorld().GetService<GameStorage>().PathOf(fileName, error);
-    if (path_.empty())
-        VOQDebug::LogWarningFormat("Preferences will not be saved: {0}", error);
+    if (path_.empty()) VOQDebug::LogWarningFormat("Preferences will not be saved: {0}", error);
     Prefs = PlayerPreferences();
 }
 
@@ -82,16 +83,14 @@ void PlayerPreferencesManager::OnFirstFrame() {
 }
 
 void PlayerPreferencesManager::OnDestroy() {
-    if (savePending_)
-        SaveToDisk();
+    if (savePending_) SaveToDisk();
     TimingHelpers::CleanlyKillCoroutine(GetWorld().GetScheduler(), saveRoutine_);
 }
 
 // ---- loading ----
 
 bool PlayerPreferencesManager::ReadFile(std::string& text) {
-    if (path_.empty() || !platform::FileExists(path_))
-        return false;
+    if (path_.empty() || !platform::FileExists(path_)) return false;
     std::error_code ignored;
     std::filesystem::permissions(path_, std::filesystem::perms::owner_write, std::filesystem::perm_options::add, ignored);
     std::string error;
@@ -149,8 +148,7 @@ bool PlayerPreferencesManager::MoveSecretsToCredentialStore(const PlayerPreferen
     // Files of earlier versions held secrets in the clear: move them, then rewrite the file.
     bool moved = false;
     const auto move = [&](std::string_view key, const std::optional<std::string>& value) {
-        if (!value || value->empty())
-            return;
+        if (!value || value->empty()) return;
         StoreSecret(key, value);
         moved = true;
     };
@@ -165,8 +163,7 @@ bool PlayerPreferencesManager::MoveSecretsToCredentialStore(const PlayerPreferen
 }
 
 void PlayerPreferencesManager::StoreSecret(std::string_view key, const std::optional<std::string>& value) {
-    if (value && !value->empty())
-        LogRedactor::AddSecret(*value);
+    if (value && !value->empty()) LogRedactor::AddSecret(*value);
     platform::CredentialStore* store = GetWorld().GetService<GameStorage>().Credentials();
     if (!store) {
         VOQDebug::LogWarningFormat("No credential store: {0} is kept for this run only.", key);
@@ -174,28 +171,24 @@ void PlayerPreferencesManager::StoreSecret(std::string_view key, const std::opti
     }
     std::string error;
     const bool stored = value && !value->empty() ? store->Set(key, *value, error) : store->Erase(key, error);
-    if (!stored)
-        VOQDebug::LogErrorFormat("Could not keep {0} in the credential store: {1}", key, error);
+    if (!stored) VOQDebug::LogErrorFormat("Could not keep {0} in the credential store: {1}", key, error);
 }
 
 std::optional<std::string> PlayerPreferencesManager::LoadSecret(std::string_view key) const {
     const platform::CredentialStore* store = GetWorld().GetService<GameStorage>().Credentials();
     std::optional<std::string> value = store ? store->Get(key) : std::nullopt;
-    if (value)
-        LogRedactor::AddSecret(*value);
+    if (value) LogRedactor::AddSecret(*value);
     return value;
 }
 
 void PlayerPreferencesManager::ShowSavedSkins() {
-    for (const PlayerPreferences::SkinData& skin : Prefs.Cars.CarTypeSkin)
-        skinShown.Raise(skin.Driver, skin.CarType);
+    for (const PlayerPreferences::SkinData& skin : Prefs.Cars.CarTypeSkin) skinShown.Raise(skin.Driver, skin.CarType);
     const CarTypes car = GetPreferredCar();
     skinShown.Raise(Prefs.Cars.GetDriverForCarType(car), car);
 }
 
 void PlayerPreferencesManager::SetDefaultName() {
-    if (!Prefs.Settings.PlayerName.empty())
-        return;
+    if (!Prefs.Settings.PlayerName.empty()) return;
     // The upper end is excluded, as in every whole-number draw of the game.
     const int number = GetWorld().GetRandom().Range(100000000, 999999999);
     Prefs.Settings.PlayerName = platform::Format("Player{0}", number);
@@ -209,8 +202,7 @@ void PlayerPreferencesManager::SavePlayerPrefChanges() {
     saveTimer_ = MAX_SAVE_WAIT_TIME;
     savePending_ = true;
     // A routine that ended inside its own start leaves a handle that reads as finished.
-    if (saveRoutine_.IsRunning())
-        return;
+    if (saveRoutine_.IsRunning()) return;
     saveRoutine_ = GetWorld().GetScheduler().Run(*this, SaveAfterQuietTime());
 }
 
@@ -237,11 +229,9 @@ std::string PlayerPreferencesManager::SaveToDisk() {
 
 void PlayerPreferencesManager::DeletePlayerSettingsFile() {
     Prefs = PlayerPreferences();
-    if (path_.empty() || !platform::FileExists(path_))
-        return;
+    if (path_.empty() || !platform::FileExists(path_)) return;
     std::error_code error;
-    if (!std::filesystem::remove(path_, error))
-        VOQDebug::LogErrorFormat("The preferences file could not be deleted: {0}", error.message());
+    if (!std::filesystem::remove(path_, error)) VOQDebug::LogErrorFormat("The preferences file could not be deleted: {0}", error.message());
 }
 
 // ---- values of the current race type ----
@@ -326,8 +316,7 @@ int PlayerPreferencesManager::GetAIQuantity() const {
 }
 
 void PlayerPreferencesManager::SetAIQuantity(int count) {
-    if (count < 0)
-        return;
+    if (count < 0) return;
     Prefs.Tracks.AIQuantity = count;
     SavePlayerPrefChanges();
 }
@@ -335,8 +324,7 @@ void PlayerPreferencesManager::SetAIQuantity(int count) {
 GameConstants::AIDifficulty PlayerPreferencesManager::GetAIDifficulty() const {
     // Until the career keeps its series, a career race takes the single race's level.
     const RaceType raceType = CurrentRaceMode();
-    if (raceType == RaceType::SinglePlayer || raceType == RaceType::Career)
-        return Prefs.Tracks.AIDifficultyLevel;
+    if (raceType == RaceType::SinglePlayer || raceType == RaceType::Career) return Prefs.Tracks.AIDifficultyLevel;
     return GameConstants::AIDifficulty::Easy;
 }
 
@@ -431,38 +419,32 @@ PlayerPreferences::ControlSensitivity* PlayerPreferencesManager::SensitivityEntr
 }
 
 void PlayerPreferencesManager::SetArrowsSensitivity(float value) {
-    if (auto* entry = SensitivityEntry(ControlMode::DirectionalArrows))
-        entry->Sensitivity = value;
+    if (auto* entry = SensitivityEntry(ControlMode::DirectionalArrows)) entry->Sensitivity = value;
     SavePlayerPrefChanges();
 }
 
 void PlayerPreferencesManager::SetVirtualWheel(float value) {
-    if (auto* entry = SensitivityEntry(ControlMode::VirtualWheel))
-        entry->Sensitivity = value;
+    if (auto* entry = SensitivityEntry(ControlMode::VirtualWheel)) entry->Sensitivity = value;
     SavePlayerPrefChanges();
 }
 
 void PlayerPreferencesManager::SetTiltSensitivity(float value) {
-    if (auto* entry = SensitivityEntry(ControlMode::TiltSteering))
-        entry->Sensitivity = value;
+    if (auto* entry = SensitivityEntry(ControlMode::TiltSteering)) entry->Sensitivity = value;
     SavePlayerPrefChanges();
 }
 
 void PlayerPreferencesManager::SetDeadZoneSensitivity(float percent) {
-    if (auto* entry = SensitivityEntry(ControlMode::TiltSteering))
-        entry->TiltDeadZonePercentage = percent / 100.f;
+    if (auto* entry = SensitivityEntry(ControlMode::TiltSteering)) entry->TiltDeadZonePercentage = percent / 100.f;
     SavePlayerPrefChanges();
 }
 
 void PlayerPreferencesManager::SetExternalControllerSensitivity(float value) {
-    if (auto* entry = SensitivityEntry(ControlMode::ExternalController))
-        entry->Sensitivity = value;
+    if (auto* entry = SensitivityEntry(ControlMode::ExternalController)) entry->Sensitivity = value;
     SavePlayerPrefChanges();
 }
 
 void PlayerPreferencesManager::SetControllerDeadZoneSensitivity(float percent) {
-    if (auto* entry = SensitivityEntry(ControlMode::ExternalController))
-        entry->TiltDeadZonePercentage = percent / 100.f;
+    if (auto* entry = SensitivityEntry(ControlMode::ExternalController)) entry->TiltDeadZonePercentage = percent / 100.f;
     SavePlayerPrefChanges();
 }
 
@@ -479,20 +461,13 @@ void PlayerPreferencesManager::SetPreferredInputMode(ControlMode mode) {
 }
 
 void PlayerPreferencesManager::SetSFXVolume(float volume) {
-    // The mixer reads its level from the key-value setting.
-    if (platform::KeyValueStore* values = GetWorld().GetService<GameStorage>().KeyValues()) {
-        values->SetFloat(GameConstants::SFX_VOLUME_KEY, volume);
-        values->Save();
-    }
+    if (AudioManager* audio = AudioManager::Instance()) audio->SetSFXVolume(volume);
     Prefs.Settings.SFXVolume = volume;
     SavePlayerPrefChanges();
 }
 
 void PlayerPreferencesManager::SetMusicVolume(float volume) {
-    if (platform::KeyValueStore* values = GetWorld().GetService<GameStorage>().KeyValues()) {
-        values->SetFloat(GameConstants::MUSIC_VOLUME_KEY, volume);
-        values->Save();
-    }
+    if (AudioManager* audio = AudioManager::Instance()) audio->SetMusicVolume(volume);
     Prefs.Settings.MusicVolume = volume;
     SavePlayerPrefChanges();
 }
@@ -566,15 +541,13 @@ void PlayerPreferencesManager::SetFBAccessToken(const std::string& token, std::c
 }
 
 void PlayerPreferencesManager::SetContactUsFormName(const std::string& name) {
-    if (name.empty() || Prefs.Settings.PlayerContactName == name)
-        return;
+    if (name.empty() || Prefs.Settings.PlayerContactName == name) return;
     Prefs.Settings.PlayerContactName = name;
     SavePlayerPrefChanges();
 }
 
 void PlayerPreferencesManager::SetContactUsFormEmail(const std::string& email) {
-    if (email.empty() || Prefs.Settings.PlayerContactEmail == email)
-        return;
+    if (email.empty() || Prefs.Settings.PlayerContactEmail == email) return;
     Prefs.Settings.PlayerContactEmail = email;
     SavePlayerPrefChanges();
 }

@@ -89,7 +89,7 @@ public:
     // ---- other settings ----
     void SetCameraLocation(GameConstants::CarCameraTypes view);
     void SetPreferredInputMode(GameConstants::ControlMode mode);
-    /// 0..100; applied to the mixer's key-value setting first.
+    /// 0..100; applied to the mixer first.
     void SetSFXVolume(float volume);
     void SetMusicVolume(float volume);
     void SetDirtMode(bool on);
@@ -115,6 +115,8 @@ public:
     void SetSteerAssist(GameConstants::SteeringAssistState assist);
 
 protected:
+    // Ahead of the managers that read the preferences on their first frame.
+    int ExecutionOrder() const override { return -100; }
     void OnCreate() override;
     void OnFirstFrame() override;
     void OnDestroy() override;

@@ -8,9 +8,9 @@
 #include <regex>
 
 #include "GameStorageFixture.h"
+#include "core/ApplicationManager.h"
 #include "core/PlayerPreferencesExtension.h"
 #include "platform/storage/CredentialStore.h"
-#include "platform/storage/KeyValueStore.h"
 
 namespace {
 
@@ -56,7 +56,6 @@ TEST_F(PreferencesManager, AFirstStartNamesThePlayerAndTheSettingsSurviveARestar
     EXPECT_EQ(again.Prefs.Settings.MusicVolume, 25.f);
     EXPECT_EQ(again.Prefs.Settings.ControlsSensitivity[0].Sensitivity, 1.75f);
     EXPECT_EQ(again.Prefs.Cars.CameraLocation, GameConstants::CarCameraTypes::Roof);
-    EXPECT_EQ(Storage().KeyValues()->GetFloat(GameConstants::MUSIC_VOLUME_KEY), 25.f) << "the mixer's setting";
 }
 
 TEST_F(PreferencesManager, ChangesInQuickSuccessionAreWrittenOnceTwoSecondsAfterTheLast) {
@@ -249,4 +248,72 @@ TEST_F(PreferencesManager, SkinsAreShownAfterLoadingAndOnEveryChange) {
     manager.ChangeSkin(GameConstants::Driver::Kade_Marlow);
     EXPECT_EQ(shown.back(), std::make_pair(GameConstants::Driver::Kade_Marlow, manager.GetPreferredCar()));
     EXPECT_EQ(manager.Prefs.Cars.GetDriverForCarType(manager.GetPreferredCar()), GameConstants::Driver::Kade_Marlow);
+}
+
+TEST_F(PreferencesManager, EachRaceTypeHasItsOwnValues) {
+    using RaceType = GameConstants::RaceType;
+    using CarTypes = GameConstants::CarTypes;
+    using Tracks = GameConstants::Tracks;
+    using DayNight = GameConstants::DayNight;
+    World().CreateObject("Application").AddComponent<ApplicationManager>();
+    PlayerPreferencesManager& manager = Make();
+    manager.SetRaceMode(RaceType::HotLaps);
+    if (PlayerPreferencesManager::CurrentRaceMode() != RaceType::HotLaps) GTEST_SKIP() << "the application manager keeps no race type yet";
+
+    PlayerPreferences& prefs = manager.Prefs;
+    prefs.Cars = {CarTypes::MidgetCar, CarTypes::NonWingedCar, CarTypes::BBModifiedCar};
+    prefs.Settings.HotLapsLapCount = 11;
+    prefs.Settings.SinglePlayerLapCount = 12;
+    prefs.Settings.MultiplayerLapCount = 13;
+    prefs.Tracks.AIQuantity = 6;
+    prefs.Tracks.AIDifficultyLevel = GameConstants::AIDifficulty::Hard;
+    prefs.Tracks.HotLapsTrack = Tracks::VXM;
+    prefs.Tracks.SinglePlayerTrack = Tracks::ElbowsUp;
+    prefs.Tracks.MultiplayerTrack = Tracks::TheClip;
+    prefs.Tracks.HotLapsTimeOfDay = DayNight::Night;
+    prefs.Tracks.SinglePlayerTimeOfDay = DayNight::SunSet;
+    prefs.Tracks.MultiplayerTimeOfDay = DayNight::Day;
+
+    const struct {
+        RaceType race;
+        CarTypes car;
+        int laps, ai;
+        GameConstants::AIDifficulty level;
+        Tracks track;
+        DayNight time;
+    } cases[] = {
+        {RaceType::HotLaps, CarTypes::MidgetCar, 11, 0, GameConstants::AIDifficulty::Easy, Tracks::VXM, DayNight::Night},
+        {RaceType::SinglePlayer, CarTypes::NonWingedCar, 12, 6, GameConstants::AIDifficulty::Hard, Tracks::ElbowsUp, DayNight::SunSet},
+        {RaceType::MultiPlayer, CarTypes::BBModifiedCar, 13, 6, GameConstants::AIDifficulty::Easy, Tracks::TheClip, DayNight::Day},
+        {RaceType::Career, CarTypes::NonWingedCar, 20, 8, GameConstants::AIDifficulty::Hard, Tracks::ElbowsUp, DayNight::SunSet},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.race));
+        manager.SetRaceMode(c.race);
+        EXPECT_EQ(manager.GetPreferredCar(), c.car);
+        EXPECT_EQ(manager.GetNumberOfLaps(), c.laps);
+        EXPECT_EQ(manager.GetAIQuantity(), c.ai);
+        EXPECT_EQ(manager.GetAIDifficulty(), c.level);
+        EXPECT_EQ(manager.GetLastPlayedTrack(), c.track);
+        EXPECT_EQ(manager.GetTimeOfDay(), c.time);
+    }
+
+    // A career race stores none of these, yet still writes the file.
+    const PlayerPreferences before = prefs;
+    Run(2.1f);
+    const int saves = CountLines(SAVED);
+    manager.SetPreferredCar(CarTypes::WingedCar);
+    manager.SetNumberOfLaps(99);
+    manager.SetLastPlayedTrack(Tracks::SlideJobCity);
+    manager.SetTimeOfDay(DayNight::Night);
+    EXPECT_EQ(prefs, before);
+    Run(2.1f);
+    EXPECT_EQ(CountLines(SAVED), saves + 1);
+
+    manager.SetRaceMode(RaceType::MultiPlayer);
+    manager.SetNumberOfLaps(30);
+    manager.SetLastPlayedTrack(Tracks::SlideJobCity);
+    EXPECT_EQ(prefs.Settings.MultiplayerLapCount, 30);
+    EXPECT_EQ(prefs.Settings.SinglePlayerLapCount, 12);
+    EXPECT_EQ(prefs.Tracks.MultiplayerTrack, Tracks::SlideJobCity);
 }
