@@ -10,11 +10,12 @@ namespace {
 using testing::WidgetWorld;
 
 struct FieldFixture : ::testing::Test {
+    // Declared first so they outlive the world: destroying a focused field ends its edit.
+    std::vector<std::string> changes, ends;
     WidgetWorld ui;
     SceneObject& object = ui.Widget("Name", {400.f, 225.f}, {300.f, 50.f});
     InputField& field = object.AddComponent<InputField>();
     Text& text = ui.Widget(object, "Text", {150.f, 25.f}, {280.f, 40.f}, false).AddComponent<Text>();
-    std::vector<std::string> changes, ends;
 
     void SetUp() override {
         field.SetTextComponent(&text);
