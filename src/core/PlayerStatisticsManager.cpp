@@ -1,5 +1,6 @@
 #include "core/PlayerStatisticsManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <system_error>
 #include <vector>
@@ -89,10 +90,11 @@ void PlayerStatisticsManager::OnCreate() {
     GameStorage& storage = GetWorld().GetService<GameStorage>();
     std::string error;
     path_ = storage.PathOf(platform::Format(RESOURCES_PATH, JSON_FILE_NAME).substr(1), error);
-    if (path_.empty())
-        VOQDebug::LogWarningFormat("Statistics will not be saved: {0}", error);
+    if (path_.empty()) VOQDebug::LogWarningFormat("Statistics will not be saved: {0}", error);
     const platform::KeyValueStore* values = storage.KeyValues();
-    batchingCounter_ = values && values->HasKey(PLAYER_PREF_BATCH_KEY) ? values->GetInt(PLAYER_PREF_BATCH_KEY) : CHANGES_PER_PUSH;
+    // A count above the batch size cannot have been saved by the game, and would hold pushes back.
+    batchingCounter_ = values && values->HasKey(PLAYER_PREF_BATCH_KEY) ? std::min(values->GetInt(PLAYER_PREF_BATCH_KEY), CHANGES_PER_PUSH)
+                                                                       : CHANGES_PER_PUSH;
     Statistics = PlayerStatistics();
     LoadPlayerStatistics();
 }
@@ -122,8 +124,7 @@ void PlayerStatisticsManager::SetClock(Clock clock) {
 // ---- the file ----
 
 void PlayerStatisticsManager::LoadPlayerStatistics() {
-    if (path_.empty() || !platform::FileExists(path_))
-        return;
+    if (path_.empty() || !platform::FileExists(path_)) return;
     std::string text;
     std::string error;
     if (!platform::ReadFile(path_, text, error)) {
@@ -166,19 +167,16 @@ void PlayerStatisticsManager::SaveToDisk() {
 
 void PlayerStatisticsManager::DeleteStatistics() {
     Statistics = PlayerStatistics();
-    if (path_.empty() || !platform::FileExists(path_))
-        return;
+    if (path_.empty() || !platform::FileExists(path_)) return;
     std::error_code error;
-    if (!std::filesystem::remove(path_, error))
-        VOQDebug::LogErrorFormat("The statistics file could not be deleted: {0}", error.message());
+    if (!std::filesystem::remove(path_, error)) VOQDebug::LogErrorFormat("The statistics file could not be deleted: {0}", error.message());
 }
 
 // ---- counting ----
 
 TrackCar* PlayerStatisticsManager::FindEntry(CarTypes car, Tracks track) {
     for (TrackCar& entry : Statistics.PlayedGames)
-        if (entry.Track == track && entry.CarType == car)
-            return &entry;
+        if (entry.Track == track && entry.CarType == car) return &entry;
     return nullptr;
 }
 
@@ -187,8 +185,7 @@ void PlayerStatisticsManager::AddStatistics(int position, int totalLaps, bool di
     CarTypes car{};
     Tracks track{};
     try {
-        if (!application)
-            throw std::invalid_argument("there is no application manager");
+        if (!application) throw std::invalid_argument("there is no application manager");
         car = application->CurrentSelectedCar();
         track = application->CurrentSelectedTrack();
     } catch (const std::exception& problem) {
@@ -230,8 +227,7 @@ void PlayerStatisticsManager::AddStatistics(int position, int totalLaps, bool di
             CountPlace(entry->SinglePlayer, position);
             break;
     }
-    if (!didNotFinishRace)
-        entry->LapsCompleted += totalLaps;
+    if (!didNotFinishRace) entry->LapsCompleted += totalLaps;
     SavePlayerStatsChanges();
 }
 
@@ -260,15 +256,13 @@ void PlayerStatisticsManager::SavePlayerStatsChanges() {
     saveTimer_ = MAX_SAVE_WAIT_TIME;
     --batchingCounter_;
     // A save that ended inside its own start leaves a handle that reads as finished.
-    if (!saveRoutine_.IsRunning())
-        saveRoutine_ = GetWorld().GetScheduler().Run(*this, SaveAfterQuietTime());
+    if (!saveRoutine_.IsRunning()) saveRoutine_ = GetWorld().GetScheduler().Run(*this, SaveAfterQuietTime());
 }
 
 void PlayerStatisticsManager::SavePlayerStatsChangesForced() {
     saveTimer_ = 0.f;
     batchingCounter_ = 0;
-    if (!saveRoutine_.IsRunning())
-        saveRoutine_ = GetWorld().GetScheduler().Run(*this, SaveAfterQuietTime());
+    if (!saveRoutine_.IsRunning()) saveRoutine_ = GetWorld().GetScheduler().Run(*this, SaveAfterQuietTime());
 }
 
 platform::Routine PlayerStatisticsManager::SaveAfterQuietTime() {
@@ -277,8 +271,7 @@ platform::Routine PlayerStatisticsManager::SaveAfterQuietTime() {
         co_await platform::NextFrame();
     }
     SaveToDisk();
-    if (batchingCounter_ <= 0)
-        Push();
+    if (batchingCounter_ <= 0) Push();
 }
 
 void PlayerStatisticsManager::Push() {
@@ -297,8 +290,7 @@ void PlayerStatisticsManager::Push() {
     backend->UpdateUserData(
         PlayerStatisticsExtension::SerializeToDictionary(Statistics), PlayFabManager::UserDataPermission::Public,
         [self] {
-            if (!self)
-                return;
+            if (!self) return;
             self->batchingCounter_ = CHANGES_PER_PUSH;
             VOQDebug::Log("Statistics pushed to the backend.");
         },
@@ -333,8 +325,7 @@ void PlayerStatisticsManager::MergeDataWithJson(const std::map<std::string, std:
     PlayerStatistics server;
     const auto read = [&](std::string_view key, auto& field) {
         const auto found = userData.find(std::string(key));
-        if (found == userData.end())
-            return;
+        if (found == userData.end()) return;
         using Field = std::decay_t<decltype(field)>;
         if (std::optional<Field> value = VOQSerializerStrategy().Read<Field>(found->second))
             field = std::move(*value);
@@ -354,8 +345,7 @@ void PlayerStatisticsManager::MergeDataWithJson(const std::map<std::string, std:
 TrackCar PlayerStatisticsManager::GetDetailsFor() const {
     const ApplicationManager* application = ApplicationManager::Instance();
     try {
-        if (application)
-            return GetDetailsFor(application->CurrentSelectedCar(), application->CurrentSelectedTrack());
+        if (application) return GetDetailsFor(application->CurrentSelectedCar(), application->CurrentSelectedTrack());
     } catch (const std::exception& problem) {
         VOQDebug::LogErrorFormat("The race's car and track are unknown ({0}).", problem);
     }
@@ -364,8 +354,7 @@ TrackCar PlayerStatisticsManager::GetDetailsFor() const {
 
 TrackCar PlayerStatisticsManager::GetDetailsFor(CarTypes car, Tracks track) const {
     for (const TrackCar& entry : Statistics.PlayedGames)
-        if (entry.Track == track && entry.CarType == car)
-            return entry;
+        if (entry.Track == track && entry.CarType == car) return entry;
     TrackCar empty;
     empty.Track = track;
     empty.CarType = car;
@@ -374,8 +363,7 @@ TrackCar PlayerStatisticsManager::GetDetailsFor(CarTypes car, Tracks track) cons
 
 Tracks PlayerStatisticsManager::GetMostPlayedTrack() const {
     std::vector<std::pair<Tracks, int>> sums;
-    for (const TrackCar& entry : Statistics.PlayedGames)
-        AddTo(sums, entry.Track, entry.SoloGamesPlayed + entry.AIGamesPlayed);
+    for (const TrackCar& entry : Statistics.PlayedGames) AddTo(sums, entry.Track, entry.SoloGamesPlayed + entry.AIGamesPlayed);
     return MostPlayed(sums, Tracks::Floodplains);
 }
 
@@ -388,16 +376,14 @@ CarTypes PlayerStatisticsManager::GetMostPlayedCarType() const {
 
 GameConstants::Driver PlayerStatisticsManager::GetMostPlayedDriver() const {
     std::vector<std::pair<GameConstants::Driver, int>> sums;
-    for (const PlayerStatistics::DriversPlayedCountData& used : Statistics.DriversUsed)
-        sums.emplace_back(used.Driver, used.TimesPlayed);
+    for (const PlayerStatistics::DriversPlayedCountData& used : Statistics.DriversUsed) sums.emplace_back(used.Driver, used.TimesPlayed);
     return MostPlayed(sums, GameConstants::HOUSE_DRIVER);
 }
 
 int PlayerStatisticsManager::GetTotalLapsDone(bool filteredByCar, CarTypes car, bool filteredByTrack, Tracks track) const {
     int laps = 0;
     for (const TrackCar& entry : Statistics.PlayedGames)
-        if ((!filteredByCar || entry.CarType == car) && (!filteredByTrack || entry.Track == track))
-            laps += entry.LapsCompleted;
+        if ((!filteredByCar || entry.CarType == car) && (!filteredByTrack || entry.Track == track)) laps += entry.LapsCompleted;
     return laps;
 }
 
@@ -405,8 +391,7 @@ int PlayerStatisticsManager::GetRacesComplete(bool getSoloGames, bool getAiGames
                                               bool filteredByTrack, Tracks track) const {
     int races = 0;
     for (const TrackCar& entry : Statistics.PlayedGames) {
-        if ((filteredByCar && entry.CarType != car) || (filteredByTrack && entry.Track != track))
-            continue;
+        if ((filteredByCar && entry.CarType != car) || (filteredByTrack && entry.Track != track)) continue;
         races +=
             (getSoloGames ? entry.SoloGamesPlayed : 0) + (getAiGames ? entry.AIGamesPlayed : 0) + (getMPGames ? entry.MpGamesPlayed : 0);
     }
@@ -423,8 +408,7 @@ platform::Vec4 PlayerStatisticsManager::GetNormalizedWinPercentage() const {
             other += places->OtherPlacements;
         }
     const double total = first + second + third + other;
-    if (total <= 0)
-        return platform::Vec4(0.f);
+    if (total <= 0) return platform::Vec4(0.f);
     return platform::Vec4(static_cast<float>(second / total), static_cast<float>(third / total), static_cast<float>(other / total),
                           static_cast<float>(first / total));
 }

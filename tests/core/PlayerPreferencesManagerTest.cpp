@@ -317,3 +317,16 @@ TEST_F(PreferencesManager, EachRaceTypeHasItsOwnValues) {
     EXPECT_EQ(prefs.Settings.SinglePlayerLapCount, 12);
     EXPECT_EQ(prefs.Tracks.MultiplayerTrack, Tracks::SlideJobCity);
 }
+
+TEST(PreferencesWithoutStorage, EverySaveFailsCleanlyAndNothingStaysPending) {
+    platform::testing::ErrorCapture errors;
+    platform::testing::SteppedWorld stepped;
+    PlayerPreferencesManager& manager = stepped.world.CreateObject("Preferences").AddComponent<PlayerPreferencesManager>();
+    stepped.Frames(1);
+    EXPECT_FALSE(manager.Prefs.Settings.PlayerName.empty());
+    stepped.Frames(110);
+    EXPECT_FALSE(manager.SavePending());
+    ASSERT_EQ(errors.errors.size(), 1u);
+    EXPECT_NE(errors.errors[0].find("The preferences could not be saved"), std::string::npos);
+    EXPECT_NE(manager.SaveToDisk().find(manager.Prefs.Settings.PlayerName), std::string::npos) << "the text is still given";
+}
