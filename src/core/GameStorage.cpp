@@ -12,8 +12,7 @@ GameStorage::~GameStorage() = default;
 
 bool GameStorage::Open(const platform::DataFolder& folder, std::string& error) {
     PersistentData& data = world_.GetService<PersistentData>();
-    if (!data.HasFolder() || data.Folder() != folder.Path())
-        data.Open(folder);
+    if (!data.HasFolder() || data.Folder() != folder.Path()) data.Open(folder);
     credentials_.reset();
     std::filesystem::path storeFile;
     std::filesystem::path keyFile;
@@ -44,8 +43,7 @@ platform::KeyValueStore* GameStorage::KeyValues() const {
 }
 
 void GameStorage::SaveKeyValues() {
-    if (PersistentData* data = world_.FindService<PersistentData>())
-        data->SaveKeyValues();
+    if (PersistentData* data = world_.FindService<PersistentData>()) data->SaveKeyValues();
 }
 
 GameStorage* GameStorage::Current() {

@@ -8,16 +8,14 @@ using VOQ::Log::VOQDebug;
 
 GameConstants::Driver PlayerPreferences::CarData::GetDriverForCarType(CarTypes type) const {
     for (const SkinData& skin : CarTypeSkin)
-        if (skin.CarType == type)
-            return skin.Driver;
+        if (skin.CarType == type) return skin.Driver;
     VOQDebug::LogErrorFormat("No driver data found for type: {0}.", type);
     return GameConstants::HOUSE_DRIVER;
 }
 
 void PlayerPreferences::CarData::SetSkin(CarTypes type, GameConstants::Driver driver) {
     for (SkinData& skin : CarTypeSkin)
-        if (skin.CarType == type)
-            skin.Driver = driver;
+        if (skin.CarType == type) skin.Driver = driver;
 }
 
 std::vector<PlayerPreferences::SkinData> PlayerPreferences::CarData::DefaultSkins() {
@@ -29,8 +27,7 @@ std::vector<PlayerPreferences::SkinData> PlayerPreferences::CarData::DefaultSkin
 
 PlayerPreferences::ControlSensitivity PlayerPreferences::SettingsData::DefaultSensitivity(ControlMode mode) {
     // A controller's stick needs no dead zone of ours, and reads best a little damped.
-    if (mode == ControlMode::ExternalController)
-        return {mode, -0.5f, 0.f};
+    if (mode == ControlMode::ExternalController) return {mode, -0.5f, 0.f};
     return ControlSensitivity(mode);
 }
 

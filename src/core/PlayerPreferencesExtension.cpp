@@ -19,8 +19,7 @@ std::string PlayerPreferencesExtension::Serialize(const PlayerPreferences& prefs
 int PlayerPreferencesExtension::Deserialize(PlayerPreferences& prefs, std::string_view json) {
     VOQSerializerStrategy strategy;
     std::optional<PlayerPreferences> read = strategy.Read<PlayerPreferences>(json);
-    if (!read)
-        throw std::invalid_argument("the text holds no preferences object");
+    if (!read) throw std::invalid_argument("the text holds no preferences object");
     prefs.Cars = std::move(read->Cars);
     prefs.Tracks = std::move(read->Tracks);
     prefs.Settings = std::move(read->Settings);

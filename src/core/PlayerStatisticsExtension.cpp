@@ -16,8 +16,7 @@ namespace {
 // The entry at the same position when it is the same pair, else the first that is.
 template <class Entry, class Same>
 const Entry* Counterpart(const std::vector<Entry>& server, std::size_t position, Same same) {
-    if (position < server.size() && same(server[position]))
-        return &server[position];
+    if (position < server.size() && same(server[position])) return &server[position];
     const auto found = std::find_if(server.begin(), server.end(), same);
     return found == server.end() ? nullptr : &*found;
 }
@@ -49,8 +48,7 @@ std::string PlayerStatisticsExtension::Serialize(const PlayerStatistics& stats) 
 int PlayerStatisticsExtension::Deserialize(PlayerStatistics& stats, std::string_view json) {
     VOQSerializerStrategy strategy;
     std::optional<PlayerStatistics> read = strategy.Read<PlayerStatistics>(json);
-    if (!read)
-        throw std::invalid_argument("the text holds no statistics object");
+    if (!read) throw std::invalid_argument("the text holds no statistics object");
     stats.PlayedGames = std::move(read->PlayedGames);
     stats.DriversUsed = std::move(read->DriversUsed);
     stats.MinutesPlayed = read->MinutesPlayed;

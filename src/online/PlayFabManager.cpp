@@ -9,6 +9,5 @@ std::optional<std::string> PlayFabManager::LoggedInPlayerId() const {
 }
 
 void PlayFabManager::UpdateUserData(const std::map<std::string, std::string>&, UserDataPermission, Success, Failure onFailure) {
-    if (onFailure)
-        onFailure("the backend is not logged in");
+    if (onFailure) onFailure("the backend is not logged in");
 }
