@@ -10,6 +10,7 @@
 #include "GameStorageFixture.h"
 #include "core/ApplicationManager.h"
 #include "core/PlayerPreferencesExtension.h"
+#include "core/log/LogRedactor.h"
 #include "platform/storage/CredentialStore.h"
 
 namespace {
@@ -130,6 +131,8 @@ TEST_F(PreferencesManager, SecretsLiveInTheCredentialStoreAndNeverInTheFileOrThe
     EXPECT_EQ(again.Prefs.Settings.FacebookSessionJson, manager.Prefs.Settings.FacebookSessionJson);
 
     for (const std::string& secret : {TOKEN, DEVICE_ID, SOCIAL_TOKEN}) {
+        EXPECT_EQ(VOQ::Log::LogRedactor::Redact("sent " + secret), "sent " + std::string(VOQ::Log::LogRedactor::MASK))
+            << "a submitted log masks it";
         for (const auto& name : folder.Names())
             if (!std::filesystem::is_directory(folder / name)) {
                 EXPECT_EQ(ReadRaw(folder / name).find(secret), std::string::npos) << name;

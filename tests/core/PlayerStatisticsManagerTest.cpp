@@ -168,7 +168,12 @@ TEST_F(StatisticsManager, AFailedPushIsRetriedWithEveryLaterSave) {
 
 TEST_F(StatisticsManager, StatisticsAndThePushCountSurviveARestart) {
     PlayerStatisticsManager& manager = Make();
-    manager.AddStatistics(0, 0, true);  // left with the home button
+    auto& games = manager.Statistics.PlayedGames;
+    games.erase(games.begin() + 2 * 4 + 2);  // a record without the pair raced on
+    manager.AddStatistics(0, 0, true);       // left with the home button
+    ASSERT_EQ(games.size(), 32u) << "the pair is added";
+    EXPECT_EQ(games.back().Track, Tracks::ElbowsUp);
+    EXPECT_EQ(games.back().CarType, CarTypes::MidgetCar);
     const PlayerStatistics::TrackCarPlayedData left = Raced(manager);
     EXPECT_EQ(left.AIGamesPlayed, 1);
     EXPECT_EQ(left.SinglePlayer.OtherPlacements, 1);
