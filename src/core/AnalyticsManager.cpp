@@ -20,8 +20,7 @@ using VOQ::Util::Helpers::EnumHelpers;
 namespace {
 
 std::string TextOf(const AnalyticsValue& value) {
-    if (const auto* text = std::get_if<std::string>(&value))
-        return *text;
+    if (const auto* text = std::get_if<std::string>(&value)) return *text;
     return platform::Format("{0}", std::get<std::int64_t>(value));
 }
 
@@ -43,7 +42,7 @@ void AnalyticsManager::OnFirstFrame() {
     SendCustomEvent(AnalyticsConstants::AppStartedSource,
                     AnalyticsData{{std::string(AnalyticsConstants::InstallerName), std::string(INSTALLER_NAME)},
                                   {std::string(AnalyticsConstants::InstallMode), std::string(INSTALL_MODE)}});
-    const int minutes = sources_.minutesPlayed ? sources_.minutesPlayed() : 0;
+    const int minutes = MinutesPlayed();
     SendCustomEvent(AnalyticsConstants::PlayerStats,
                     AnalyticsData{{std::string(AnalyticsConstants::HoursPlayed), static_cast<std::int64_t>(minutes / 60)}});
 }
@@ -57,8 +56,7 @@ void AnalyticsManager::SendCustomEvent(std::string_view eventName, const std::op
             return;
         }
         std::string listed;
-        for (const auto& [name, value] : *data)
-            listed += "\n<color=#00FF41FF>" + name + ": " + TextOf(value) + "</color>";
+        for (const auto& [name, value] : *data) listed += "\n<color=#00FF41FF>" + name + ": " + TextOf(value) + "</color>";
         VOQDebug::LogFormat("Not sending event: {0} - \nData: {1} \n as you are on platform {2}.", eventName, listed,
                             service.PlatformName());
         return;
@@ -73,14 +71,12 @@ void AnalyticsManager::SendCustomEvent(std::string_view eventName, const std::op
     }
     // Built as plain text: braces inside a value must reach the log unchanged.
     std::string line = "Success sending event: " + std::string(eventName) + " - Data: ";
-    for (const auto& [name, value] : *data)
-        line += name + " - " + TextOf(value) + " \n";
+    for (const auto& [name, value] : *data) line += name + " - " + TextOf(value) + " \n";
     VOQDebug::Log(line);
 }
 
 std::string_view AnalyticsManager::RaceEventName(bool hasQuitRaceEarly, bool hasCompletedRace) {
-    if (hasQuitRaceEarly)
-        return AnalyticsConstants::OnRaceEarlyQuit;
+    if (hasQuitRaceEarly) return AnalyticsConstants::OnRaceEarlyQuit;
     return hasCompletedRace ? AnalyticsConstants::OnRaceComplete : AnalyticsConstants::OnRaceStarting;
 }
 
@@ -104,7 +100,7 @@ AnalyticsData AnalyticsManager::RaceEventData(const RaceAnalyticsFacts& facts, b
 }
 
 void AnalyticsManager::SendRaceAnalytics(bool hasQuitRaceEarly, bool hasCompletedRace) {
-    const std::optional<RaceAnalyticsFacts> facts = sources_.race ? sources_.race() : std::nullopt;
+    const std::optional<RaceAnalyticsFacts> facts = RaceFacts();
     if (!facts) {
         VOQDebug::LogWarningFormat("No race to report for {0}.", RaceEventName(hasQuitRaceEarly, hasCompletedRace));
         return;
@@ -114,15 +110,13 @@ void AnalyticsManager::SendRaceAnalytics(bool hasQuitRaceEarly, bool hasComplete
 
 std::string AnalyticsManager::ClampToRange(float value, float minValue, float maxValue, int splits) {
     const float step = splits > 0 ? (maxValue - minValue) / static_cast<float>(splits) : 0.f;
-    if (!(step > 0.f) || !std::isfinite(step) || !std::isfinite(value))
-        return platform::Format("{0}-{1}", minValue, maxValue);
+    if (!(step > 0.f) || !std::isfinite(step) || !std::isfinite(value)) return platform::Format("{0}-{1}", minValue, maxValue);
     float upper = minValue - std::numeric_limits<float>::denorm_min();
     // A value far beyond the range would take as many steps as it is away; past the
     // point where a step no longer changes the sum it would never end.
     for (int taken = 0; upper <= value && taken < 1'000'000; ++taken) {
         const float next = upper + step;
-        if (next == upper)
-            break;
+        if (next == upper) break;
         upper = next;
     }
     return platform::Format("{0}-{1}", upper - step, upper);

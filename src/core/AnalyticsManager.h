@@ -18,11 +18,13 @@
 /// Main thread only.
 class AnalyticsManager : public VOQSingleton<AnalyticsManager> {
 public:
-    /// Where the facts it reports come from; each may be empty.
+    /// Replacements for where the facts it reports come from; an empty one leaves that
+    /// fact to the application state, the race settings record, the preferences and
+    /// the statistics.
     struct Sources {
         /// The race in hand; none outside a race launch.
         std::function<std::optional<RaceAnalyticsFacts>()> race;
-        /// Minutes played in total; 0 when empty.
+        /// Minutes played in total.
         std::function<int()> minutesPlayed;
     };
 
@@ -49,5 +51,8 @@ protected:
     void OnFirstFrame() override;
 
 private:
+    std::optional<RaceAnalyticsFacts> RaceFacts() const;
+    int MinutesPlayed() const;
+
     Sources sources_;
 };

@@ -9,21 +9,16 @@
 using VOQ::Log::VOQDebug;
 
 void RateAppManager::OnFirstFrame() {
-    if (!sources_.latestVersionInstalled)
-        return;
+    const std::optional<std::string> latest = LatestVersionInstalled();
     const std::string running = GetWorld().GetService<PersistentData>().Configuration().applicationVersion;
-    const std::string latest = sources_.latestVersionInstalled();
-    if (latest == running)
-        return;
-    VOQDebug::LogWarningFormat("New app version. So resetting review state. Last known version: {0}. New version: {1}.", latest, running);
+    if (!latest || *latest == running) return;
+    VOQDebug::LogWarningFormat("New app version. So resetting review state. Last known version: {0}. New version: {1}.", *latest, running);
     GetWorld().GetService<DeviceFronts>().StoreReview().ResetReviewState();
-    if (sources_.storeLatestVersionInstalled)
-        sources_.storeLatestVersionInstalled(running);
+    StoreLatestVersionInstalled(running);
 }
 
 void RateAppManager::OnFrame() {
-    if (!_showRateMessageWhenPossible)
-        return;
+    if (!_showRateMessageWhenPossible) return;
     _elapsedTimeSinceLastRateAppCheck += GetWorld().GetTime().deltaTime;
     if (_elapsedTimeSinceLastRateAppCheck > TIME_TO_CHECK_RATE_APP) {
         _elapsedTimeSinceLastRateAppCheck = 0.f;
@@ -33,14 +28,14 @@ void RateAppManager::OnFrame() {
 
 void RateAppManager::ShowRateApp(bool force) {
     if (!force) {
-        const int races = sources_.racesComplete ? sources_.racesComplete() : 0;
+        const int races = RacesComplete();
         if (races % 3 != 0) {
             VOQDebug::LogFormat("Not showing review as races completed count is {0} and force is {1}.", races, force);
             return;
         }
     }
     _showRateMessageWhenPossible = true;
-    if (sources_.homeScreenShowing && sources_.homeScreenShowing()) {
+    if (HomeScreenShowing()) {
         _showRateMessageWhenPossible = false;
         VOQDebug::LogWarning("Showing review on Android");
         GetWorld().GetService<DeviceFronts>().StoreReview().ShowReviewPrompt(REVIEW_TITLE, REVIEW_MESSAGE, false);

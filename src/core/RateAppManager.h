@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,15 +13,16 @@
 /// time. After an update the store's review state is reset once. Main thread only.
 class RateAppManager : public VOQSingleton<RateAppManager> {
 public:
-    /// Where the facts it acts on come from; each may be empty.
+    /// Replacements for where the facts it acts on come from; an empty one leaves that
+    /// fact to the statistics and the preferences. Only the screen shell knows which
+    /// screen shows: until it gives `homeScreenShowing`, a due prompt keeps waiting.
     struct Sources {
-        /// Races recorded in the statistics, of every kind, left early included; 0 when empty.
+        /// Races recorded, of every kind, left early included.
         std::function<int()> racesComplete;
-        /// Whether the home screen shows; false when empty.
         std::function<bool()> homeScreenShowing;
-        /// The version last run, from the preferences; when empty no update is noticed.
+        /// The version that ran last.
         std::function<std::string()> latestVersionInstalled;
-        /// Saves the running version as the one last run.
+        /// Saves the running version as the one that ran last.
         std::function<void(const std::string&)> storeLatestVersionInstalled;
     };
 
@@ -41,6 +43,12 @@ protected:
     void OnFrame() override;
 
 private:
+    int RacesComplete() const;
+    bool HomeScreenShowing() const;
+    /// None when there are no preferences to compare with.
+    std::optional<std::string> LatestVersionInstalled() const;
+    void StoreLatestVersionInstalled(const std::string& version);
+
     Sources sources_;
     bool _showRateMessageWhenPossible = false;
     float _elapsedTimeSinceLastRateAppCheck = 0.f;  ///< s since the last waiting check

@@ -8,10 +8,13 @@
 
 #include "core/AnalyticsConstants.h"
 #include "core/AnalyticsService.h"
+#include "core/ApplicationManager.h"
 #include "core/CoreTestWorld.h"
 #include "core/DeviceFronts.h"
+#include "core/PlayerPreferencesManager.h"
 #include "core/RecordingAnalyticsService.h"
 #include "platform/storage/LogCapture.h"
+#include "race/KALDLevelLoadVariables.h"
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -22,8 +25,7 @@ namespace {
 
 std::vector<std::string> Names(const AnalyticsData& data) {
     std::vector<std::string> names;
-    for (const auto& entry : data)
-        names.push_back(entry.first);
+    for (const auto& entry : data) names.push_back(entry.first);
     return names;
 }
 
@@ -125,8 +127,7 @@ TEST(AnalyticsManagerOnDesktop, StartUpEventsAreRecordedAndLoggedAsNotSent) {
     game.StepFrame();
 
     std::vector<std::string> events;
-    for (const auto& call : recording.Calls())
-        events.push_back(call.eventName);
+    for (const auto& call : recording.Calls()) events.push_back(call.eventName);
     EXPECT_THAT(events, ElementsAre("DefaultLanguageOnStartup", "AppStartedAndroid", "AppStartedSource", "PlayerStats"));
     EXPECT_THAT(*recording.Calls()[1].data, ElementsAre(Pair("AppVersion", AnalyticsValue("1.0.0"))));
     EXPECT_THAT(*recording.Calls()[3].data, ElementsAre(Pair("HoursPlayed", AnalyticsValue(std::int64_t{3}))));
@@ -172,4 +173,39 @@ TEST(AnalyticsConstantsTable, KeepsTheNamesReportsAreGroupedBy) {
     EXPECT_EQ(AnalyticsConstants::CLICKED_BRISVANE_LOGO, "ClickedBrisvaneLogo");
     EXPECT_EQ(AnalyticsConstants::AppStartediOs, "AppStartediOS");
     EXPECT_EQ(AnalyticsConstants::ChangedDirtOnScreenState, "ChangedDirtOnScreenState");
+}
+
+TEST(AnalyticsManagerOnDesktop, ReadsTheRaceFromTheLaunchRecordAndThePreferences) {
+    core_testing::CoreTestWorld game;
+    auto& recording = static_cast<RecordingAnalyticsService&>(game.world.GetService<DeviceFronts>().Analytics());
+    AnalyticsManager& analytics = game.world.CreateObject("Analytics").AddComponent<AnalyticsManager>();
+    recording.Clear();
+    analytics.SendRaceAnalytics(false, false);
+    EXPECT_TRUE(recording.Calls().empty()) << "no application, no race";
+
+    platform::SceneObject& bootstrap = game.world.CreateObject("Bootstrap");
+    ApplicationManager& application = bootstrap.AddComponent<ApplicationManager>();
+    KALDLevelLoadVariables& record = bootstrap.AddComponent<KALDLevelLoadVariables>();
+    PlayerPreferencesManager& preferences = bootstrap.AddComponent<PlayerPreferencesManager>();
+    application.KALDLoader = &record;
+    record.selectedCar = "NonWingedCar";
+    record.trackToRace = "TheClip";
+    record.laps = 9;
+    record.numberOfAiCars = 5;
+    preferences.SetRaceMode(Race::SinglePlayer);
+    preferences.Prefs.Cars.CameraLocation = GameConstants::CarCameraTypes::Roof;
+    preferences.Prefs.Settings.PreferedControlMode = GameConstants::ControlMode::VirtualWheel;
+    preferences.Prefs.Tracks.AIDifficultyLevel = GameConstants::AIDifficulty::Insane;
+
+    analytics.SendRaceAnalytics(true, false);
+    ASSERT_EQ(recording.Calls().size(), 1u);
+    EXPECT_EQ(recording.Calls()[0].eventName, "OnRaceEarlyQuit");
+    EXPECT_THAT(*recording.Calls()[0].data,
+                ElementsAre(Pair("SelectedCarType", AnalyticsValue("NonWingedCar")), Pair("SelectedTrack", AnalyticsValue("TheClip")),
+                            Pair("SelectedCameraView", AnalyticsValue("Roof")), Pair("SelectedControls", AnalyticsValue("VirtualWheel")),
+                            Pair("SelectedAIDifficulty", AnalyticsValue("Insane")), Pair("SelectedAICount", AnalyticsValue("5"))));
+
+    record.selectedCar = "Tractor";
+    analytics.SendRaceAnalytics(false, true);
+    EXPECT_EQ(recording.Calls().size(), 1u) << "an unknown car class is no race to report";
 }

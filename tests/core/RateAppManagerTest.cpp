@@ -6,6 +6,8 @@
 
 #include "core/CoreTestWorld.h"
 #include "core/DeviceFronts.h"
+#include "core/GameStorage.h"
+#include "core/PlayerPreferencesManager.h"
 #include "core/RecordingStoreReviewService.h"
 #include "platform/storage/LogCapture.h"
 
@@ -98,4 +100,23 @@ TEST(RatePromptUpdate, AnUpdateResetsTheReviewStateOnce) {
     EXPECT_TRUE(log.Mentions("New app version. So resetting review state. Last known version: 0.9.2. New version: 1.0.0."));
     start();
     EXPECT_EQ(store.ResetCount(), 1);
+}
+
+TEST(RatePromptUpdate, ReadsTheVersionOnlyOnceThePreferencesAreLoaded) {
+    platform::testing::TemporaryFolder folder;
+    int resets = 0;
+    // Two runs on the same data folder; the prompt comes up before the preferences.
+    for (int run = 0; run < 2; ++run) {
+        core_testing::CoreTestWorld game;
+        std::string error;
+        const auto opened = platform::DataFolder::Open(folder.Path(), error);
+        ASSERT_TRUE(opened) << error;
+        game.world.GetService<GameStorage>().Open(*opened, error);
+        game.world.CreateObject("Rate").AddComponent<RateAppManager>();
+        game.world.CreateObject("Preferences").AddComponent<PlayerPreferencesManager>();
+        game.StepSeconds(3.0);
+        resets += static_cast<RecordingStoreReviewService&>(game.world.GetService<DeviceFronts>().StoreReview()).ResetCount();
+        EXPECT_EQ(PlayerPreferencesManager::Instance()->Prefs.Settings.LatestVersionInstalled, "1.0.0");
+    }
+    EXPECT_EQ(resets, 1) << "only the first run is new";
 }
