@@ -333,3 +333,26 @@ TEST(PreferencesWithoutStorage, EverySaveFailsCleanlyAndNothingStaysPending) {
     EXPECT_NE(errors.errors[0].find("The preferences could not be saved"), std::string::npos);
     EXPECT_NE(manager.SaveToDisk().find(manager.Prefs.Settings.PlayerName), std::string::npos) << "the text is still given";
 }
+
+TEST(PreferencesWithoutCredentialStore, SecretsStayInMemoryAndOutOfTheFile) {
+    platform::testing::ErrorCapture errors;
+    platform::testing::TemporaryFolder folder;
+    // A key file that others may read is refused, so the store cannot open.
+    WriteRaw(folder / platform::CredentialStore::KEY_FILE_NAME, std::string(32, 'k'));
+    std::filesystem::permissions(folder / platform::CredentialStore::KEY_FILE_NAME, std::filesystem::perms(0644));
+    platform::testing::SteppedWorld stepped;
+    std::string error;
+    auto data = platform::DataFolder::Open(folder.Path(), error);
+    ASSERT_TRUE(data) << error;
+    GameStorage& storage = stepped.world.GetService<GameStorage>();
+    EXPECT_FALSE(storage.Open(*data, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(storage.Credentials(), nullptr);
+
+    PlayerPreferencesManager& manager = stepped.world.CreateObject("Preferences").AddComponent<PlayerPreferencesManager>();
+    stepped.Frames(1);
+    manager.SetSessionToken(TOKEN);
+    manager.SaveToDisk();
+    EXPECT_EQ(manager.Prefs.Settings.PlayFabSessionToken, TOKEN);
+    EXPECT_EQ(ReadRaw(folder / "PlayerPrefs.json").find(TOKEN), std::string::npos);
+}
