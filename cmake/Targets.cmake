@@ -5,6 +5,16 @@
 set(VOSTREL_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
 set(VOSTREL_FLOAT_FLAGS -ffp-contract=off -fno-fast-math)
 
+# g++ 12 reports false bounds and overlap warnings inside the standard library's
+# inlined string code once optimising; the sanitizer build checks bounds for real.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    list(APPEND VOSTREL_WARNINGS
+        $<$<NOT:$<CONFIG:Debug>>:-Wno-array-bounds>
+        $<$<NOT:$<CONFIG:Debug>>:-Wno-stringop-overflow>
+        $<$<NOT:$<CONFIG:Debug>>:-Wno-stringop-overread>
+        $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict>)
+endif()
+
 add_library(vostrel_options INTERFACE)
 target_compile_options(vostrel_options INTERFACE ${VOSTREL_WARNINGS} ${VOSTREL_FLOAT_FLAGS})
 target_compile_definitions(vostrel_options INTERFACE

@@ -179,7 +179,7 @@ bool RaycastCollider(const Collider& collider, const ShapeRay& ray, RaycastHit& 
         case ShapeKind::Empty:
             break;
         case ShapeKind::ConvexHull: {
-            Vec3 worldNormal;
+            Vec3 worldNormal(0.f);
             ok = RayHull(collider, pose, ray, t, worldNormal);
             normal = ToVec(toLocal.getBasis() * ToBt(worldNormal));
             break;
