@@ -12,16 +12,13 @@ DeviceFronts::DeviceFronts(platform::World&)
 DeviceFronts::~DeviceFronts() = default;
 
 void DeviceFronts::SetAnalytics(std::unique_ptr<AnalyticsService> front) {
-    if (front)
-        analytics_ = std::move(front);
+    if (front) analytics_ = std::move(front);
 }
 
 void DeviceFronts::SetNotifications(std::unique_ptr<LocalNotificationService> front) {
-    if (front)
-        notifications_ = std::move(front);
+    if (front) notifications_ = std::move(front);
 }
 
 void DeviceFronts::SetStoreReview(std::unique_ptr<StoreReviewService> front) {
-    if (front)
-        storeReview_ = std::move(front);
+    if (front) storeReview_ = std::move(front);
 }

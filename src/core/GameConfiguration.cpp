@@ -34,14 +34,12 @@ bool GameConfiguration::Set(std::string_view name, std::string_view value, std::
             found = true;
         }
     });
-    if (!found)
-        problem = "unknown setting \"" + std::string(name) + "\"";
+    if (!found) problem = "unknown setting \"" + std::string(name) + "\"";
     return found;
 }
 
 bool GameConfiguration::LoadFile(const std::filesystem::path& file, std::vector<std::string>& problems) {
-    if (!platform::FileExists(file))
-        return true;
+    if (!platform::FileExists(file)) return true;
     std::string bytes;
     std::string error;
     if (!platform::ReadFile(file, bytes, error)) {
@@ -71,26 +69,21 @@ bool GameConfiguration::LoadFile(const std::filesystem::path& file, std::vector<
 }
 
 std::string GameConfiguration::Address(std::string_view host, std::string_view path) {
-    if (host.empty())
-        return {};
+    if (host.empty()) return {};
     std::string address(host);
-    if (address.back() != '/')
-        address += '/';
+    if (address.back() != '/') address += '/';
     address += path.substr(path.starts_with('/') ? 1 : 0);
     return address;
 }
 
 bool GameConfiguration::IsSecureAddress(std::string_view address) {
-    if (StartsWith(address, "https://"))
-        return address.size() > 8;
-    if (!StartsWith(address, "http://"))
-        return false;
+    if (StartsWith(address, "https://")) return address.size() > 8;
+    if (!StartsWith(address, "http://")) return false;
     const std::string_view rest = address.substr(7);
     for (const std::string_view local : {"127.0.0.1", "localhost", "[::1]"})
         if (StartsWith(rest, local)) {
             const std::string_view after = rest.substr(local.size());
-            if (after.empty() || after[0] == ':' || after[0] == '/')
-                return true;
+            if (after.empty() || after[0] == ':' || after[0] == '/') return true;
         }
     return false;
 }

@@ -16,8 +16,7 @@ void LocalNotificationManager::SetLocalNotificationsEnabled(bool enabled) {
         store->SetInt(PLAYERPREFS_LOCALNOTIFICATION, enabled ? 1 : 0);
         data.SaveKeyValues();
     }
-    if (!enabled)
-        CancelAllNotifications();
+    if (!enabled) CancelAllNotifications();
 }
 
 void LocalNotificationManager::OnCreate() {

@@ -19,8 +19,7 @@ void PersistentData::Open(const platform::DataFolder& folder) {
     GameConfiguration configuration;
     std::vector<std::string> problems;
     configuration.LoadFile(PathOf(GameConfiguration::CONFIGURATION_FILE_NAME, error), problems);
-    for (const std::string& problem : problems)
-        VOQ::Log::VOQDebug::LogWarningFormat("Configuration skipped: {0}", problem);
+    for (const std::string& problem : problems) VOQ::Log::VOQDebug::LogWarningFormat("Configuration skipped: {0}", problem);
     configuration_ = std::move(configuration);
 }
 
@@ -34,14 +33,12 @@ std::filesystem::path PersistentData::PathOf(std::string_view fileName, std::str
         return {};
     }
     std::filesystem::path path;
-    if (!folder_->Resolve(fileName, path, error))
-        return {};
+    if (!folder_->Resolve(fileName, path, error)) return {};
     return path;
 }
 
 void PersistentData::SaveKeyValues() {
-    if (keyValues_ && keyValues_->Dirty())
-        keyValues_->Save();
+    if (keyValues_ && keyValues_->Dirty()) keyValues_->Save();
 }
 
 PersistentData* PersistentData::Current() {

@@ -29,8 +29,7 @@ public:
 
     /// Registers `value` unless a live instance is registered already.
     static void SetInstance(T* value) {
-        if (instance_)
-            return;
+        if (instance_) return;
         instance_ = platform::Handle<T>(value);
     }
 

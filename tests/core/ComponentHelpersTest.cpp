@@ -68,8 +68,7 @@ TEST_F(ComponentHelpersTest, EachCheckFailsWithItsMessageNamingTheFullType) {
         {"empty array of handles", [&] { ComponentHelpers::CheckArrayReferenceSet(&mechanic, emptyHandles); },
          "Array reference of type 'garage::Wrench' is missing or requires at least one reference"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(MessageOf(c.check), c.message) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(MessageOf(c.check), c.message) << c.what;
 }
 
 TEST_F(ComponentHelpersTest, ChecksFindWhatIsThere) {

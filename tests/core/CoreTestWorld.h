@@ -26,8 +26,7 @@ public:
         std::string error;
         const auto opened = platform::DataFolder::Open(folder.Path(), error);
         EXPECT_TRUE(opened) << error;
-        if (opened)
-            world.GetService<PersistentData>().Open(*opened);
+        if (opened) world.GetService<PersistentData>().Open(*opened);
     }
     ~CoreTestWorld() {
         world.Quit();
@@ -48,8 +47,7 @@ public:
     }
     /// Steps whole frames until at least `seconds` of game time have passed.
     void StepSeconds(double seconds) {
-        for (double passed = 0.0; passed < seconds - 1e-9; passed += FRAME)
-            StepFrame();
+        for (double passed = 0.0; passed < seconds - 1e-9; passed += FRAME) StepFrame();
     }
 
     platform::testing::TemporaryFolder folder;

@@ -66,6 +66,5 @@ TEST(GameConfiguration, JoinsAddressesAndAcceptsOnlySecureOnes) {
         {"ftp://logs.example.org", false},
         {"", false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(GameConfiguration::IsSecureAddress(c.address), c.secure) << c.address;
+    for (const auto& c : cases) EXPECT_EQ(GameConfiguration::IsSecureAddress(c.address), c.secure) << c.address;
 }

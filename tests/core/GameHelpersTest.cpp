@@ -31,8 +31,7 @@ TEST(MyExtensions, ShuffleSwapsEachPositionWithAnyDrawnPosition) {
     std::vector<int> expected(8);
     std::iota(expected.begin(), expected.end(), 0);
     platform::Random twin(99);
-    for (int i = 0; i < 8; ++i)
-        std::swap(expected[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(twin.Range(0, 8))]);
+    for (int i = 0; i < 8; ++i) std::swap(expected[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(twin.Range(0, 8))]);
     EXPECT_EQ(list, expected);
     EXPECT_EQ(random.Range(0, 1000), twin.Range(0, 1000)) << "exactly one draw per position";
 

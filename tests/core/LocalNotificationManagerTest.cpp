@@ -29,8 +29,7 @@ protected:
     }
     std::vector<std::string> ScheduledTitles() {
         std::vector<std::string> titles;
-        for (const auto& notification : Device().Scheduled())
-            titles.push_back(notification.title);
+        for (const auto& notification : Device().Scheduled()) titles.push_back(notification.title);
         return titles;
     }
 

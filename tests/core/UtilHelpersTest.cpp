@@ -39,8 +39,7 @@ TEST(EnumHelpers, FromStringIsExactOrNumeric) {
         Surface expected;
     } good[] = {{"Clay", Surface::Clay},        {"Wet", Surface::Wet},     {"2", Surface::Slick},
                 {"5", static_cast<Surface>(5)}, {" Dust ", Surface::Dust}, {"+7", Surface::Wet}};
-    for (const auto& c : good)
-        EXPECT_EQ(EnumHelpers::FromString<Surface>(c.text), c.expected) << c.text;
+    for (const auto& c : good) EXPECT_EQ(EnumHelpers::FromString<Surface>(c.text), c.expected) << c.text;
     for (const char* bad : {"clay", "CLAY", "Tacky Clay", "", "Mud", "1x", "Clay,Dust"})
         EXPECT_THROW(EnumHelpers::FromString<Surface>(bad), std::invalid_argument) << bad;
 }
@@ -55,8 +54,7 @@ TEST(MathHelpers, NextValueCyclesZeroHalfMax) {
     struct Case {
         int current, max, expected;
     } cases[] = {{0, 5, 2}, {2, 5, 5}, {5, 5, 0}, {3, 5, 5}, {1, 5, 2}, {0, 4, 2}, {2, 4, 4}, {0, 1, 1}, {0, 0, 0}, {9, 5, 5}};
-    for (const auto& c : cases)
-        EXPECT_EQ(MathHelpers::GetNextValue(c.current, c.max), c.expected) << c.current << " of " << c.max;
+    for (const auto& c : cases) EXPECT_EQ(MathHelpers::GetNextValue(c.current, c.max), c.expected) << c.current << " of " << c.max;
 }
 
 TEST(VersioningHelpers, ReadsThreeNumbers) {
@@ -85,6 +83,5 @@ TEST(VersioningHelpers, NewerComparesMajorMinorPatch) {
         {{1, 10, 0}, {1, 9, 9}, true},  {{1, 2, 3}, {1, 2, 3}, false}, {{1, 9, 9}, {1, 10, 0}, false},
         {{2, 0, 0}, {1, 99, 99}, true}, {{1, 2, 4}, {1, 2, 3}, true},  {{0, 9, 9}, {1, 0, 0}, false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(VersioningHelpers::IsANewerVersionNumber(c.a, c.b), c.newer);
+    for (const auto& c : cases) EXPECT_EQ(VersioningHelpers::IsANewerVersionNumber(c.a, c.b), c.newer);
 }

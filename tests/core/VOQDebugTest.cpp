@@ -67,8 +67,7 @@ protected:
     }
     static std::vector<std::string> Lines(const char* prefix, int count) {
         std::vector<std::string> lines;
-        for (int i = 0; i < count; ++i)
-            lines.push_back(prefix + std::to_string(i));
+        for (int i = 0; i < count; ++i) lines.push_back(prefix + std::to_string(i));
         return lines;
     }
 };
@@ -163,8 +162,7 @@ TEST_F(VOQDebugTest, AssertionsEmitNothing) {
 
 TEST_F(QueueTest, ImportPutsOldLinesFirstAndTrimsTheOldest) {
     EXPECT_EQ(VOQDebug::Limit(), 20000);
-    for (const auto& line : Lines("new", 10000))
-        VOQDebug::AppendLogEntry(line);
+    for (const auto& line : Lines("new", 10000)) VOQDebug::AppendLogEntry(line);
     VOQDebug::ImportOldEntries(Lines("old", 15000));
     const auto entries = VOQDebug::Entries();
     ASSERT_EQ(entries.size(), 20000u);
@@ -175,8 +173,7 @@ TEST_F(QueueTest, ImportPutsOldLinesFirstAndTrimsTheOldest) {
 }
 
 TEST_F(QueueTest, LoweringTheLimitTrimsOnlyAtTheNextAppend) {
-    for (const auto& line : Lines("line", 5))
-        VOQDebug::AppendLogEntry(line);
+    for (const auto& line : Lines("line", 5)) VOQDebug::AppendLogEntry(line);
     VOQDebug::SetLimit(2);
     EXPECT_EQ(VOQDebug::Entries().size(), 5u);
     VOQDebug::AppendLogEntry("last");

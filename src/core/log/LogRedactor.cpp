@@ -20,8 +20,7 @@ Secrets& TheSecrets() {
 }  // namespace
 
 bool LogRedactor::AddSecret(std::string_view secret) {
-    if (secret.size() < MIN_SECRET_LENGTH)
-        return false;
+    if (secret.size() < MIN_SECRET_LENGTH) return false;
     Secrets& secrets = TheSecrets();
     std::lock_guard lock(secrets.mutex);
     if (std::find(secrets.values.begin(), secrets.values.end(), secret) == secrets.values.end()) {

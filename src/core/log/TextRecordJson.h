@@ -39,8 +39,7 @@ bool FromJson(const nlohmann::json& json, T& record, std::string& error) {
     bool readable = true;
     boost::mp11::mp_for_each<boost::describe::describe_members<T, boost::describe::mod_public>>([&](auto member) {
         const auto found = json.find(member.name);
-        if (!readable || found == json.end() || found->is_null())
-            return;
+        if (!readable || found == json.end() || found->is_null()) return;
         auto& value = record.*member.pointer;
         if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) {
             if (found->is_string())
@@ -69,8 +68,7 @@ std::optional<T> FromJSONString(std::string_view text, std::string& error) {
         return std::nullopt;
     }
     T record;
-    if (!FromJson(json, record, error))
-        return std::nullopt;
+    if (!FromJson(json, record, error)) return std::nullopt;
     return record;
 }
 

@@ -159,8 +159,7 @@ public:
             return platform::FormatArg(value);
         } else if constexpr (std::is_enum_v<M>) {
             if constexpr (boost::describe::has_describe_enumerators<M>::value)
-                if (const char* name = boost::describe::enum_to_string(value, nullptr))
-                    return platform::FormatArg(name);
+                if (const char* name = boost::describe::enum_to_string(value, nullptr)) return platform::FormatArg(name);
             return platform::FormatArg(static_cast<std::underlying_type_t<M>>(value));
         } else if constexpr (std::is_pointer_v<M>) {
             return value ? ArgOf(*value) : platform::FormatArg("Null");

@@ -25,11 +25,9 @@ std::vector<std::string> SplitLines(std::string_view text) {
     while (!text.empty()) {
         const std::size_t end = text.find(LINE_BREAK);
         std::string_view line = text.substr(0, end);
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
+        if (line.ends_with('\r')) line.remove_suffix(1);
         lines.emplace_back(line);
-        if (end == std::string_view::npos)
-            break;
+        if (end == std::string_view::npos) break;
         text.remove_prefix(end + 1);
     }
     return lines;
@@ -40,8 +38,7 @@ std::vector<std::string> SplitLines(std::string_view text) {
 VOQDebugManager::VOQDebugManager() : http_(std::make_unique<platform::HttpClient>()) {}
 
 VOQDebugManager::~VOQDebugManager() {
-    if (listener_ != 0)
-        platform::Log::RemoveListener(listener_);
+    if (listener_ != 0) platform::Log::RemoveListener(listener_);
 }
 
 void VOQDebugManager::OnCreate() {
@@ -51,18 +48,15 @@ void VOQDebugManager::OnCreate() {
 }
 
 void VOQDebugManager::OnEnable() {
-    if (listener_ == 0)
-        listener_ = platform::Log::AddListener([this](const platform::LogMessage& message) { Capture(message); });
+    if (listener_ == 0) listener_ = platform::Log::AddListener([this](const platform::LogMessage& message) { Capture(message); });
 }
 
 void VOQDebugManager::OnDisable() {
-    if (listener_ != 0)
-        platform::Log::RemoveListener(std::exchange(listener_, 0));
+    if (listener_ != 0) platform::Log::RemoveListener(std::exchange(listener_, 0));
 }
 
 void VOQDebugManager::OnFirstFrame() {
-    if (_initialized)
-        return;
+    if (_initialized) return;
     StartLogging();
     _initialized = true;
     SetPlatformLimit();
@@ -91,11 +85,9 @@ void VOQDebugManager::OnApplicationQuit() {
 void VOQDebugManager::Capture(const platform::LogMessage& message) {
     std::lock_guard lock(_threadLock);
     VOQDebug::AppendLogEntry(LogRedactor::Redact(message.text));
-    if (!WantsStackTrace(message.level) || message.stackTrace.empty())
-        return;
+    if (!WantsStackTrace(message.level) || message.stackTrace.empty()) return;
     std::string trace = message.stackTrace;
-    while (trace.ends_with(LINE_BREAK))
-        trace.pop_back();
+    while (trace.ends_with(LINE_BREAK)) trace.pop_back();
     VOQDebug::AppendLogEntry(LogRedactor::Redact(std::move(trace)));
 }
 
@@ -133,15 +125,13 @@ void VOQDebugManager::SerializeLogs() {
     std::string error;
     const std::filesystem::path path = GetWorld().GetService<PersistentData>().PathOf(std::string(LOG_FILE_NAME) + ".txt", error);
     // Secrets registered after a line was captured are masked here too.
-    if (!path.empty() && platform::WriteFileAtomically(path, LogRedactor::Redact(std::move(text)), error))
-        return;
+    if (!path.empty() && platform::WriteFileAtomically(path, LogRedactor::Redact(std::move(text)), error)) return;
     VOQDebug::LogFormat("Failed serializing logs. Exception: {0}", error);
 }
 
 void VOQDebugManager::DeserializeLogs() {
     const std::filesystem::path path = LogFilePath();
-    if (path.empty() || !platform::FileExists(path))
-        return;
+    if (path.empty() || !platform::FileExists(path)) return;
     std::string text;
     std::string error;
     if (!platform::ReadFile(path, text, error)) {
@@ -149,14 +139,12 @@ void VOQDebugManager::DeserializeLogs() {
         return;
     }
     std::vector<std::string> lines = SplitLines(text);
-    for (std::string& line : lines)
-        line = LogRedactor::Redact(std::move(line));
+    for (std::string& line : lines) line = LogRedactor::Redact(std::move(line));
     VOQDebug::ImportOldEntries(lines);
 }
 
 void VOQDebugManager::StartPeriodicWrite() {
-    if (periodicWrite_.IsRunning() || !IsActiveAndEnabled())
-        return;
+    if (periodicWrite_.IsRunning() || !IsActiveAndEnabled()) return;
     periodicWrite_ = StartRoutine(PeriodicWrite());
 }
 

@@ -76,8 +76,7 @@ Responses::ZipLogsToBase64StringResponse VOQDebugManager::ZipLogs(const Requests
     Responses::ZipLogsToBase64StringResponse response{{}, request};
     SerializeLogs();
     std::string error;
-    if (!CompressLogFile(response.base64ZippedLogFile, error))
-        VOQDebug::LogErrorFormat("Logs: could not compress the log - {0}", error);
+    if (!CompressLogFile(response.base64ZippedLogFile, error)) VOQDebug::LogErrorFormat("Logs: could not compress the log - {0}", error);
     return response;
 }
 
@@ -88,8 +87,7 @@ bool VOQDebugManager::CompressLogFile(std::string& base64, std::string& error) c
         return false;
     }
     std::string text;
-    if (!platform::ReadFile(path, text, error))
-        return false;
+    if (!platform::ReadFile(path, text, error)) return false;
     if (text.size() > MOST_LOG_FILE_BYTES) {
         error = "the log file is too large";
         return false;
@@ -100,8 +98,7 @@ bool VOQDebugManager::CompressLogFile(std::string& base64, std::string& error) c
 }
 
 void VOQDebugManager::Answer(const Callback& callback, std::string errorMessage, const LogsServiceSubmissionRequest& request) {
-    if (callback)
-        callback(LogsServiceSubmissionResponse{std::move(errorMessage), request});
+    if (callback) callback(LogsServiceSubmissionResponse{std::move(errorMessage), request});
 }
 
 platform::Routine VOQDebugManager::Submit(LogsServiceSubmissionRequest request, std::string logs, Callback successCallback,

@@ -29,14 +29,12 @@ public:
     /// without looking at the object.
     template <class T>
     static void CheckComponentExists(const platform::Component* behaviour, T*& variable) {
-        if (variable == nullptr)
-            variable = behaviour->Owner().template GetComponent<T>();
+        if (variable == nullptr) variable = behaviour->Owner().template GetComponent<T>();
         Require<T>(variable != nullptr, "Component of type '{0}' is missing");
     }
     template <class T>
     static void CheckComponentExists(const platform::Component* behaviour, platform::Handle<T>& variable) {
-        if (!variable)
-            variable = behaviour->Owner().template GetComponent<T>();
+        if (!variable) variable = behaviour->Owner().template GetComponent<T>();
         Require<T>(static_cast<bool>(variable), "Component of type '{0}' is missing");
     }
 
@@ -49,14 +47,12 @@ public:
     }
     template <class T>
     static void CheckChildComponentExists(const platform::Component* behaviour, T*& variable) {
-        if (variable == nullptr)
-            variable = behaviour->Owner().template GetComponentInChildren<T>();
+        if (variable == nullptr) variable = behaviour->Owner().template GetComponentInChildren<T>();
         Require<T>(variable != nullptr, "Child component of type '{0}' is missing");
     }
     template <class T>
     static void CheckChildComponentExists(const platform::Component* behaviour, platform::Handle<T>& variable) {
-        if (!variable)
-            variable = behaviour->Owner().template GetComponentInChildren<T>();
+        if (!variable) variable = behaviour->Owner().template GetComponentInChildren<T>();
         Require<T>(static_cast<bool>(variable), "Child component of type '{0}' is missing");
     }
 
@@ -104,8 +100,7 @@ private:
 
     template <class T>
     static void Require(bool present, std::string_view message) {
-        if (!present)
-            throw std::runtime_error(platform::Format(message, TypeName<T>()));
+        if (!present) throw std::runtime_error(platform::Format(message, TypeName<T>()));
     }
 };
 

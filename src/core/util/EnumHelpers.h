@@ -48,8 +48,7 @@ public:
         static_assert(std::is_enum_v<E>, "T must be an enumerated type");
         if constexpr (requires { EnumDescriptions<E>::TABLE; }) {
             for (const auto& entry : EnumDescriptions<E>::TABLE)
-                if (entry.value == value)
-                    return std::string(entry.text);
+                if (entry.value == value) return std::string(entry.text);
         }
         return Name(value);
     }
@@ -58,8 +57,7 @@ public:
     template <class E>
     static std::string Name(E value) {
         static_assert(std::is_enum_v<E>, "T must be an enumerated type");
-        if (const char* name = boost::describe::enum_to_string(value, nullptr))
-            return name;
+        if (const char* name = boost::describe::enum_to_string(value, nullptr)) return name;
         return platform::Format("{0}", static_cast<std::underlying_type_t<E>>(value));
     }
 
@@ -70,8 +68,7 @@ public:
         static_assert(std::is_enum_v<T>, "T must be an enumerated type");
         const std::string_view trimmed = Trim(text);
         T value{};
-        if (!trimmed.empty() && boost::describe::enum_from_string(std::string(trimmed).c_str(), value))
-            return value;
+        if (!trimmed.empty() && boost::describe::enum_from_string(std::string(trimmed).c_str(), value)) return value;
         std::underlying_type_t<T> number{};
         const char* begin = trimmed.data() + (!trimmed.empty() && trimmed.front() == '+' ? 1 : 0);
         const char* end = trimmed.data() + trimmed.size();
@@ -90,10 +87,8 @@ public:
 
 private:
     static std::string_view Trim(std::string_view text) {
-        while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-            text.remove_prefix(1);
-        while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-            text.remove_suffix(1);
+        while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
         return text;
     }
 };

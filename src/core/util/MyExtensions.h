@@ -14,8 +14,7 @@ public:
     template <class List>
     static void Shuffle(List& list, platform::Random& random) {
         const int count = static_cast<int>(list.size());
-        for (int i = 0; i < count; ++i)
-            Swap(list, i, random.Range(0, count));
+        for (int i = 0; i < count; ++i) Swap(list, i, random.Range(0, count));
     }
     /// Shuffles with the running world's random source (a fixed-seed one when no world runs).
     template <class List>

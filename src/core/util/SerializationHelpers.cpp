@@ -11,8 +11,7 @@ namespace {
 constexpr std::size_t WORD = 4;
 
 void Append(SerializationHelpers::Bytes& out, std::uint32_t bits) {
-    for (std::size_t i = 0; i < WORD; ++i)
-        out.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
+    for (std::size_t i = 0; i < WORD; ++i) out.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
 }
 
 void AppendFloat(SerializationHelpers::Bytes& out, float value) {
@@ -27,8 +26,7 @@ void Require(SerializationHelpers::ByteView bytes, long long index, long long co
 
 std::uint32_t WordAt(SerializationHelpers::ByteView bytes, std::size_t at) {
     std::uint32_t bits = 0;
-    for (std::size_t i = 0; i < WORD; ++i)
-        bits |= static_cast<std::uint32_t>(bytes[at + i]) << (8 * i);
+    for (std::size_t i = 0; i < WORD; ++i) bits |= static_cast<std::uint32_t>(bytes[at + i]) << (8 * i);
     return bits;
 }
 
@@ -37,8 +35,7 @@ template <std::size_t N>
 std::array<std::uint32_t, N> Words(SerializationHelpers::ByteView bytes, int& index) {
     Require(bytes, index, static_cast<long long>(N * WORD));
     std::array<std::uint32_t, N> words{};
-    for (std::size_t i = 0; i < N; ++i)
-        words[i] = WordAt(bytes, static_cast<std::size_t>(index) + i * WORD);
+    for (std::size_t i = 0; i < N; ++i) words[i] = WordAt(bytes, static_cast<std::size_t>(index) + i * WORD);
     index += static_cast<int>(N * WORD);
     return words;
 }
@@ -59,15 +56,13 @@ SerializationHelpers::Bytes SerializationHelpers::FloatToBytes(float value) {
 
 SerializationHelpers::Bytes SerializationHelpers::Vector3ToBytes(const platform::Vec3& vector3) {
     Bytes out;
-    for (int i = 0; i < 3; ++i)
-        AppendFloat(out, vector3[i]);
+    for (int i = 0; i < 3; ++i) AppendFloat(out, vector3[i]);
     return out;
 }
 
 SerializationHelpers::Bytes SerializationHelpers::QuaternionToBytes(const platform::Quat& quaternion) {
     Bytes out;
-    for (float component : {quaternion.x, quaternion.y, quaternion.z, quaternion.w})
-        AppendFloat(out, component);
+    for (float component : {quaternion.x, quaternion.y, quaternion.z, quaternion.w}) AppendFloat(out, component);
     return out;
 }
 
@@ -75,8 +70,7 @@ SerializationHelpers::Bytes SerializationHelpers::IntListToBytes(const std::vect
     Bytes out;
     out.reserve(WORD * (list.size() + 1));
     Append(out, static_cast<std::uint32_t>(list.size()));
-    for (std::int32_t value : list)
-        Append(out, static_cast<std::uint32_t>(value));
+    for (std::int32_t value : list) Append(out, static_cast<std::uint32_t>(value));
     return out;
 }
 

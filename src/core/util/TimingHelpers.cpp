@@ -4,8 +4,7 @@
 #include "platform/scene/World.h"
 
 void TimingHelpers::CleanlyKillCoroutine(platform::RoutineHandle& coroutine) {
-    if (coroutine.Empty())
-        return;
+    if (coroutine.Empty()) return;
     if (platform::World* world = platform::World::Current())
         CleanlyKillCoroutine(world->GetScheduler(), coroutine);
     else
@@ -13,8 +12,7 @@ void TimingHelpers::CleanlyKillCoroutine(platform::RoutineHandle& coroutine) {
 }
 
 void TimingHelpers::CleanlyKillCoroutine(platform::Scheduler& scheduler, platform::RoutineHandle& coroutine) {
-    if (coroutine.Empty())
-        return;
+    if (coroutine.Empty()) return;
     scheduler.Kill(coroutine);
     coroutine.Reset();
 }

@@ -22,17 +22,14 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples, int channels,
     : name_(std::move(name)), samples_(std::move(samples)), channels_(channels), sampleRate_(sampleRate), id_(NextClipId()) {}
 
 AudioClipPtr AudioClip::FromSamples(std::string name, std::vector<float> samples, int channels, int sampleRate) {
-    if (!FitsClip(samples.size(), channels, sampleRate))
-        return nullptr;
+    if (!FitsClip(samples.size(), channels, sampleRate)) return nullptr;
     return std::make_shared<const AudioClip>(std::move(name), std::move(samples), channels, sampleRate);
 }
 
 AudioClipPtr AudioClip::FromPcm16(std::string name, std::span<const std::int16_t> samples, int channels, int sampleRate) {
-    if (!FitsClip(samples.size(), channels, sampleRate))
-        return nullptr;
+    if (!FitsClip(samples.size(), channels, sampleRate)) return nullptr;
     std::vector<float> converted(samples.size());
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        converted[i] = std::max(-1.f, static_cast<float>(samples[i]) / 32767.f);
+    for (std::size_t i = 0; i < samples.size(); ++i) converted[i] = std::max(-1.f, static_cast<float>(samples[i]) / 32767.f);
     return std::make_shared<const AudioClip>(std::move(name), std::move(converted), channels, sampleRate);
 }
 

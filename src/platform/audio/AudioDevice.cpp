@@ -44,8 +44,7 @@ AudioDevice::~AudioDevice() {
             playback->source->main_ = nullptr;
             playback->source->device_ = nullptr;
         }
-    for (AudioListener* listener : listeners_)
-        listener->device_ = nullptr;
+    for (AudioListener* listener : listeners_) listener->device_ = nullptr;
 }
 
 void AudioDevice::SetDefaultSettings(const AudioSettings& settings) {
@@ -64,8 +63,7 @@ void AudioDevice::Reopen(const AudioSettings& settings) {
 }
 
 void AudioDevice::Open() {
-    for (const auto& playback : playbacks_)
-        playback->voice = -1;
+    for (const auto& playback : playbacks_) playback->voice = -1;
     output_.reset();
     mode_ = AudioOutputMode::Silent;
     if (settings_.mode != AudioOutputMode::Silent) {
@@ -89,14 +87,12 @@ int AudioDevice::VoicesInUse() const {
 
 void AudioDevice::SetVolume(float volume) {
     volume_ = std::clamp(volume, 0.f, 1.f);
-    if (output_)
-        output_->SetGain(volume_);
+    if (output_) output_->SetGain(volume_);
 }
 
 void AudioDevice::SetPaused(bool paused) {
     paused_ = paused;
-    if (output_)
-        output_->SetPaused(paused);
+    if (output_) output_->SetPaused(paused);
 }
 
 int AudioDevice::OutputChannels() const {
@@ -108,21 +104,18 @@ int AudioDevice::OutputSampleRate() const {
 }
 
 void AudioDevice::Update(float realSeconds) {
-    if (paused_)
-        return;
+    if (paused_) return;
     Advance(std::max(realSeconds, 0.f));
     DropFinished();
     ComputeVoices();
     ShareVoices();
     PumpStreams();
-    if (output_)
-        output_->ForgetUnusedBuffers();
+    if (output_) output_->ForgetUnusedBuffers();
 }
 
 void AudioDevice::Advance(float realSeconds) {
     for (const auto& playback : playbacks_) {
-        if (!playback->Wants())
-            continue;
+        if (!playback->Wants()) continue;
         if (playback->fresh) {
             playback->fresh = false;
             continue;
@@ -130,8 +123,7 @@ void AudioDevice::Advance(float realSeconds) {
         const float rate = std::max(playback->source->Pitch() * playback->pitchScale, 0.f);
         playback->time += static_cast<double>(realSeconds) * rate;
         const double length = playback->Length();
-        if (playback->stream || playback->time < length)
-            continue;
+        if (playback->stream || playback->time < length) continue;
         if (playback->Loops() && length > 0.0) {
             playback->time = std::fmod(playback->time, length);
         } else {
@@ -143,18 +135,15 @@ void AudioDevice::Advance(float realSeconds) {
 
 void AudioDevice::DropFinished() {
     for (const auto& playback : playbacks_)
-        if (!playback->Wants() && playback->voice >= 0)
-            ReleaseVoice(*playback);
+        if (!playback->Wants() && playback->voice >= 0) ReleaseVoice(*playback);
     std::erase_if(playbacks_, [](const auto& playback) { return playback->oneShot && !playback->playing; });
 }
 
 void AudioDevice::ComputeVoices() {
     ListenerPose pose;
-    if (listener_)
-        pose = {listener_->Position(), listener_->Rotation(), listener_->Velocity()};
+    if (listener_) pose = {listener_->Position(), listener_->Rotation(), listener_->Velocity()};
     for (const auto& playback : playbacks_) {
-        if (!playback->Wants())
-            continue;
+        if (!playback->Wants()) continue;
         const AudioSource& source = *playback->source;
         const float groups = source.Output() ? source.Output()->EffectiveGain() : mixer_.Master().Gain();
         playback->params = ComputeVoiceParams(source.Settings(), source.position_, source.velocity_, pose, groups, playback->volumeScale,
@@ -174,29 +163,24 @@ std::vector<AudioPlayback*> AudioDevice::RankPlaying() const {
             ranks.push_back(
                 {playback.get(), playback->source->Priority(), playback->params.gain * (playback->voice >= 0 ? HOLDER_BONUS : 1.f)});
     std::sort(ranks.begin(), ranks.end(), [](const Rank& a, const Rank& b) {
-        if (a.priority != b.priority)
-            return a.priority < b.priority;
-        if (a.audibility != b.audibility)
-            return a.audibility > b.audibility;
+        if (a.priority != b.priority) return a.priority < b.priority;
+        if (a.audibility != b.audibility) return a.audibility > b.audibility;
         return a.playback->sequence < b.playback->sequence;
     });
     std::vector<AudioPlayback*> ranked;
-    for (const Rank& rank : ranks)
-        ranked.push_back(rank.playback);
+    for (const Rank& rank : ranks) ranked.push_back(rank.playback);
     return ranked;
 }
 
 void AudioDevice::ShareVoices() {
     const std::vector<AudioPlayback*> ranked = RankPlaying();
     const std::size_t granted = std::min(ranked.size(), voices_.size());
-    for (std::size_t i = granted; i < ranked.size(); ++i)
-        ReleaseVoice(*ranked[i]);
+    for (std::size_t i = granted; i < ranked.size(); ++i) ReleaseVoice(*ranked[i]);
     std::size_t freeSlot = 0;
     for (std::size_t i = 0; i < granted; ++i) {
         AudioPlayback& playback = *ranked[i];
         if (playback.voice < 0) {
-            while (voices_[freeSlot].playback)
-                ++freeSlot;
+            while (voices_[freeSlot].playback) ++freeSlot;
             StartVoice(playback, static_cast<int>(freeSlot));
         } else if (playback.seek) {
             StartVoice(playback, playback.voice);
@@ -210,8 +194,7 @@ void AudioDevice::ShareVoices() {
 void AudioDevice::StartVoice(AudioPlayback& playback, int voice) {
     voices_[static_cast<std::size_t>(voice)].playback = &playback;
     playback.voice = voice;
-    if (!output_)
-        return;
+    if (!output_) return;
     if (playback.stream)
         output_->PlayStream(voice, *playback.stream, playback.params);
     else
@@ -219,17 +202,14 @@ void AudioDevice::StartVoice(AudioPlayback& playback, int voice) {
 }
 
 void AudioDevice::ReleaseVoice(AudioPlayback& playback) {
-    if (playback.voice < 0)
-        return;
+    if (playback.voice < 0) return;
     voices_[static_cast<std::size_t>(playback.voice)].playback = nullptr;
-    if (output_)
-        output_->Stop(playback.voice);
+    if (output_) output_->Stop(playback.voice);
     playback.voice = -1;
 }
 
 void AudioDevice::PumpStreams() {
-    if (!output_)
-        return;
+    if (!output_) return;
     for (std::size_t i = 0; i < voices_.size(); ++i)
         if (AudioPlayback* playback = voices_[i].playback; playback && playback->stream) {
             const std::shared_ptr<AudioStream> stream = playback->stream;  // the generator may stop its own source
@@ -244,8 +224,7 @@ bool AudioDevice::Render(std::span<float> out) {
     }
     int slice = RENDER_SLICE;
     for (const Voice& voice : voices_)
-        if (voice.playback && voice.playback->stream)
-            slice = std::min(slice, std::max(voice.playback->stream->format.bufferFrames, 1));
+        if (voice.playback && voice.playback->stream) slice = std::min(slice, std::max(voice.playback->stream->format.bufferFrames, 1));
     const auto channels = static_cast<std::size_t>(output_->Channels());
     const std::size_t frames = out.size() / channels;
     for (std::size_t done = 0; done < frames;) {
@@ -266,8 +245,7 @@ AudioPlayback& AudioDevice::Register(AudioSource& source) {
 
 void AudioDevice::Unregister(AudioSource& source) {
     for (const auto& playback : playbacks_)
-        if (playback->source == &source)
-            ReleaseVoice(*playback);
+        if (playback->source == &source) ReleaseVoice(*playback);
     std::erase_if(playbacks_, [&](const auto& playback) { return playback->source == &source; });
     source.main_ = nullptr;
 }
@@ -308,8 +286,7 @@ int AudioDevice::CountOneShots(const AudioSource& source) const {
 
 void AudioDevice::SetListener(AudioListener* listener, bool active) {
     std::erase(listeners_, listener);
-    if (active)
-        listeners_.push_back(listener);
+    if (active) listeners_.push_back(listener);
     listener_ = listeners_.empty() ? nullptr : listeners_.back();
 }
 

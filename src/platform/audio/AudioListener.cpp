@@ -7,8 +7,7 @@
 namespace platform {
 
 AudioListener::~AudioListener() {
-    if (device_)
-        device_->SetListener(this, false);
+    if (device_) device_->SetListener(this, false);
 }
 
 void AudioListener::OnEnable() {
@@ -18,8 +17,7 @@ void AudioListener::OnEnable() {
 }
 
 void AudioListener::OnDisable() {
-    if (device_)
-        device_->SetListener(this, false);
+    if (device_) device_->SetListener(this, false);
 }
 
 void AudioListener::OnLateFrame() {

@@ -27,13 +27,11 @@ AudioSourceSettings Clamped(AudioSourceSettings settings) {
 }  // namespace
 
 AudioSource::~AudioSource() {
-    if (device_ && main_)
-        device_->Unregister(*this);
+    if (device_ && main_) device_->Unregister(*this);
 }
 
 AudioDevice& AudioSource::Device() {
-    if (!device_)
-        device_ = &GetWorld().GetService<AudioDevice>();
+    if (!device_) device_ = &GetWorld().GetService<AudioDevice>();
     return *device_;
 }
 
@@ -45,8 +43,7 @@ void AudioSource::OnCreate() {
 
 void AudioSource::OnEnable() {
     FollowTransform(true);
-    if (settings_.playOnEnable)
-        Play();
+    if (settings_.playOnEnable) Play();
 }
 
 void AudioSource::OnDisable() {
@@ -58,8 +55,7 @@ void AudioSource::OnLateFrame() {
 }
 
 void AudioSource::OnDestroy() {
-    if (device_ && main_)
-        device_->Unregister(*this);
+    if (device_ && main_) device_->Unregister(*this);
 }
 
 void AudioSource::FollowTransform(bool resetVelocity) {
@@ -119,16 +115,14 @@ void AudioSource::SetGenerator(const AudioStreamFormat& format, AudioGenerator g
 }
 
 void AudioSource::Play() {
-    if (!main_ || !IsActiveAndEnabled() || (!clip_ && !stream_))
-        return;
+    if (!main_ || !IsActiveAndEnabled() || (!clip_ && !stream_)) return;
     main_->clip = clip_;
     main_->stream = stream_;
     device_->Begin(*main_);
 }
 
 void AudioSource::StopMain() {
-    if (!main_)
-        return;
+    if (!main_) return;
     device_->ReleaseVoice(*main_);
     main_->playing = false;
     main_->paused = false;
@@ -137,13 +131,11 @@ void AudioSource::StopMain() {
 
 void AudioSource::Stop() {
     StopMain();
-    if (main_)
-        device_->StopOneShots(*this);
+    if (main_) device_->StopOneShots(*this);
 }
 
 void AudioSource::Pause() {
-    if (main_ && main_->playing)
-        main_->paused = true;
+    if (main_ && main_->playing) main_->paused = true;
 }
 
 void AudioSource::UnPause() {
@@ -154,8 +146,7 @@ void AudioSource::UnPause() {
 }
 
 void AudioSource::PlayOneShot(AudioClipPtr clip, float volumeScale, float pitchScale) {
-    if (!main_ || !clip || !IsActiveAndEnabled())
-        return;
+    if (!main_ || !clip || !IsActiveAndEnabled()) return;
     device_->StartOneShot(*this, std::move(clip), std::max(volumeScale, 0.f), std::clamp(pitchScale, 0.f, MAX_PITCH));
 }
 
@@ -172,8 +163,7 @@ double AudioSource::Time() const {
 }
 
 void AudioSource::SetTime(double seconds) {
-    if (!main_)
-        return;
+    if (!main_) return;
     const double length = clip_ ? clip_->Length() : 0.0;
     main_->time = std::clamp(seconds, 0.0, length);
     main_->seek = true;

@@ -24,8 +24,7 @@ void ToAl(const Vec3& v, ALfloat out[3]) {
 /// Radius that makes OpenAL spread a sound at `distance` over `degrees` of arc.
 float SpreadRadius(float degrees, float distance) {
     const float spread = std::clamp(degrees, 0.f, 360.f) * math::DEG_TO_RAD;
-    if (spread <= math::PI)
-        return distance * std::sin(spread * 0.5f);
+    if (spread <= math::PI) return distance * std::sin(spread * 0.5f);
     return distance * math::PI / std::max(2.f * math::PI - spread, 0.01f);
 }
 
@@ -41,8 +40,7 @@ void StereoAngles(float pan, ALfloat out[2]) {
 
 std::unique_ptr<OpenAlOutput> OpenAlOutput::Open(const AudioSettings& settings, std::string& error) {
     std::unique_ptr<OpenAlOutput> output(new OpenAlOutput());
-    if (!output->Create(settings, error))
-        return nullptr;
+    if (!output->Create(settings, error)) return nullptr;
     return output;
 }
 
@@ -53,8 +51,7 @@ bool OpenAlOutput::Create(const AudioSettings& settings, std::string& error) {
             return false;
         }
         device_ = AlcFunction<LPALCLOOPBACKOPENDEVICESOFT>(nullptr, "alcLoopbackOpenDeviceSOFT")(nullptr);
-        if (device_)
-            render_ = AlcFunction<LPALCRENDERSAMPLESSOFT>(device_, "alcRenderSamplesSOFT");
+        if (device_) render_ = AlcFunction<LPALCRENDERSAMPLESSOFT>(device_, "alcRenderSamplesSOFT");
     } else {
         device_ = alcOpenDevice(nullptr);
     }
@@ -62,8 +59,7 @@ bool OpenAlOutput::Create(const AudioSettings& settings, std::string& error) {
         error = "no sound device opened";
         return false;
     }
-    if (!CreateContext(settings, error))
-        return false;
+    if (!CreateContext(settings, error)) return false;
     hasFloat_ = alIsExtensionPresent("AL_EXT_FLOAT32");
     hasRadius_ = alIsExtensionPresent("AL_EXT_SOURCE_RADIUS");
     hasStereoAngles_ = alIsExtensionPresent("AL_EXT_STEREO_ANGLES");
@@ -95,8 +91,7 @@ bool OpenAlOutput::CreateContext(const AudioSettings& settings, std::string& err
         error = "OpenAL refused a context";
         return false;
     }
-    if (!IsLoopback())
-        alcGetIntegerv(device_, ALC_FREQUENCY, 1, &sampleRate_);
+    if (!IsLoopback()) alcGetIntegerv(device_, ALC_FREQUENCY, 1, &sampleRate_);
     return true;
 }
 
@@ -105,8 +100,7 @@ void OpenAlOutput::CreateVoices(int count) {
         VoiceState voice;
         alGetError();
         alGenSources(1, &voice.source);
-        if (alGetError() != AL_NO_ERROR)
-            break;  // fewer voices than asked for: the rest of the sounds run virtually
+        if (alGetError() != AL_NO_ERROR) break;  // fewer voices than asked for: the rest of the sounds run virtually
         alSourcei(voice.source, AL_SOURCE_RELATIVE, AL_TRUE);
         alSourcef(voice.source, AL_ROLLOFF_FACTOR, 0.f);
         alSourcef(voice.source, AL_MAX_GAIN, MAX_VOICE_GAIN);
@@ -121,27 +115,22 @@ OpenAlOutput::~OpenAlOutput() {
             alSourceStop(voice.source);
             alSourcei(voice.source, AL_BUFFER, 0);
             alDeleteSources(1, &voice.source);
-            if (!voice.streamBuffers.empty())
-                alDeleteBuffers(static_cast<ALsizei>(voice.streamBuffers.size()), voice.streamBuffers.data());
+            if (!voice.streamBuffers.empty()) alDeleteBuffers(static_cast<ALsizei>(voice.streamBuffers.size()), voice.streamBuffers.data());
         }
-        for (auto& [id, cached] : buffers_)
-            alDeleteBuffers(1, &cached.buffer);
+        for (auto& [id, cached] : buffers_) alDeleteBuffers(1, &cached.buffer);
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(context_);
     }
-    if (device_)
-        alcCloseDevice(device_);
+    if (device_) alcCloseDevice(device_);
 }
 
 void OpenAlOutput::MakeCurrent() const {
     // Every world has its own context, and tests run several worlds in one process.
-    if (alcGetCurrentContext() != context_)
-        alcMakeContextCurrent(context_);
+    if (alcGetCurrentContext() != context_) alcMakeContextCurrent(context_);
 }
 
 ALuint OpenAlOutput::BufferFor(const AudioClipPtr& clip) {
-    if (auto it = buffers_.find(clip->Id()); it != buffers_.end())
-        return it->second.buffer;
+    if (auto it = buffers_.find(clip->Id()); it != buffers_.end()) return it->second.buffer;
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
     Upload(buffer, clip->Samples().data(), clip->Samples().size(), clip->Channels(), clip->SampleRate());
@@ -172,8 +161,7 @@ void OpenAlOutput::PlayClip(int voice, const AudioClipPtr& clip, double offset, 
     const auto frame = static_cast<ALint>(std::clamp(offset * clip->SampleRate(), 0.0, static_cast<double>(clip->Frames())));
     Apply(voice, params, loop);
     alSourcei(state.source, AL_SAMPLE_OFFSET, frame);
-    if (!paused_)
-        alSourcePlay(state.source);
+    if (!paused_) alSourcePlay(state.source);
 }
 
 void OpenAlOutput::PlayStream(int voice, const AudioStream& stream, const VoiceParams& params) {
@@ -191,23 +179,20 @@ void OpenAlOutput::PlayStream(int voice, const AudioStream& stream, const VoiceP
         alSourceQueueBuffers(state.source, 1, &buffer);
     }
     Apply(voice, params, false);
-    if (!paused_)
-        alSourcePlay(state.source);
+    if (!paused_) alSourcePlay(state.source);
 }
 
 void OpenAlOutput::FillStreamBuffer(VoiceState& voice, ALuint buffer, const AudioStream& stream) {
     const int channels = stream.format.channels == 2 ? 2 : 1;
     voice.scratch.assign(static_cast<std::size_t>(std::max(stream.format.bufferFrames, 1) * channels), 0.f);
-    if (stream.generator)
-        stream.generator(voice.scratch);
+    if (stream.generator) stream.generator(voice.scratch);
     Upload(buffer, voice.scratch.data(), voice.scratch.size(), channels, std::max(stream.format.sampleRate, 1));
 }
 
 void OpenAlOutput::Pump(int voice, const AudioStream& stream) {
     MakeCurrent();
     VoiceState& state = voices_[static_cast<std::size_t>(voice)];
-    if (!state.streaming)
-        return;
+    if (!state.streaming) return;
     ALint processed = 0;
     alGetSourcei(state.source, AL_BUFFERS_PROCESSED, &processed);
     for (; processed > 0; --processed) {
@@ -218,8 +203,7 @@ void OpenAlOutput::Pump(int voice, const AudioStream& stream) {
     }
     ALint playing = AL_STOPPED;
     alGetSourcei(state.source, AL_SOURCE_STATE, &playing);
-    if (playing != AL_PLAYING && !paused_)
-        alSourcePlay(state.source);  // it ran dry between two refills
+    if (playing != AL_PLAYING && !paused_) alSourcePlay(state.source);  // it ran dry between two refills
 }
 
 void OpenAlOutput::Apply(int voice, const VoiceParams& params, bool loop) {
@@ -231,8 +215,7 @@ void OpenAlOutput::Apply(int voice, const VoiceParams& params, bool loop) {
     ALfloat position[3];
     ToAl(params.direction, position);
     alSourcefv(state.source, AL_POSITION, position);
-    if (hasRadius_)
-        alSourcef(state.source, AL_SOURCE_RADIUS, SpreadRadius(params.spread, math::Magnitude(params.direction)));
+    if (hasRadius_) alSourcef(state.source, AL_SOURCE_RADIUS, SpreadRadius(params.spread, math::Magnitude(params.direction)));
     if (hasStereoAngles_ && state.stereo) {
         ALfloat angles[2];
         StereoAngles(params.stereoPan, angles);
@@ -250,13 +233,11 @@ void OpenAlOutput::Stop(int voice) {
 }
 
 void OpenAlOutput::Render(float* out, int frames) {
-    if (render_ && frames > 0)
-        render_(device_, out, frames);
+    if (render_ && frames > 0) render_(device_, out, frames);
 }
 
 void OpenAlOutput::SetPaused(bool paused) {
-    if (paused == paused_)
-        return;
+    if (paused == paused_) return;
     MakeCurrent();
     paused_ = paused;
     for (const VoiceState& voice : voices_) {

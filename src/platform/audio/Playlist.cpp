@@ -22,8 +22,7 @@ AudioSourceSettings MusicSettings(AudioMixerGroup* output) {
 }  // namespace
 
 void Playlist::OnCreate() {
-    for (Deck& deck : decks_)
-        deck.source = &Owner().AddComponent<AudioSource>(MusicSettings(output_));
+    for (Deck& deck : decks_) deck.source = &Owner().AddComponent<AudioSource>(MusicSettings(output_));
 }
 
 void Playlist::OnDisable() {
@@ -33,13 +32,11 @@ void Playlist::OnDisable() {
 void Playlist::SetOutput(AudioMixerGroup* group) {
     output_ = group;
     for (Deck& deck : decks_)
-        if (deck.source)
-            deck.source->SetOutput(group);
+        if (deck.source) deck.source->SetOutput(group);
 }
 
 void Playlist::Play(int index) {
-    if (index < 0 || index >= static_cast<int>(clips_.size()) || !decks_[0].source)
-        return;
+    if (index < 0 || index >= static_cast<int>(clips_.size()) || !decks_[0].source) return;
     if (current_ < 0) {
         StartOnDeck(FreeDeck(), index, settings_.fadeInSeconds);
         return;
@@ -51,17 +48,14 @@ void Playlist::Play(int index) {
 
 int Playlist::FreeDeck() const {
     // Both busy only while two clips still fade out: the quieter one gives way.
-    if (!decks_[0].active)
-        return 0;
-    if (!decks_[1].active)
-        return 1;
+    if (!decks_[0].active) return 0;
+    if (!decks_[1].active) return 1;
     return EffectiveLevel(decks_[0]) <= EffectiveLevel(decks_[1]) ? 0 : 1;
 }
 
 void Playlist::Next() {
     const int count = static_cast<int>(clips_.size());
-    if (count == 0)
-        return;
+    if (count == 0) return;
     if (current_ < 0) {
         Play(0);
     } else if (index_ + 1 < count) {
@@ -75,8 +69,7 @@ void Playlist::Next() {
 
 void Playlist::Stop(bool fade) {
     for (Deck& deck : decks_)
-        if (deck.active)
-            FadeOut(deck, fade ? settings_.fadeOutSeconds : 0.f);
+        if (deck.active) FadeOut(deck, fade ? settings_.fadeOutSeconds : 0.f);
     current_ = -1;
 }
 
@@ -104,8 +97,7 @@ void Playlist::StartOnDeck(int deck, int index, float fadeSeconds) {
 }
 
 void Playlist::FadeOut(Deck& deck, float seconds) {
-    if (!deck.active)
-        return;
+    if (!deck.active) return;
     if (seconds <= 0.f) {
         deck.source->Stop();
         deck.active = false;
@@ -117,8 +109,7 @@ void Playlist::FadeOut(Deck& deck, float seconds) {
 }
 
 float Playlist::EffectiveLevel(const Deck& deck) const {
-    if (!deck.active)
-        return 0.f;
+    if (!deck.active) return 0.f;
     float level = deck.level;
     // Fade out toward the clip's natural end, unless the list plays it again at once.
     const AudioClipPtr& clip = deck.source->Clip();
@@ -130,27 +121,22 @@ float Playlist::EffectiveLevel(const Deck& deck) const {
 }
 
 void Playlist::StepDeck(Deck& deck, float deltaTime) {
-    if (!deck.active)
-        return;
+    if (!deck.active) return;
     deck.level = std::clamp(deck.level + deck.rate * deltaTime, 0.f, 1.f);
     if (deck.rate < 0.f && deck.level <= 0.f) {
         FadeOut(deck, 0.f);
         return;
     }
-    if (deck.rate > 0.f && deck.level >= 1.f)
-        deck.rate = 0.f;
+    if (deck.rate > 0.f && deck.level >= 1.f) deck.rate = 0.f;
     deck.source->SetVolume(settings_.volume * EffectiveLevel(deck));
 }
 
 void Playlist::OnFrame() {
     const float deltaTime = GetWorld().GetTime().unscaledDeltaTime;
-    for (Deck& deck : decks_)
-        StepDeck(deck, deltaTime);
-    if (current_ < 0)
-        return;
+    for (Deck& deck : decks_) StepDeck(deck, deltaTime);
+    if (current_ < 0) return;
     Deck& deck = decks_[static_cast<std::size_t>(current_)];
-    if (deck.active && deck.source->IsPlaying())
-        return;
+    if (deck.active && deck.source->IsPlaying()) return;
     // The current clip ran to its end: on to the next one.
     deck.active = false;
     const int count = static_cast<int>(clips_.size());

@@ -20,8 +20,7 @@ const SoundGroup* SoundGroupRegistry::Find(const std::string& name) const {
 
 std::optional<SoundVariation> SoundGroupRegistry::Pick(const std::string& name) {
     auto it = groups_.find(name);
-    if (it == groups_.end() || it->second.group.clips.empty())
-        return std::nullopt;
+    if (it == groups_.end() || it->second.group.clips.empty()) return std::nullopt;
     Entry& entry = it->second;
     const SoundGroup& group = entry.group;
     const int count = static_cast<int>(group.clips.size());
@@ -29,8 +28,7 @@ std::optional<SoundVariation> SoundGroupRegistry::Pick(const std::string& name) 
     if (group.avoidRepeat && count > 1 && entry.lastPick >= 0) {
         // Draw among the others, then step over the last one.
         pick = random_.Range(0, count - 1);
-        if (pick >= entry.lastPick)
-            ++pick;
+        if (pick >= entry.lastPick) ++pick;
     } else {
         pick = random_.Range(0, count);
     }
@@ -44,8 +42,7 @@ std::optional<SoundVariation> SoundGroupRegistry::Pick(const std::string& name) 
 
 bool SoundGroupRegistry::PlayOn(const std::string& name, AudioSource& source, float volumeScale) {
     const auto variation = Pick(name);
-    if (!variation || !variation->clip)
-        return false;
+    if (!variation || !variation->clip) return false;
     source.PlayOneShot(variation->clip, variation->volume * volumeScale, variation->pitch);
     return true;
 }

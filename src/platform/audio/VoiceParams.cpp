@@ -10,8 +10,7 @@ namespace {
 float DopplerShift(float level, const Vec3& position, const Vec3& velocity, const ListenerPose& listener) {
     const Vec3 toListener = listener.position - position;
     const float distance = math::Magnitude(toListener);
-    if (level <= 0.f || distance < 1e-4f)
-        return 1.f;
+    if (level <= 0.f || distance < 1e-4f) return 1.f;
     // Speeds along the line from source to listener, kept below the speed of sound.
     const float limit = SPEED_OF_SOUND / level * 0.99f;
     const float listenerSpeed = std::min(math::Dot(toListener, listener.velocity) / distance, limit);
@@ -29,10 +28,8 @@ Vec3 PanDirection(float pan) {
 float DistanceAttenuation(const AudioSourceSettings& settings, float distance) {
     const float near = std::max(settings.minDistance, 1e-3f);
     const float far = std::max(settings.maxDistance, near);
-    if (distance <= near)
-        return 1.f;
-    if (settings.rollOff == AudioRollOff::Linear)
-        return far > near ? std::clamp((far - distance) / (far - near), 0.f, 1.f) : 0.f;
+    if (distance <= near) return 1.f;
+    if (settings.rollOff == AudioRollOff::Linear) return far > near ? std::clamp((far - distance) / (far - near), 0.f, 1.f) : 0.f;
     return near / std::min(distance, far);
 }
 

@@ -22,8 +22,7 @@ std::uint16_t ReadU16(const unsigned char* p) {
 }
 
 void PutU32(std::vector<unsigned char>& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
 }
 void PutU16(std::vector<unsigned char>& out, std::uint16_t v) {
     out.push_back(static_cast<unsigned char>(v));
@@ -43,15 +42,12 @@ struct WavFormat {
 AudioClipPtr Decode(const std::string& name, const WavFormat& format, const unsigned char* data, std::size_t size, std::string& error) {
     if (format.format == FORMAT_PCM && format.bits == 16) {
         std::vector<std::int16_t> samples(size / 2);
-        for (std::size_t i = 0; i < samples.size(); ++i)
-            samples[i] = static_cast<std::int16_t>(ReadU16(data + 2 * i));
-        if (auto clip = AudioClip::FromPcm16(name, samples, format.channels, static_cast<int>(format.sampleRate)))
-            return clip;
+        for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::int16_t>(ReadU16(data + 2 * i));
+        if (auto clip = AudioClip::FromPcm16(name, samples, format.channels, static_cast<int>(format.sampleRate))) return clip;
     } else if (format.format == FORMAT_FLOAT && format.bits == 32) {
         std::vector<float> samples(size / 4);
         std::memcpy(samples.data(), data, samples.size() * 4);
-        if (auto clip = AudioClip::FromSamples(name, std::move(samples), format.channels, static_cast<int>(format.sampleRate)))
-            return clip;
+        if (auto clip = AudioClip::FromSamples(name, std::move(samples), format.channels, static_cast<int>(format.sampleRate))) return clip;
     }
     error = "unsupported sample format (16-bit integer or 32-bit float, mono or stereo)";
     return nullptr;
@@ -91,8 +87,7 @@ AudioClipPtr WavFile::Read(const std::string& path, std::string* error) {
         problem = "cannot be opened";
     else
         clip = Parse(std::filesystem::path(path).stem().string(), {std::istreambuf_iterator<char>(in), {}}, problem);
-    if (!clip && error)
-        *error = path + ": " + problem;
+    if (!clip && error) *error = path + ": " + problem;
     return clip;
 }
 

@@ -46,8 +46,7 @@ public:
     template <class T>
     Id Add(T* target, void (T::*method)(Args...)) {
         std::shared_ptr<const Lifetime> lifetime;
-        if constexpr (std::is_base_of_v<Object, T>)
-            lifetime = target->LifetimeToken();
+        if constexpr (std::is_base_of_v<Object, T>) lifetime = target->LifetimeToken();
         return AddEntry([target, method](Args... args) { (target->*method)(args...); }, target, MethodKey(method), std::move(lifetime));
     }
 
@@ -64,29 +63,25 @@ public:
 
     void Remove(Id id) {
         for (auto& entry : *entries_)
-            if (entry.id == id)
-                entry.removed = true;
+            if (entry.id == id) entry.removed = true;
         Compact();
     }
 
     /// Removes every handler bound to `target`, by member or by owner.
     void RemoveAll(const void* target) {
         for (auto& entry : *entries_)
-            if (entry.target == target)
-                entry.removed = true;
+            if (entry.target == target) entry.removed = true;
         Compact();
     }
 
     void Clear() {
-        for (auto& entry : *entries_)
-            entry.removed = true;
+        for (auto& entry : *entries_) entry.removed = true;
         Compact();
     }
 
     bool Empty() const {
         for (const auto& entry : *entries_)
-            if (!entry.removed)
-                return false;
+            if (!entry.removed) return false;
         return true;
     }
     bool HasHandlers() const { return !Empty(); }
@@ -126,8 +121,7 @@ private:
         // A unique address per distinct method pointer value, so that identity compares cheaply.
         static std::vector<std::pair<M, std::unique_ptr<char>>> keys;
         for (auto& [known, key] : keys)
-            if (known == method)
-                return key.get();
+            if (known == method) return key.get();
         keys.emplace_back(method, std::make_unique<char>());
         return keys.back().second.get();
     }
@@ -139,8 +133,7 @@ private:
     }
 
     void Compact() {
-        if (raising_ > 0)
-            return;
+        if (raising_ > 0) return;
         std::erase_if(*entries_, [](const Entry& entry) { return entry.removed || (entry.lifetime && !entry.lifetime->alive); });
     }
 

@@ -65,10 +65,8 @@ std::string Fraction(const DateTime& value, std::size_t count) {
 std::string Offset(int minutes, std::size_t count) {
     const char sign = minutes < 0 ? '-' : '+';
     const int magnitude = std::abs(minutes);
-    if (count == 1)
-        return fmt::format("{}{}", sign, magnitude / 60);
-    if (count == 2)
-        return fmt::format("{}{:02}", sign, magnitude / 60);
+    if (count == 1) return fmt::format("{}{}", sign, magnitude / 60);
+    if (count == 2) return fmt::format("{}{:02}", sign, magnitude / 60);
     return fmt::format("{}{:02}:{:02}", sign, magnitude / 60, magnitude % 60);
 }
 
@@ -104,8 +102,7 @@ void AppendField(std::string& out, const DateTime& value, char letter, std::size
             std::string digits = Fraction(value, count);
             digits.erase(digits.find_last_not_of('0') + 1);
             // With nothing to show, the point before the fraction goes too.
-            if (digits.empty() && !out.empty() && out.back() == '.')
-                out.pop_back();
+            if (digits.empty() && !out.empty() && out.back() == '.') out.pop_back();
             out += digits;
             break;
         }
@@ -139,8 +136,7 @@ void AppendPattern(std::string& out, const DateTime& value, std::string_view pat
             ++i;  // "%d" is the field d on its own
         } else if (IsField(c)) {
             std::size_t count = 1;
-            while (i + count < pattern.size() && pattern[i + count] == c)
-                ++count;
+            while (i + count < pattern.size() && pattern[i + count] == c) ++count;
             AppendField(out, value, c, count);
             i += count;
         } else {
@@ -153,12 +149,10 @@ void AppendPattern(std::string& out, const DateTime& value, std::string_view pat
 }  // namespace
 
 bool FormatDate(const DateTime& value, std::string_view format, std::string& out) {
-    if (format.empty())
-        format = "G";
+    if (format.empty()) format = "G";
     if (format.size() == 1) {
         const std::string_view pattern = StandardPattern(format[0]);
-        if (pattern.empty())
-            return false;
+        if (pattern.empty()) return false;
         format = pattern;
     }
     AppendPattern(out, value, format);

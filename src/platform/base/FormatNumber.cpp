@@ -48,12 +48,9 @@ Decimal ParseShortest(std::string text) {
 }
 
 Decimal ToDecimal(const FormatArg::Value& value) {
-    if (const auto* whole = std::get_if<std::int64_t>(&value))
-        return ParseShortest(fmt::format("{}", *whole));
-    if (const auto* whole = std::get_if<std::uint64_t>(&value))
-        return ParseShortest(fmt::format("{}", *whole));
-    if (const auto* single = std::get_if<float>(&value))
-        return ParseShortest(fmt::format("{}", *single));
+    if (const auto* whole = std::get_if<std::int64_t>(&value)) return ParseShortest(fmt::format("{}", *whole));
+    if (const auto* whole = std::get_if<std::uint64_t>(&value)) return ParseShortest(fmt::format("{}", *whole));
+    if (const auto* single = std::get_if<float>(&value)) return ParseShortest(fmt::format("{}", *single));
     return ParseShortest(fmt::format("{}", std::get<double>(value)));
 }
 
@@ -65,8 +62,7 @@ void ShiftPoint(Decimal& d, int places) {
         d.fraction.erase(0, static_cast<std::size_t>(places));
     } else if (places < 0) {
         const std::size_t count = static_cast<std::size_t>(-places);
-        if (d.integer.size() < count)
-            d.integer.insert(0, count - d.integer.size(), '0');
+        if (d.integer.size() < count) d.integer.insert(0, count - d.integer.size(), '0');
         d.fraction.insert(0, d.integer.substr(d.integer.size() - count));
         d.integer.erase(d.integer.size() - count);
     }
@@ -78,12 +74,10 @@ void RoundTo(Decimal& d, int digits) {
     const std::size_t keep = static_cast<std::size_t>(digits);
     const bool up = d.fraction.size() > keep && d.fraction[keep] >= '5';
     d.fraction.resize(keep, '0');
-    if (!up)
-        return;
+    if (!up) return;
     std::string all = d.integer + d.fraction;
     std::size_t i = all.size();
-    while (i > 0 && all[i - 1] == '9')
-        all[--i] = '0';
+    while (i > 0 && all[i - 1] == '9') all[--i] = '0';
     if (i == 0)
         all.insert(0, 1, '1');
     else
@@ -100,8 +94,7 @@ bool IsZero(const Decimal& d) {
 std::string Grouped(const std::string& digits) {
     std::string out;
     for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            out += ',';
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
         out += digits[i];
     }
     return out;
@@ -159,31 +152,25 @@ Layout Analyse(std::string_view section) {
         std::find_if(tokens.begin(), tokens.end(), [](const Token& t) { return t.kind == TokenKind::Point; }) - tokens.begin());
     std::optional<std::size_t> firstDigit, lastDigit;
     for (std::size_t i = 0; i < layout.point; ++i) {
-        if (!IsDigit(tokens[i]))
-            continue;
-        if (!firstDigit)
-            firstDigit = i;
+        if (!IsDigit(tokens[i])) continue;
+        if (!firstDigit) firstDigit = i;
         lastDigit = i;
         if (tokens[i].kind == TokenKind::Zero && layout.minInteger == 0)
             layout.minInteger = static_cast<int>(
                 std::count_if(tokens.begin() + static_cast<long>(i), tokens.begin() + static_cast<long>(layout.point), IsDigit));
     }
     for (std::size_t i = 0; i < tokens.size(); ++i) {
-        if (tokens[i].kind == TokenKind::Percent)
-            layout.scale += 2;
-        if (tokens[i].kind != TokenKind::Comma || i >= layout.point || !firstDigit)
-            continue;
+        if (tokens[i].kind == TokenKind::Percent) layout.scale += 2;
+        if (tokens[i].kind != TokenKind::Comma || i >= layout.point || !firstDigit) continue;
         if (i > *firstDigit && i < *lastDigit)
             layout.grouping = true;
         else if (i > *lastDigit)
             layout.scale -= 3;
     }
     for (std::size_t i = layout.point + 1; i < tokens.size(); ++i) {
-        if (!IsDigit(tokens[i]))
-            continue;
+        if (!IsDigit(tokens[i])) continue;
         ++layout.maxFraction;
-        if (tokens[i].kind == TokenKind::Zero)
-            layout.minFraction = layout.maxFraction;
+        if (tokens[i].kind == TokenKind::Zero) layout.minFraction = layout.maxFraction;
     }
     return layout;
 }
@@ -206,20 +193,17 @@ std::string IntegerPart(const Layout& layout, std::string digits) {
     std::size_t remaining = digits.size();
     int emitted = 0;
     const auto emitDigit = [&] {
-        if (layout.grouping && emitted > 0 && emitted % 3 == 0)
-            reversed += ',';
+        if (layout.grouping && emitted > 0 && emitted % 3 == 0) reversed += ',';
         reversed += digits[--remaining];
         ++emitted;
     };
     if (leftmost == end)
-        while (remaining > 0)
-            emitDigit();
+        while (remaining > 0) emitDigit();
     for (auto it = end; it != begin;) {
         --it;
         if (IsDigit(*it)) {
             if (it == leftmost)
-                while (remaining > 0)
-                    emitDigit();
+                while (remaining > 0) emitDigit();
             else if (remaining > 0)
                 emitDigit();
         } else if (it->kind == TokenKind::Literal) {
@@ -233,15 +217,13 @@ std::string IntegerPart(const Layout& layout, std::string digits) {
 
 std::string FractionPart(const Layout& layout, const std::string& digits) {
     std::size_t shown = digits.size();
-    while (shown > static_cast<std::size_t>(layout.minFraction) && digits[shown - 1] == '0')
-        --shown;
+    while (shown > static_cast<std::size_t>(layout.minFraction) && digits[shown - 1] == '0') --shown;
     std::string out = shown > 0 ? "." : "";
     std::size_t next = 0;
     for (std::size_t i = layout.point + 1; i < layout.tokens.size(); ++i) {
         const Token& token = layout.tokens[i];
         if (IsDigit(token)) {
-            if (next < shown)
-                out += digits[next];
+            if (next < shown) out += digits[next];
             ++next;
         } else if (token.kind == TokenKind::Literal) {
             out += token.text;
@@ -290,8 +272,7 @@ std::string Custom(const FormatArg::Value& value, std::string_view format) {
     }
     std::string out = (signShown && !IsZero(d)) ? "-" : "";
     out += IntegerPart(layout, d.integer);
-    if (layout.point < layout.tokens.size())
-        out += FractionPart(layout, d.fraction);
+    if (layout.point < layout.tokens.size()) out += FractionPart(layout, d.fraction);
     return out;
 }
 
@@ -302,8 +283,7 @@ std::string Fixed(Decimal d, int decimals, bool grouping) {
     std::string integer = d.integer.empty() ? "0" : d.integer;
     std::string out = (d.negative && !IsZero(d)) ? "-" : "";
     out += grouping ? Grouped(integer) : integer;
-    if (decimals > 0)
-        out += "." + d.fraction;
+    if (decimals > 0) out += "." + d.fraction;
     return out;
 }
 
@@ -325,12 +305,10 @@ double AsDouble(const FormatArg::Value& value) {
 // "E+03" reads as "E+003", with at least three exponent digits.
 std::string WidenExponent(std::string text) {
     const std::size_t e = text.find_first_of("eE");
-    if (e == std::string::npos || e + 1 >= text.size())
-        return text;
+    if (e == std::string::npos || e + 1 >= text.size()) return text;
     const std::size_t digits = e + 2;
     const std::size_t count = text.size() - digits;
-    if (count < 3)
-        text.insert(digits, 3 - count, '0');
+    if (count < 3) text.insert(digits, 3 - count, '0');
     return text;
 }
 
@@ -349,14 +327,12 @@ std::string Shortest(const FormatArg::Value& value) {
 }
 
 std::string NonFinite(double value) {
-    if (std::isnan(value))
-        return "NaN";
+    if (std::isnan(value)) return "NaN";
     return value < 0 ? "-Infinity" : "Infinity";
 }
 
 std::optional<std::string> Hex(const FormatArg::Value& value, bool upper, int width) {
-    if (IsFloating(value))
-        return std::nullopt;
+    if (IsFloating(value)) return std::nullopt;
     const std::uint64_t bits = std::holds_alternative<std::int64_t>(value) ? static_cast<std::uint64_t>(std::get<std::int64_t>(value))
                                                                            : std::get<std::uint64_t>(value);
     return upper ? fmt::format("{:0{}X}", bits, width) : fmt::format("{:0{}x}", bits, width);
@@ -369,8 +345,7 @@ std::optional<std::string> Standard(const FormatArg::Value& value, char letter, 
             RoundTo(d, 0);
             std::string digits = d.integer.empty() ? "0" : d.integer;
             const std::size_t width = static_cast<std::size_t>(count.value_or(1));
-            if (digits.size() < width)
-                digits.insert(0, width - digits.size(), '0');
+            if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
             return (d.negative && !IsZero(d) ? "-" : "") + digits;
         }
         case 'F':
@@ -389,8 +364,7 @@ std::optional<std::string> Standard(const FormatArg::Value& value, char letter, 
             return Hex(value, std::isupper(static_cast<unsigned char>(letter)) != 0, count.value_or(1));
         case 'G':
         case 'R':
-            if (count && *count > 0 && IsFloating(value))
-                return fmt::format("{:.{}G}", AsDouble(value), *count);
+            if (count && *count > 0 && IsFloating(value)) return fmt::format("{:.{}G}", AsDouble(value), *count);
             return Shortest(value);
         default:
             return std::nullopt;
@@ -399,15 +373,12 @@ std::optional<std::string> Standard(const FormatArg::Value& value, char letter, 
 
 // A standard format is one letter and an optional count of up to two digits.
 bool ParseStandard(std::string_view format, char& letter, std::optional<int>& count) {
-    if (format.empty() || format.size() > 3 || !std::isalpha(static_cast<unsigned char>(format[0])))
-        return false;
+    if (format.empty() || format.size() > 3 || !std::isalpha(static_cast<unsigned char>(format[0]))) return false;
     letter = format[0];
-    if (format.size() == 1)
-        return true;
+    if (format.size() == 1) return true;
     int parsed = 0;
     for (char c : format.substr(1)) {
-        if (!std::isdigit(static_cast<unsigned char>(c)))
-            return false;
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
         parsed = parsed * 10 + (c - '0');
     }
     count = parsed;
@@ -429,8 +400,7 @@ bool FormatNumber(const FormatArg::Value& value, std::string_view format, std::s
     std::optional<int> count;
     if (ParseStandard(format, letter, count)) {
         const auto text = Standard(value, letter, count);
-        if (!text)
-            return false;
+        if (!text) return false;
         out = *text;
         return true;
     }

@@ -63,12 +63,10 @@ std::string Readable(const char* symbol) {
     std::string text(symbol);
     const std::size_t open = text.find('(');
     const std::size_t plus = text.find('+', open);
-    if (open == std::string::npos || plus == std::string::npos || plus == open + 1)
-        return text;
+    if (open == std::string::npos || plus == std::string::npos || plus == open + 1) return text;
     int status = 0;
     char* name = abi::__cxa_demangle(text.substr(open + 1, plus - open - 1).c_str(), nullptr, nullptr, &status);
-    if (status == 0 && name)
-        text.replace(open + 1, plus - open - 1, name);
+    if (status == 0 && name) text.replace(open + 1, plus - open - 1, name);
     std::free(name);
     return text;
 }
@@ -79,8 +77,7 @@ std::string StackTrace() {
     void* frames[MAX_FRAMES];
     const int count = backtrace(frames, MAX_FRAMES);
     char** symbols = backtrace_symbols(frames, count);
-    if (symbols == nullptr)
-        return {};
+    if (symbols == nullptr) return {};
     std::string trace;
     for (int i = SKIPPED_FRAMES < count ? SKIPPED_FRAMES : 0; i < count; ++i) {
         trace += "  at ";
@@ -107,8 +104,7 @@ void Log::Write(LogLevel level, std::string_view text, const Object* context) {
     }
     for (const auto& listener : listeners) {
         std::lock_guard running(listener->running);
-        if (!listener->removed)
-            listener->call(message);
+        if (!listener->removed) listener->call(message);
     }
 }
 
@@ -129,8 +125,7 @@ void Log::RemoveListener(ListenerId id) {
     {
         std::lock_guard lock(state.mutex);
         auto found = std::find_if(state.listeners.begin(), state.listeners.end(), [id](const auto& entry) { return entry->id == id; });
-        if (found == state.listeners.end())
-            return;
+        if (found == state.listeners.end()) return;
         removed = *found;
         state.listeners.erase(found);
     }

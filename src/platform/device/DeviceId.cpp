@@ -28,13 +28,10 @@ bool DeviceId::IsValid(std::string_view id) {
 
 std::string DeviceId::Get(CredentialStore& store, std::string& error) {
     const std::optional<std::string> stored = store.Get(STORE_KEY);
-    if (stored.has_value() && IsValid(*stored))
-        return *stored;
-    if (stored.has_value())
-        Log::Warning("The stored device id is malformed; a new one is made");
+    if (stored.has_value() && IsValid(*stored)) return *stored;
+    if (stored.has_value()) Log::Warning("The stored device id is malformed; a new one is made");
     std::string id = MakeId();
-    if (!store.Set(STORE_KEY, id, error))
-        return {};
+    if (!store.Set(STORE_KEY, id, error)) return {};
     return id;
 }
 

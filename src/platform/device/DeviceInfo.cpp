@@ -30,8 +30,7 @@ constexpr std::string_view PLACEHOLDER_MODELS[] = {"To Be Filled By O.E.M.", "Sy
 
 std::string_view Trim(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos)
-        return {};
+    if (first == std::string_view::npos) return {};
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
@@ -40,8 +39,7 @@ std::string_view Trim(std::string_view text) {
 std::string_view LocaleFromEnvironment() {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(name);
-        if (value != nullptr && value[0] != '\0')
-            return value;
+        if (value != nullptr && value[0] != '\0') return value;
     }
     return {};
 }
@@ -63,8 +61,7 @@ std::string DeviceInfo::Model() {
 
 std::string DeviceInfo::OperatingSystem() {
     utsname names{};
-    if (uname(&names) != 0)
-        return PlatformName();
+    if (uname(&names) != 0) return PlatformName();
     return fmt::format("{} {} {}", names.sysname, names.release, names.machine);
 }
 
@@ -74,8 +71,7 @@ std::string DeviceInfo::LanguageName(std::string_view locale) {
     std::string lower(code);
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     for (const auto& [known, name] : LANGUAGES) {
-        if (lower == known)
-            return std::string(name);
+        if (lower == known) return std::string(name);
     }
     return DEFAULT_LANGUAGE;
 }

@@ -46,8 +46,7 @@ bool InstanceLock::Acquire(const std::filesystem::path& folder, std::string& err
 }
 
 void InstanceLock::Release() {
-    if (fd_ < 0)
-        return;
+    if (fd_ < 0) return;
     flock(fd_, LOCK_UN);
     close(fd_);
     fd_ = -1;

@@ -53,25 +53,21 @@ void Record(std::string_view url) {
     Recorded& recorded = Links();
     std::lock_guard lock(recorded.mutex);
     recorded.links.emplace_back(url);
-    if (recorded.links.size() > MAX_RECORDED)
-        recorded.links.pop_front();
+    if (recorded.links.size() > MAX_RECORDED) recorded.links.pop_front();
 }
 
 }  // namespace
 
 bool IsOpenableLink(std::string_view url) {
-    if (!std::all_of(url.begin(), url.end(), IsPlainPrintable))
-        return false;
+    if (!std::all_of(url.begin(), url.end(), IsPlainPrintable)) return false;
     return std::any_of(std::begin(SCHEMES), std::end(SCHEMES),
                        [url](std::string_view scheme) { return url.size() > scheme.size() && StartsWithIgnoringCase(url, scheme); });
 }
 
 bool OpenLink(std::string_view url) {
-    if (!IsOpenableLink(url))
-        return false;
+    if (!IsOpenableLink(url)) return false;
     Record(url);
-    if (ShouldOnlyRecord())
-        return true;
+    if (ShouldOnlyRecord()) return true;
     const std::string text(url);
     if (SDL_OpenURL(text.c_str()) != 0) {
         Log::Warning(fmt::format("Cannot open the link {}: {}", text, SDL_GetError()));

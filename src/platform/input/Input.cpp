@@ -45,8 +45,7 @@ void Input::Impl::BeginFrame() {
     pendingEnds.clear();
     down.reset();
     up.reset();
-    for (auto& [id, pressed] : padPressed)
-        pressed.reset();
+    for (auto& [id, pressed] : padPressed) pressed.reset();
     anyDown = false;
     text.clear();
     scroll = 0.f;
@@ -64,8 +63,7 @@ void Input::Impl::OnTouch(int fingerId, TouchPhase phase, Vec2 position) {
         anyDown = true;
         return;
     }
-    if (!touch || IsOver(touch->phase) || pendingEnds.contains(fingerId))
-        return;
+    if (!touch || IsOver(touch->phase) || pendingEnds.contains(fingerId)) return;
     const Vec2 step = position - touch->position;
     touch->deltaPosition += step;
     touch->position = position;
@@ -82,8 +80,7 @@ void Input::Impl::OnTouch(int fingerId, TouchPhase phase, Vec2 position) {
 }
 
 void Input::Impl::OnKey(Key key, bool isDown) {
-    if (!IsValid(key) || held[Index(key)] == isDown)
-        return;
+    if (!IsValid(key) || held[Index(key)] == isDown) return;
     held[Index(key)] = isDown;
     if (isDown) {
         down.set(Index(key));
@@ -95,16 +92,13 @@ void Input::Impl::OnKey(Key key, bool isDown) {
 
 void Input::Impl::OnMouseMove(Vec2 position) {
     mouse = position;
-    if (held[Index(Key::MouseLeft)])
-        OnTouch(0, TouchPhase::Moved, position);
+    if (held[Index(Key::MouseLeft)]) OnTouch(0, TouchPhase::Moved, position);
 }
 
 void Input::Impl::OnMouseButton(Key button, bool isDown) {
-    if (held[Index(button)] == isDown)
-        return;
+    if (held[Index(button)] == isDown) return;
     OnKey(button, isDown);
-    if (button == Key::MouseLeft)
-        OnTouch(0, isDown ? TouchPhase::Began : TouchPhase::Ended, mouse);
+    if (button == Key::MouseLeft) OnTouch(0, isDown ? TouchPhase::Began : TouchPhase::Ended, mouse);
 }
 
 void Input::Impl::OnText(const std::string& utf8) {
@@ -121,8 +115,7 @@ void Input::Impl::OnAcceleration(Vec3 g) {
 }
 
 void Input::Impl::OnController(int id, const std::string& name, bool connected) {
-    if ((FindController(id) != nullptr) == connected)
-        return;
+    if ((FindController(id) != nullptr) == connected) return;
     if (connected) {
         ControllerState state;
         state.id = id;
@@ -140,8 +133,7 @@ void Input::Impl::OnController(int id, const std::string& name, bool connected) 
 void Input::Impl::OnPadButton(int id, PadButton button, bool isDown) {
     ControllerState* controller = FindController(id);
     const int index = static_cast<int>(button);
-    if (!controller || index >= PAD_BUTTON_COUNT || controller->buttons[index] == isDown)
-        return;
+    if (!controller || index >= PAD_BUTTON_COUNT || controller->buttons[index] == isDown) return;
     controller->buttons[index] = isDown;
     if (isDown) {
         padPressed[id].set(index);
@@ -151,23 +143,19 @@ void Input::Impl::OnPadButton(int id, PadButton button, bool isDown) {
 
 void Input::Impl::OnPadAxis(int id, PadAxis axis, float value) {
     ControllerState* controller = FindController(id);
-    if (!controller || axis >= PadAxis::Count || std::isnan(value))
-        return;
+    if (!controller || axis >= PadAxis::Count || std::isnan(value)) return;
     value = std::clamp(value, IsTrigger(axis) ? 0.f : -1.f, 1.f);
     float& current = controller->axes[static_cast<int>(axis)];
     // Crossing the threshold is what counts, so a stick held over it does not
     // press again every frame.
-    if (std::abs(current) < AXIS_PRESS_THRESHOLD && std::abs(value) >= AXIS_PRESS_THRESHOLD)
-        anyDown = true;
+    if (std::abs(current) < AXIS_PRESS_THRESHOLD && std::abs(value) >= AXIS_PRESS_THRESHOLD) anyDown = true;
     current = value;
 }
 
 void Input::Impl::ReleaseAll() {
     for (int i = 0; i < KEY_COUNT; ++i)
-        if (held[i])
-            IsMouseButton(Key(i)) ? OnMouseButton(Key(i), false) : OnKey(Key(i), false);
-    for (const Touch& touch : std::vector<Touch>(touches))
-        OnTouch(touch.fingerId, TouchPhase::Cancelled, touch.position);
+        if (held[i]) IsMouseButton(Key(i)) ? OnMouseButton(Key(i), false) : OnKey(Key(i), false);
+    for (const Touch& touch : std::vector<Touch>(touches)) OnTouch(touch.fingerId, TouchPhase::Cancelled, touch.position);
     sdlFingers.clear();
     for (ControllerState& controller : controllers) {
         controller.buttons.fill(false);
@@ -189,8 +177,7 @@ ControllerState* Input::Impl::FindController(int id) {
 
 int Input::Impl::FreeFingerId() const {
     for (int id = 0;; ++id)
-        if (std::none_of(touches.begin(), touches.end(), [id](const Touch& t) { return t.fingerId == id; }))
-            return id;
+        if (std::none_of(touches.begin(), touches.end(), [id](const Touch& t) { return t.fingerId == id; })) return id;
 }
 
 // ---- public face ----
@@ -198,8 +185,7 @@ int Input::Impl::FreeFingerId() const {
 Input::Input() : impl_(std::make_unique<Impl>()) {}
 
 Input::~Input() {
-    if (currentInput == this)
-        currentInput = nullptr;
+    if (currentInput == this) currentInput = nullptr;
 }
 
 Input* Input::Current() {

@@ -63,12 +63,9 @@ struct Input::Impl::Sdl {
     static void OnMouseEvent(Impl& impl, const SDL_Event& event, IVec2 windowSize);
 
     ~Sdl() {
-        for (auto& [id, pad] : pads)
-            SDL_GameControllerClose(pad);
-        if (accelerometer)
-            SDL_SensorClose(accelerometer);
-        if (subsystems)
-            SDL_QuitSubSystem(subsystems);
+        for (auto& [id, pad] : pads) SDL_GameControllerClose(pad);
+        if (accelerometer) SDL_SensorClose(accelerometer);
+        if (subsystems) SDL_QuitSubSystem(subsystems);
     }
 };
 
@@ -76,8 +73,7 @@ Input::Impl::Impl() = default;
 Input::Impl::~Impl() = default;
 
 void Input::Impl::Sdl::OpenPad(Impl& impl, int deviceIndex) {
-    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER) || !SDL_IsGameController(deviceIndex))
-        return;
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER) || !SDL_IsGameController(deviceIndex)) return;
     SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
     if (!pad) {
         Log::Warning(fmt::format("Input: cannot open controller {}: {}", deviceIndex, SDL_GetError()));
@@ -102,11 +98,9 @@ void Input::Impl::Sdl::ClosePad(Impl& impl, int id) {
 }
 
 void Input::Impl::Sdl::OpenAccelerometer(Impl& impl) {
-    if (!SDL_WasInit(SDL_INIT_SENSOR))
-        return;
+    if (!SDL_WasInit(SDL_INIT_SENSOR)) return;
     for (int i = 0; i < SDL_NumSensors() && !impl.sdl->accelerometer; ++i) {
-        if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL)
-            continue;
+        if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
         impl.sdl->accelerometer = SDL_SensorOpen(i);
         if (impl.sdl->accelerometer) {
             impl.sdl->accelerometerId = SDL_SensorGetInstanceID(impl.sdl->accelerometer);
@@ -116,8 +110,7 @@ void Input::Impl::Sdl::OpenAccelerometer(Impl& impl) {
 }
 
 void Input::Impl::Sdl::OnFinger(Impl& impl, const SDL_TouchFingerEvent& finger, IVec2 windowSize) {
-    if (finger.touchId == SDL_MOUSE_TOUCHID)
-        return;  // SDL's copy of a mouse press, which we already have as finger 0
+    if (finger.touchId == SDL_MOUSE_TOUCHID) return;  // SDL's copy of a mouse press, which we already have as finger 0
     const Vec2 position{finger.x * static_cast<float>(windowSize.x), (1.f - finger.y) * static_cast<float>(windowSize.y)};
     const std::pair<std::int64_t, std::int64_t> key{finger.touchId, finger.fingerId};
     if (finger.type == SDL_FINGERDOWN) {
@@ -127,11 +120,9 @@ void Input::Impl::Sdl::OnFinger(Impl& impl, const SDL_TouchFingerEvent& finger, 
         return;
     }
     auto it = impl.sdlFingers.find(key);
-    if (it == impl.sdlFingers.end())
-        return;
+    if (it == impl.sdlFingers.end()) return;
     const int id = it->second;
-    if (finger.type == SDL_FINGERUP)
-        impl.sdlFingers.erase(it);
+    if (finger.type == SDL_FINGERUP) impl.sdlFingers.erase(it);
     impl.OnTouch(id, finger.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved, position);
 }
 
@@ -167,8 +158,7 @@ void Input::Impl::Sdl::OnMouseEvent(Impl& impl, const SDL_Event& event, IVec2 wi
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (event.button.which == SDL_TOUCH_MOUSEID || MouseKey(event.button.button) == Key::None)
-                break;
+            if (event.button.which == SDL_TOUCH_MOUSEID || MouseKey(event.button.button) == Key::None) break;
             impl.OnMouseMove(FromTopLeft(static_cast<float>(event.button.x), static_cast<float>(event.button.y), windowSize));
             impl.OnMouseButton(MouseKey(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
             break;
@@ -184,8 +174,7 @@ void Input::Impl::Sdl::OnMouseEvent(Impl& impl, const SDL_Event& event, IVec2 wi
 void Input::ProcessSdlEvent(const void* sdlEvent, IVec2 windowSize) {
     const SDL_Event& event = *static_cast<const SDL_Event*>(sdlEvent);
     Impl& impl = *impl_;
-    if (!impl.sdl)
-        impl.sdl = std::make_unique<Impl::Sdl>();
+    if (!impl.sdl) impl.sdl = std::make_unique<Impl::Sdl>();
     switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -206,8 +195,7 @@ void Input::ProcessSdlEvent(const void* sdlEvent, IVec2 windowSize) {
             break;
         case SDL_WINDOWEVENT:
             // Keys released while another window has focus never arrive here.
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-                impl.ReleaseAll();
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) impl.ReleaseAll();
             break;
         default:
             Impl::Sdl::OnMouseEvent(impl, event, windowSize);
@@ -222,19 +210,15 @@ void Input::ProcessSdlEvent(const void* sdlEvent, int windowHeight) {
     // Only finger positions, which SDL normalises, need the width.
     const bool finger = event.type == SDL_FINGERDOWN || event.type == SDL_FINGERMOTION || event.type == SDL_FINGERUP;
     SDL_Window* window = finger ? SDL_GetWindowFromID(event.tfinger.windowID) : nullptr;
-    if (finger && !window)
-        window = SDL_GetKeyboardFocus();
-    if (window)
-        SDL_GetWindowSize(window, &size.x, nullptr);
+    if (finger && !window) window = SDL_GetKeyboardFocus();
+    if (window) SDL_GetWindowSize(window, &size.x, nullptr);
     ProcessSdlEvent(sdlEvent, size);
 }
 
 void Input::OpenDevices() {
     Impl& impl = *impl_;
-    if (!impl.sdl)
-        impl.sdl = std::make_unique<Impl::Sdl>();
-    if (impl.sdl->opened)
-        return;
+    if (!impl.sdl) impl.sdl = std::make_unique<Impl::Sdl>();
+    if (impl.sdl->opened) return;
     impl.sdl->opened = true;
     const Uint32 wanted = SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR;
     const Uint32 missing = wanted & ~SDL_WasInit(wanted);
@@ -243,20 +227,17 @@ void Input::OpenDevices() {
     else if (missing)
         Log::Warning(fmt::format("Input: no controllers or sensors: {}", SDL_GetError()));
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))
-        for (int i = 0; i < SDL_NumJoysticks(); ++i)
-            Impl::Sdl::OpenPad(impl, i);
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) Impl::Sdl::OpenPad(impl, i);
     Impl::Sdl::OpenAccelerometer(impl);
 }
 
 void Input::Rumble(int controllerId, float low, float high, float seconds) {
     ControllerState* controller = impl_->FindController(controllerId);
-    if (!controller)
-        return;
+    if (!controller) return;
     controller->rumbleLow = Unit(low);
     controller->rumbleHigh = Unit(high);
     controller->rumbleSeconds = seconds > 0.f ? std::min(seconds, 60.f) : 0.f;
-    if (!impl_->sdl)
-        return;
+    if (!impl_->sdl) return;
     auto pad = impl_->sdl->pads.find(controllerId);
     if (pad != impl_->sdl->pads.end())
         SDL_GameControllerRumble(pad->second, static_cast<Uint16>(controller->rumbleLow * 0xFFFF),
@@ -266,14 +247,12 @@ void Input::Rumble(int controllerId, float low, float high, float seconds) {
 
 void Input::StartTextInput() {
     impl_->textActive = true;
-    if (SDL_WasInit(SDL_INIT_VIDEO))
-        SDL_StartTextInput();
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StartTextInput();
 }
 
 void Input::StopTextInput() {
     impl_->textActive = false;
-    if (SDL_WasInit(SDL_INIT_VIDEO))
-        SDL_StopTextInput();
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
 }
 
 }  // namespace platform

@@ -55,11 +55,9 @@ constexpr ScancodeKey SINGLES[] = {
 
 Key KeyFromScancode(int scancode) {
     for (const ScancodeRange& range : RANGES)
-        if (scancode >= range.first && scancode <= range.last)
-            return Key(static_cast<int>(range.firstKey) + (scancode - range.first));
+        if (scancode >= range.first && scancode <= range.last) return Key(static_cast<int>(range.firstKey) + (scancode - range.first));
     for (const ScancodeKey& single : SINGLES)
-        if (single.scancode == scancode)
-            return single.key;
+        if (single.scancode == scancode) return single.key;
     return Key::None;
 }
 

@@ -41,21 +41,16 @@ void Curve::AddKey(Key key) {
 }
 
 float Curve::Evaluate(float time) const {
-    if (keys_.empty())
-        return 0.f;
-    if (time <= keys_.front().time)
-        return keys_.front().value;
-    if (time >= keys_.back().time)
-        return keys_.back().value;
+    if (keys_.empty()) return 0.f;
+    if (time <= keys_.front().time) return keys_.front().value;
+    if (time >= keys_.back().time) return keys_.back().value;
     const auto next = std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Key& k) { return t < k.time; });
     const Key& a = *(next - 1);
     const Key& b = *next;
     const float span = b.time - a.time;
-    if (span <= 0.f)
-        return b.value;
+    if (span <= 0.f) return b.value;
     // An infinite tangent makes a step: the value holds until the next key.
-    if (!std::isfinite(a.outTangent) || !std::isfinite(b.inTangent))
-        return a.value;
+    if (!std::isfinite(a.outTangent) || !std::isfinite(b.inTangent)) return a.value;
     const float s = (time - a.time) / span;
     const float s2 = s * s;
     const float s3 = s2 * s;

@@ -43,14 +43,12 @@ float LerpAngle(float a, float b, float t) {
 }
 
 float Clamp(float value, float low, float high) {
-    if (value < low)
-        return low;
+    if (value < low) return low;
     return value > high ? high : value;
 }
 
 int Clamp(int value, int low, int high) {
-    if (value < low)
-        return low;
+    if (value < low) return low;
     return value > high ? high : value;
 }
 
@@ -73,14 +71,12 @@ float PingPong(float t, float length) {
 
 float DeltaAngle(float a, float b) {
     float delta = Repeat(b - a, 360.f);
-    if (delta > 180.f)
-        delta -= 360.f;
+    if (delta > 180.f) delta -= 360.f;
     return delta;
 }
 
 float MoveTowards(float current, float target, float maxDelta) {
-    if (std::fabs(target - current) <= maxDelta)
-        return target;
+    if (std::fabs(target - current) <= maxDelta) return target;
     return current + Sign(target - current) * maxDelta;
 }
 
@@ -131,8 +127,7 @@ Vec3 SmoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float s
 
 float RoundHalfEven(float value) {
     const float rounded = std::round(value);
-    if (std::fabs(value - std::trunc(value)) == 0.5f)
-        return 2.f * std::round(value * 0.5f);
+    if (std::fabs(value - std::trunc(value)) == 0.5f) return 2.f * std::round(value * 0.5f);
     return rounded;
 }
 
@@ -171,8 +166,7 @@ Vec3 Cross(const Vec3& a, const Vec3& b) {
 
 Vec3 Project(const Vec3& v, const Vec3& onNormal) {
     const float lengthSquared = SqrMagnitude(onNormal);
-    if (lengthSquared < EPSILON)
-        return Vec3(0.f);
+    if (lengthSquared < EPSILON) return Vec3(0.f);
     return onNormal * (Dot(v, onNormal) / lengthSquared);
 }
 
@@ -182,8 +176,7 @@ Vec3 ProjectOnPlane(const Vec3& v, const Vec3& planeNormal) {
 
 float Angle(const Vec3& from, const Vec3& to) {
     const float denominator = std::sqrt(SqrMagnitude(from) * SqrMagnitude(to));
-    if (denominator < 1e-15f)
-        return 0.f;
+    if (denominator < 1e-15f) return 0.f;
     return std::acos(Clamp(Dot(from, to) / denominator, -1.f, 1.f)) * RAD_TO_DEG;
 }
 
@@ -193,23 +186,20 @@ float SignedAngle(const Vec3& from, const Vec3& to, const Vec3& axis) {
 
 Vec3 ClampMagnitude(const Vec3& v, float maxLength) {
     const float lengthSquared = SqrMagnitude(v);
-    if (lengthSquared <= maxLength * maxLength)
-        return v;
+    if (lengthSquared <= maxLength * maxLength) return v;
     return v * (maxLength / std::sqrt(lengthSquared));
 }
 
 Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta) {
     const Vec3 toTarget = target - current;
     const float distance = Magnitude(toTarget);
-    if (distance <= maxDelta || distance == 0.f)
-        return target;
+    if (distance <= maxDelta || distance == 0.f) return target;
     return current + toTarget / distance * maxDelta;
 }
 
 Quat AngleAxis(float degrees, const Vec3& axis) {
     const Vec3 unit = Normalize(axis);
-    if (unit == Vec3(0.f))
-        return Identity();
+    if (unit == Vec3(0.f)) return Identity();
     return glm::angleAxis(degrees * DEG_TO_RAD, unit);
 }
 
@@ -225,8 +215,7 @@ namespace {
 
 float WrapDegrees(double degrees) {
     float wrapped = static_cast<float>(std::fmod(degrees, 360.0));
-    if (wrapped < 0.f)
-        wrapped += 360.f;
+    if (wrapped < 0.f) wrapped += 360.f;
     // No 360 from rounding, and no -0 for a plain zero.
     return (wrapped >= 360.f || wrapped == 0.f) ? 0.f : wrapped;
 }
@@ -254,11 +243,9 @@ Vec3 EulerAngles(const Quat& rotation) {
 
 Quat LookRotation(const Vec3& forward, const Vec3& up) {
     const Vec3 z = Normalize(forward);
-    if (z == Vec3(0.f))
-        return Identity();
+    if (z == Vec3(0.f)) return Identity();
     const Vec3 x = Normalize(Cross(up, z));
-    if (x == Vec3(0.f))
-        return FromToRotation(FORWARD, z);  // up is parallel to forward: any roll will do
+    if (x == Vec3(0.f)) return FromToRotation(FORWARD, z);  // up is parallel to forward: any roll will do
     const Vec3 y = Cross(z, x);
     return glm::normalize(glm::quat_cast(glm::mat3(x, y, z)));
 }
@@ -266,8 +253,7 @@ Quat LookRotation(const Vec3& forward, const Vec3& up) {
 Quat FromToRotation(const Vec3& from, const Vec3& to) {
     const Vec3 a = Normalize(from);
     const Vec3 b = Normalize(to);
-    if (a == Vec3(0.f) || b == Vec3(0.f))
-        return Identity();
+    if (a == Vec3(0.f) || b == Vec3(0.f)) return Identity();
     return glm::rotation(a, b);
 }
 
@@ -277,8 +263,7 @@ Quat Slerp(const Quat& a, const Quat& b, float t) {
 
 Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees) {
     const float angle = Angle(from, to);
-    if (angle == 0.f)
-        return to;
+    if (angle == 0.f) return to;
     return glm::slerp(from, to, std::min(1.f, maxDegrees / angle));
 }
 

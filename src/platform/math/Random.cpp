@@ -7,15 +7,13 @@
 namespace platform {
 
 int Random::Range(int low, int high) {
-    if (low >= high)
-        return low;
+    if (low >= high) return low;
     // Done by hand rather than by a standard distribution so that a seed gives the same
     // numbers with every standard library.
     const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(high) - low);
     const std::uint64_t limit = (std::uint64_t{1} << 32) - (std::uint64_t{1} << 32) % span;
     std::uint64_t draw = engine_();
-    while (draw >= limit)
-        draw = engine_();
+    while (draw >= limit) draw = engine_();
     return static_cast<int>(low + static_cast<std::int64_t>(draw % span));
 }
 

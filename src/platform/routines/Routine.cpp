@@ -6,16 +6,14 @@ namespace platform {
 
 Routine& Routine::operator=(Routine&& other) noexcept {
     if (this != &other) {
-        if (handle_)
-            handle_.destroy();
+        if (handle_) handle_.destroy();
         handle_ = std::exchange(other.handle_, nullptr);
     }
     return *this;
 }
 
 Routine::~Routine() {
-    if (handle_)
-        handle_.destroy();
+    if (handle_) handle_.destroy();
 }
 
 void Routine::await_suspend(std::coroutine_handle<promise_type> awaiting) noexcept {
@@ -27,8 +25,7 @@ void Routine::await_suspend(std::coroutine_handle<promise_type> awaiting) noexce
 }
 
 void Routine::await_resume() const {
-    if (handle_ && handle_.promise().exception)
-        std::rethrow_exception(handle_.promise().exception);
+    if (handle_ && handle_.promise().exception) std::rethrow_exception(handle_.promise().exception);
 }
 
 bool RoutineHandle::IsRunning() const {

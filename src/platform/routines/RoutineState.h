@@ -15,8 +15,7 @@ struct RoutineState {
     RoutineState(const RoutineState&) = delete;
     RoutineState& operator=(const RoutineState&) = delete;
     ~RoutineState() {
-        if (root)
-            root.destroy();
+        if (root) root.destroy();
     }
 
     Routine::Handle root;  ///< outermost coroutine frame, owned here

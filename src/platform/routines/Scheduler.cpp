@@ -11,8 +11,7 @@ namespace platform {
 namespace {
 
 Routine::Handle Leaf(Routine::Handle root) {
-    while (root.promise().child)
-        root = root.promise().child;
+    while (root.promise().child) root = root.promise().child;
     return root;
 }
 
@@ -36,13 +35,11 @@ struct Scheduler::Impl {
     const Time& Now() const { return clock ? *clock : last; }
 
     RoutineHandle Start(const Object* owner, Routine routine) {
-        if (!routine.Valid() || (owner && !owner->IsAlive()))
-            return {};
+        if (!routine.Valid() || (owner && !owner->IsAlive())) return {};
         auto state = std::make_shared<RoutineState>();
         state->root = routine.Release();
         state->owner = owner;
-        if (owner)
-            state->ownerLifetime = owner->LifetimeToken();
+        if (owner) state->ownerLifetime = owner->LifetimeToken();
         routines.push_back(state);
         RoutineHandle handle(state);
         Advance(state);
@@ -54,8 +51,7 @@ struct Scheduler::Impl {
     // call stack, in which case the step in progress ends it at its next wait.
     static void Stop(RoutineState& state) {
         state.running = false;
-        if (!state.inStep && state.root)
-            std::exchange(state.root, nullptr).destroy();
+        if (!state.inStep && state.root) std::exchange(state.root, nullptr).destroy();
     }
 
     void Advance(const std::shared_ptr<RoutineState>& keep) {
@@ -69,8 +65,7 @@ struct Scheduler::Impl {
         Resume(Leaf(state.root));
         state.inStep = false;
         if (!state.running || state.root.done()) {
-            if (state.running && state.root.promise().exception)
-                Report(state.root.promise().exception);
+            if (state.running && state.root.promise().exception) Report(state.root.promise().exception);
             Stop(state);
             return;
         }
@@ -89,13 +84,11 @@ struct Scheduler::Impl {
             routine.resume();
             auto& promise = routine.promise();
             if (!routine.done()) {
-                if (!promise.child)
-                    return;
+                if (!promise.child) return;
                 routine = promise.child;
                 continue;
             }
-            if (!promise.parent)
-                return;
+            if (!promise.parent) return;
             routine = promise.parent;
             routine.promise().child = nullptr;
         }
@@ -113,10 +106,8 @@ struct Scheduler::Impl {
 
     static bool Ready(RoutineState& state, const Time& time, bool physics) {
         auto& promise = Leaf(state.root).promise();
-        if (promise.wait.kind == Wait::Kind::PhysicsStep)
-            return physics && state.lastPhysicsStep != time.physicsStepCount;
-        if (physics || state.lastFrameStep == time.frameCount)
-            return false;
+        if (promise.wait.kind == Wait::Kind::PhysicsStep) return physics && state.lastPhysicsStep != time.physicsStepCount;
+        if (physics || state.lastFrameStep == time.frameCount) return false;
         switch (promise.wait.kind) {
             case Wait::Kind::Frame:
                 return true;
@@ -132,14 +123,12 @@ struct Scheduler::Impl {
     }
 
     void Tick(const Time& time, bool physics) {
-        if (!clock)
-            last = time;
+        if (!clock) last = time;
         ++iterating;
         const std::size_t count = routines.size();
         for (std::size_t i = 0; i < count; ++i) {
             auto state = routines[i];
-            if (!state->running || state->inStep)
-                continue;
+            if (!state->running || state->inStep) continue;
             if (state->ownerLifetime && !state->ownerLifetime->alive) {
                 Stop(*state);
                 continue;
@@ -151,16 +140,14 @@ struct Scheduler::Impl {
                 Report(std::current_exception());
                 Stop(*state);
             }
-            if (ready)
-                Advance(state);
+            if (ready) Advance(state);
         }
         --iterating;
         Sweep();
     }
 
     void Sweep() {
-        if (iterating == 0)
-            std::erase_if(routines, [](const auto& state) { return !state->running; });
+        if (iterating == 0) std::erase_if(routines, [](const auto& state) { return !state->running; });
     }
 
     template <class Match>
@@ -168,8 +155,7 @@ struct Scheduler::Impl {
         ++iterating;
         for (std::size_t i = 0; i < routines.size(); ++i) {
             auto state = routines[i];
-            if (state->running && match(*state))
-                Stop(*state);
+            if (state->running && match(*state)) Stop(*state);
         }
         --iterating;
         Sweep();
@@ -184,8 +170,7 @@ Scheduler::Scheduler(const Time& clock) : Scheduler() {
 
 Scheduler::~Scheduler() {
     // A routine's locals may start another routine as they go.
-    for (int pass = 0; pass < 4 && RunningCount() > 0; ++pass)
-        KillEverything();
+    for (int pass = 0; pass < 4 && RunningCount() > 0; ++pass) KillEverything();
 }
 
 RoutineHandle Scheduler::Run(const Object& owner, Routine routine) {
@@ -198,8 +183,7 @@ RoutineHandle Scheduler::Run(Routine routine) {
 
 void Scheduler::Kill(const RoutineHandle& handle) {
     auto state = handle.State();
-    if (!state || !state->running)
-        return;
+    if (!state || !state->running) return;
     Impl::Stop(*state);
     impl_->Sweep();
 }

@@ -31,11 +31,9 @@ const std::string& Component::Name() const {
 }
 
 void Component::SetEnabled(bool enabled) {
-    if (enabled_ == enabled)
-        return;
+    if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (owner_)
-        GetWorld().impl_->UpdateEnabled(*this);
+    if (owner_) GetWorld().impl_->UpdateEnabled(*this);
 }
 
 bool Component::IsActiveAndEnabled() const {
@@ -49,22 +47,18 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     }
     std::erase_if(routines_, [](const auto& state) { return state.expired(); });
     RoutineHandle handle = GetWorld().GetScheduler().Run(*this, std::move(routine));
-    if (auto state = handle.State())
-        routines_.push_back(state);
+    if (auto state = handle.State()) routines_.push_back(state);
     return handle;
 }
 
 void Component::StopRoutine(RoutineHandle& handle) {
-    if (owner_)
-        GetWorld().GetScheduler().Kill(handle);
+    if (owner_) GetWorld().GetScheduler().Kill(handle);
     handle.Reset();
 }
 
 void Component::StopAllRoutines() {
-    if (!owner_)
-        return;
-    for (const auto& state : std::exchange(routines_, {}))
-        GetWorld().GetScheduler().Kill(RoutineHandle(state.lock()));
+    if (!owner_) return;
+    for (const auto& state : std::exchange(routines_, {})) GetWorld().GetScheduler().Kill(RoutineHandle(state.lock()));
 }
 
 // The default steps take the component out of their lists (see the class contract).

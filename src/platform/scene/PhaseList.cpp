@@ -37,14 +37,12 @@ void PhaseList::RemoveAll(const std::unordered_set<const Component*>& components
 }
 
 void PhaseList::Settle() {
-    if (walking_ > 0)
-        return;
+    if (walking_ > 0) return;
     if (holes_) {
         std::erase_if(entries_, [](const Entry& entry) { return entry.component == nullptr; });
         holes_ = false;
     }
-    for (const Entry& entry : std::exchange(pending_, {}))
-        Add(entry.component, entry.order, entry.sequence);
+    for (const Entry& entry : std::exchange(pending_, {})) Add(entry.component, entry.order, entry.sequence);
 }
 
 }  // namespace platform

@@ -8,8 +8,7 @@ Scene::~Scene() {
     // Objects are destroyed through the world, with their destruction steps,
     // before a scene goes; this only releases memory left at teardown.
     roots_.clear();
-    while (!objects_.empty())
-        objects_.pop_back();
+    while (!objects_.empty()) objects_.pop_back();
 }
 
 std::vector<SceneObject*> Scene::RootObjects() const {

@@ -11,8 +11,7 @@ SceneObject::SceneObject(World& world, std::string name) : world_(world), name_(
 
 SceneObject::~SceneObject() {
     // Last added goes first, while the object itself is still whole.
-    while (!components_.empty())
-        components_.pop_back();
+    while (!components_.empty()) components_.pop_back();
 }
 
 void SceneObject::SetLayer(int layer) {
@@ -25,39 +24,33 @@ void SceneObject::SetLayer(int layer) {
 
 void SceneObject::SetLayerRecursively(int layer) {
     SetLayer(layer);
-    for (SceneObject* child : children_)
-        child->SetLayerRecursively(layer);
+    for (SceneObject* child : children_) child->SetLayerRecursively(layer);
 }
 
 bool SceneObject::ActiveInHierarchy() const {
     for (const SceneObject* object = this; object; object = object->parent_)
-        if (!object->activeSelf_)
-            return false;
+        if (!object->activeSelf_) return false;
     return true;
 }
 
 void SceneObject::SetActive(bool active) {
-    if (activeSelf_ == active)
-        return;
+    if (activeSelf_ == active) return;
     const bool wasActive = ActiveInHierarchy();
     activeSelf_ = active;
     PropagateActivity(wasActive);
 }
 
 void SceneObject::PropagateActivity(bool wasActive) {
-    if (ActiveInHierarchy() == wasActive)
-        return;
+    if (ActiveInHierarchy() == wasActive) return;
     std::vector<Handle<Component>> affected;
     VisitDepthFirst(true, [&](const SceneObject& object) {
-        for (const auto& component : object.components_)
-            affected.emplace_back(component.get());
+        for (const auto& component : object.components_) affected.emplace_back(component.get());
         return true;
     });
     // Steps run by these changes may change activity again; each component
     // follows the state it finds when its turn comes.
     for (auto& component : affected)
-        if (component)
-            world_.impl_->UpdateEnabled(*component);
+        if (component) world_.impl_->UpdateEnabled(*component);
 }
 
 std::vector<SceneObject*>& SceneObject::Siblings() {
@@ -65,8 +58,7 @@ std::vector<SceneObject*>& SceneObject::Siblings() {
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
-    if (parent == parent_)
-        return;
+    if (parent == parent_) return;
     for (const SceneObject* above = parent; above; above = above->parent_)
         if (above == this) {
             Log::Error("'" + name_ + "' cannot be moved below itself");
@@ -79,8 +71,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
 
     std::erase(Siblings(), this);
     parent_ = parent;
-    if (parent && parent->scene_ != scene_)
-        world_.impl_->MoveToScene(*this, *parent->scene_);
+    if (parent && parent->scene_ != scene_) world_.impl_->MoveToScene(*this, *parent->scene_);
     Siblings().push_back(this);
 
     if (keepWorldPose) {
@@ -129,18 +120,15 @@ SceneObject* SceneObject::FindChild(const std::string& nameOrPath) const {
 
 SceneObject* SceneObject::FindDescendant(const std::string& name) const {
     for (SceneObject* child : children_) {
-        if (child->name_ == name)
-            return child;
-        if (SceneObject* found = child->FindDescendant(name))
-            return found;
+        if (child->name_ == name) return child;
+        if (SceneObject* found = child->FindDescendant(name)) return found;
     }
     return nullptr;
 }
 
 SceneObject* SceneObject::Root() {
     SceneObject* root = this;
-    while (root->parent_)
-        root = root->parent_;
+    while (root->parent_) root = root->parent_;
     return root;
 }
 

@@ -73,16 +73,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& component : components_)
-            if (auto* found = dynamic_cast<T*>(component.get()); found && !component->destroyRequested_)
-                return found;
+            if (auto* found = dynamic_cast<T*>(component.get()); found && !component->destroyRequested_) return found;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> result;
         for (const auto& component : components_)
-            if (auto* found = dynamic_cast<T*>(component.get()); found && !component->destroyRequested_)
-                result.push_back(found);
+            if (auto* found = dynamic_cast<T*>(component.get()); found && !component->destroyRequested_) result.push_back(found);
         return result;
     }
     /// Self first, then children depth first in sibling order.
@@ -90,8 +88,7 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const {
         T* found = nullptr;
         VisitDepthFirst(includeInactive, [&](const SceneObject& object) {
-            if (!found)
-                found = object.GetComponent<T>();
+            if (!found) found = object.GetComponent<T>();
             return found == nullptr;
         });
         return found;
@@ -100,8 +97,7 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> result;
         VisitDepthFirst(includeInactive, [&](const SceneObject& object) {
-            for (T* component : object.GetComponents<T>())
-                result.push_back(component);
+            for (T* component : object.GetComponents<T>()) result.push_back(component);
             return true;
         });
         return result;
@@ -109,8 +105,7 @@ public:
     template <class T>
     T* GetComponentInParent() const {
         for (const SceneObject* object = this; object; object = object->parent_)
-            if (T* found = object->GetComponent<T>())
-                return found;
+            if (T* found = object->GetComponent<T>()) return found;
         return nullptr;
     }
 
@@ -121,13 +116,10 @@ public:
     /// `visit` returns false to stop the walk.
     template <class F>
     bool VisitDepthFirst(bool includeInactive, F&& visit) const {
-        if (!includeInactive && !activeSelf_)
-            return true;
-        if (!visit(*this))
-            return false;
+        if (!includeInactive && !activeSelf_) return true;
+        if (!visit(*this)) return false;
         for (const SceneObject* child : children_)
-            if (!child->VisitDepthFirst(includeInactive, visit))
-                return false;
+            if (!child->VisitDepthFirst(includeInactive, visit)) return false;
         return true;
     }
 

@@ -147,13 +147,11 @@ void Transform::RotateAround(const Vec3& point, const Vec3& axis, float degrees)
 
 void Transform::LookAt(const Vec3& target, const Vec3& up) {
     const Vec3 direction = target - Position();
-    if (math::SqrMagnitude(direction) > 0.f)
-        SetRotation(math::LookRotation(direction, up));
+    if (math::SqrMagnitude(direction) > 0.f) SetRotation(math::LookRotation(direction, up));
 }
 
 void Transform::AddListener(TransformListener* listener) {
-    if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
-        listeners_.push_back(listener);
+    if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) listeners_.push_back(listener);
 }
 
 void Transform::RemoveListener(TransformListener* listener) {
@@ -168,19 +166,16 @@ void Transform::Changed() {
 // The cache is dropped eagerly down the tree and rebuilt lazily on the next read.
 void Transform::MarkSubtreeDirty() {
     dirty_ = true;
-    for (SceneObject* child : owner_.Children())
-        child->GetTransform().MarkSubtreeDirty();
+    for (SceneObject* child : owner_.Children()) child->GetTransform().MarkSubtreeDirty();
 }
 
 void Transform::NotifySubtree() {
     // A listener may remove itself or another one while being told.
     const auto listeners = listeners_;
     for (TransformListener* listener : listeners)
-        if (std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end())
-            listener->OnTransformChanged();
+        if (std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end()) listener->OnTransformChanged();
     const auto children = owner_.Children();
-    for (SceneObject* child : children)
-        child->GetTransform().NotifySubtree();
+    for (SceneObject* child : children) child->GetTransform().NotifySubtree();
 }
 
 }  // namespace platform

@@ -32,21 +32,17 @@ World::World(RealClock clock)
     first->loaded_ = true;
     active_ = first.get();
     impl_->scenes.push_back(std::move(first));
-    if (!current)
-        current = this;
+    if (!current) current = this;
 }
 
 World::~World() {
     Quit();
     // Objects made after an earlier quit still get their destruction steps.
-    for (Scene* scene : impl_->AllScenes())
-        impl_->UnloadScene(*scene);
+    for (Scene* scene : impl_->AllScenes()) impl_->UnloadScene(*scene);
     scheduler_->KillEverything();
     services_.clear();
-    while (!serviceOrder_.empty())
-        serviceOrder_.pop_back();
-    if (current == this)
-        current = nullptr;
+    while (!serviceOrder_.empty()) serviceOrder_.pop_back();
+    if (current == this) current = nullptr;
 }
 
 World* World::Current() {
@@ -54,8 +50,7 @@ World* World::Current() {
 }
 
 void World::SetTimeScale(float scale) {
-    if (std::isfinite(scale))
-        time_.timeScale = std::max(scale, 0.f);
+    if (std::isfinite(scale)) time_.timeScale = std::max(scale, 0.f);
 }
 
 void World::Step() {
@@ -74,8 +69,7 @@ void World::Step(float realSeconds) {
     current = this;
     core.stepping = true;
     AdvanceTime(realSeconds);
-    if (core.building == 0 && (!core.build.objects.empty() || !core.build.components.empty()))
-        core.FlushBuild();
+    if (core.building == 0 && (!core.build.objects.empty() || !core.build.components.empty())) core.FlushBuild();
     RunPhysicsSteps();  // first frames of newly enabled components run ahead of each step
     core.RunFirstFrames();
     core.Dispatch(Phase::Frame, &Component::OnFrame, "OnFrame");
@@ -84,8 +78,7 @@ void World::Step(float realSeconds) {
     WorldCore::Guard("A handler of frameEnded", [&] { frameEnded.Raise(); });
     core.EndOfFrame();
     core.stepping = false;
-    if (core.quitDeferred)
-        QuitNow();
+    if (core.quitDeferred) QuitNow();
 }
 
 void World::AdvanceTime(float realSeconds) {
@@ -124,16 +117,14 @@ void World::RunPhysicsSteps() {
 }
 
 void World::SetApplicationPaused(bool paused) {
-    if (paused == applicationPaused_)
-        return;
+    if (paused == applicationPaused_) return;
     applicationPaused_ = paused;
     impl_->NotifyAll([paused](Component& component) { component.OnApplicationPause(paused); }, "OnApplicationPause");
 }
 
 void World::Quit() {
     quitRequested_ = true;
-    if (quitDone_)
-        return;
+    if (quitDone_) return;
     if (impl_->stepping) {
         impl_->quitDeferred = true;
         return;
@@ -142,19 +133,16 @@ void World::Quit() {
 }
 
 void World::QuitNow() {
-    if (quitDone_)
-        return;
+    if (quitDone_) return;
     quitDone_ = true;
     quitRequested_ = true;
     WorldCore& core = *impl_;
     core.quitDeferred = false;
     core.NotifyAll([](Component& component) { component.OnApplicationQuit(); }, "OnApplicationQuit");
     core.pendingLoad.reset();
-    for (auto& load : std::exchange(core.asyncLoads, {}))
-        load->cancelled_ = true;
+    for (auto& load : std::exchange(core.asyncLoads, {})) load->cancelled_ = true;
     core.delayed.clear();
-    for (Scene* scene : core.AllScenes())
-        core.UnloadScene(*scene);
+    for (Scene* scene : core.AllScenes()) core.UnloadScene(*scene);
     scheduler_->KillEverything();
 }
 

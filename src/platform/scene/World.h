@@ -160,8 +160,7 @@ public:
     /// `T(World&)` and destroyed after every object, in reverse order of making.
     template <class T>
     T& GetService() {
-        if (auto it = services_.find(typeid(T)); it != services_.end())
-            return *static_cast<T*>(it->second.get());
+        if (auto it = services_.find(typeid(T)); it != services_.end()) return *static_cast<T*>(it->second.get());
         auto service = std::make_shared<T>(*this);
         T& result = *service;
         services_.emplace(typeid(T), service);

@@ -27,8 +27,7 @@ std::string TypeName(const Component& component) {
 std::vector<Component*> ComponentsBelow(const SceneObject& root) {
     std::vector<Component*> result;
     root.VisitDepthFirst(true, [&](const SceneObject& object) {
-        for (const auto& component : object.Components())
-            result.push_back(component.get());
+        for (const auto& component : object.Components()) result.push_back(component.get());
         return true;
     });
     return result;
@@ -76,8 +75,7 @@ void WorldCore::Create(Component& component) {
 }
 
 void WorldCore::UpdateEnabled(Component& component) {
-    if (!component.created_)
-        return;
+    if (!component.created_) return;
     const bool should = component.enabled_ && component.owner_->ActiveInHierarchy();
     if (should && !component.enabledCalled_ && !component.destroyRequested_)
         Enable(component);
@@ -108,8 +106,7 @@ void WorldCore::RunFirstFrames() {
         component->started_ = true;
         if (!(component->skippedPhases_ & Bit(Phase::FirstFrame))) {
             Guard(*component, "OnFirstFrame", [&] { component->OnFirstFrame(); });
-            if (component->skippedPhases_ & Bit(Phase::FirstFrame))
-                skippedByType[typeid(*component)] |= Bit(Phase::FirstFrame);
+            if (component->skippedPhases_ & Bit(Phase::FirstFrame)) skippedByType[typeid(*component)] |= Bit(Phase::FirstFrame);
         }
         return false;
     });
@@ -118,8 +115,7 @@ void WorldCore::RunFirstFrames() {
 void WorldCore::Dispatch(Phase phase, void (Component::*step)(), const char* name) {
     const unsigned bit = Bit(phase);
     phases[static_cast<std::size_t>(phase)].Walk([&](Component* component) {
-        if (!component->started_ || !component->enabledCalled_ || component->destroyRequested_)
-            return true;
+        if (!component->started_ || !component->enabledCalled_ || component->destroyRequested_) return true;
         Guard(*component, name, [&] { (component->*step)(); });
         if (component->skippedPhases_ & bit) {
             skippedByType[typeid(*component)] |= bit;
@@ -134,16 +130,13 @@ void WorldCore::NotifyAll(const std::function<void(Component&)>& notify, const c
     for (Scene* scene : AllScenes())
         for (SceneObject* root : scene->roots_)
             for (Component* component : ComponentsBelow(*root))
-                if (component->created_ && !component->destroyRequested_)
-                    everyone.emplace_back(component);
+                if (component->created_ && !component->destroyRequested_) everyone.emplace_back(component);
     for (auto& component : everyone)
-        if (component)
-            Guard(*component, name, [&] { notify(*component); });
+        if (component) Guard(*component, name, [&] { notify(*component); });
 }
 
 void WorldCore::EndBuild() {
-    if (--building == 0)
-        FlushBuild();
+    if (--building == 0) FlushBuild();
 }
 
 // Creation for a whole build: every object exists, so each OnCreate can find
@@ -161,37 +154,29 @@ void WorldCore::FlushBuild() {
     };
     for (SceneObject* object : batch.objects)
         if (!object->parent_ || !built.contains(object->parent_))
-            for (Component* component : ComponentsBelow(*object))
-                take(component);
-    for (Component* component : batch.components)
-        take(component);
-    for (Component* component : order)
-        Create(*component);
-    for (Component* component : order)
-        UpdateEnabled(*component);
+            for (Component* component : ComponentsBelow(*object)) take(component);
+    for (Component* component : batch.components) take(component);
+    for (Component* component : order) Create(*component);
+    for (Component* component : order) UpdateEnabled(*component);
 }
 
 void WorldCore::EndOfFrame() {
     const double now = world.GetTime().time;
     std::vector<Handle<SceneObject>> due;
     std::erase_if(delayed, [&](DelayedDestroy& entry) {
-        if (entry.object && entry.due > now)
-            return false;
-        if (entry.object)
-            due.push_back(entry.object);
+        if (entry.object && entry.due > now) return false;
+        if (entry.object) due.push_back(entry.object);
         return true;
     });
     for (auto& object : due)
-        if (object)
-            RequestDestroy(*object);
+        if (object) RequestDestroy(*object);
     DrainDestroyQueues();
     AdvanceLoads();
 }
 
 std::vector<Scene*> WorldCore::AllScenes() const {
     std::vector<Scene*> result;
-    for (const auto& scene : scenes)
-        result.push_back(scene.get());
+    for (const auto& scene : scenes) result.push_back(scene.get());
     result.push_back(&world.PersistentScene());
     return result;
 }

@@ -18,21 +18,17 @@ void WorldCore::Index(Component& component) {
             query.types.push_back(type);
             interested.push_back(&query);
         }
-    for (TypeQuery* query : interested)
-        query->dirty = true;
+    for (TypeQuery* query : interested) query->dirty = true;
 }
 
 void WorldCore::UnindexAll(const std::unordered_set<const Component*>& components) {
     std::unordered_set<std::type_index> types;
-    for (const Component* component : components)
-        types.insert(typeid(*component));
+    for (const Component* component : components) types.insert(typeid(*component));
     for (const std::type_index& type : types) {
         auto it = byType.find(type);
-        if (it == byType.end())
-            continue;
+        if (it == byType.end()) continue;
         if (std::erase_if(it->second, [&](const Component* component) { return components.contains(component); }) > 0)
-            for (TypeQuery* query : queriesByType[type])
-                query->dirty = true;
+            for (TypeQuery* query : queriesByType[type]) query->dirty = true;
     }
 }
 
@@ -42,8 +38,7 @@ const std::vector<Component*>& WorldCore::Candidates(std::type_index type, bool 
     if (fresh) {
         query.matches = matches;
         for (auto& [concrete, components] : byType) {
-            if (components.empty())
-                continue;  // tried when one of them next appears
+            if (components.empty()) continue;  // tried when one of them next appears
             query.tested.insert(concrete);
             if (matches(components.front())) {
                 query.types.push_back(concrete);

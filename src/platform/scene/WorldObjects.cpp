@@ -10,8 +10,7 @@ SceneObject& World::CreateObject(const std::string& name, Scene* scene) {
     object.scene_ = &target;
     target.objects_.push_back(std::move(owned));
     target.roots_.push_back(&object);
-    if (impl_->building > 0)
-        impl_->build.objects.push_back(&object);
+    if (impl_->building > 0) impl_->build.objects.push_back(&object);
     return object;
 }
 
@@ -23,8 +22,7 @@ SceneObject& World::CreateObject(const std::string& name, SceneObject& parent) {
     object.parent_ = &parent;
     target.objects_.push_back(std::move(owned));
     parent.children_.push_back(&object);
-    if (impl_->building > 0)
-        impl_->build.objects.push_back(&object);
+    if (impl_->building > 0) impl_->build.objects.push_back(&object);
     return object;
 }
 
@@ -32,8 +30,7 @@ SceneObject& World::Instantiate(const Template& source, const Vec3& position, co
     impl_->BeginBuild();
     const std::string name = source.name + "(Clone)";
     SceneObject& root = parent ? CreateObject(name, *parent) : CreateObject(name);
-    if (source.build)
-        WorldCore::Guard("Building template '" + source.name + "'", [&] { source.build(root); });
+    if (source.build) WorldCore::Guard("Building template '" + source.name + "'", [&] { source.build(root); });
     // After the build, which may pose its own root, and before any creation step.
     root.GetTransform().SetPositionAndRotation(position, rotation);
     impl_->EndBuild();
@@ -74,8 +71,7 @@ SceneObject* World::FindObject(const std::string& name) const {
         for (SceneObject* root : scene->roots_)
             if (!found)
                 root->VisitDepthFirst(false, [&](const SceneObject& object) {
-                    if (object.Name() == name && !object.destroyRequested_)
-                        found = const_cast<SceneObject*>(&object);
+                    if (object.Name() == name && !object.destroyRequested_) found = const_cast<SceneObject*>(&object);
                     return found == nullptr;
                 });
     return found;
@@ -91,8 +87,7 @@ std::vector<SceneObject*> World::FindAllWithTag(const std::string& tag) const {
     for (Scene* scene : impl_->AllScenes())
         for (SceneObject* root : scene->roots_)
             root->VisitDepthFirst(false, [&](const SceneObject& object) {
-                if (object.CompareTag(tag) && !object.destroyRequested_)
-                    result.push_back(const_cast<SceneObject*>(&object));
+                if (object.CompareTag(tag) && !object.destroyRequested_) result.push_back(const_cast<SceneObject*>(&object));
                 return true;
             });
     return result;

@@ -25,8 +25,7 @@ void World::LoadScene(const std::string& name) {
         return;
     }
     impl_->pendingLoad = name;
-    for (auto& load : std::exchange(impl_->asyncLoads, {}))
-        load->cancelled_ = true;
+    for (auto& load : std::exchange(impl_->asyncLoads, {})) load->cancelled_ = true;
 }
 
 std::shared_ptr<SceneLoad> World::LoadSceneAsync(const std::string& name) {
@@ -42,8 +41,7 @@ std::shared_ptr<SceneLoad> World::LoadSceneAsync(const std::string& name) {
 
 std::vector<Scene*> World::LoadedScenes() const {
     std::vector<Scene*> result;
-    for (const auto& scene : impl_->scenes)
-        result.push_back(scene.get());
+    for (const auto& scene : impl_->scenes) result.push_back(scene.get());
     return result;
 }
 
@@ -55,14 +53,12 @@ void WorldCore::AdvanceLoads() {
         ReplaceScenes(name);
         return;
     }
-    if (asyncLoads.empty())
-        return;
+    if (asyncLoads.empty()) return;
     auto load = asyncLoads.front();
     load->framesWaited_ = std::min(load->framesWaited_ + 1, LOAD_FRAMES);
     load->progress_ = load->framesWaited_ >= LOAD_FRAMES ? LOAD_HOLD_PROGRESS
                                                          : LOAD_HOLD_PROGRESS * static_cast<float>(load->framesWaited_) / LOAD_FRAMES;
-    if (load->framesWaited_ < LOAD_FRAMES || !load->allowActivation_)
-        return;
+    if (load->framesWaited_ < LOAD_FRAMES || !load->allowActivation_) return;
     asyncLoads.erase(asyncLoads.begin());
     ReplaceScenes(load->sceneName_);
     load->progress_ = 1.f;
@@ -83,8 +79,7 @@ void WorldCore::ReplaceScenes(const std::string& name) {
     Scene* previous = world.active_;
     std::vector<std::unique_ptr<Scene>> old = std::move(scenes);
     scenes.clear();
-    for (auto& scene : old)
-        UnloadScene(*scene);
+    for (auto& scene : old) UnloadScene(*scene);
 
     auto owned = std::make_unique<Scene>(world, name, entry.buildIndex);
     Scene& scene = *owned;
@@ -100,8 +95,7 @@ void WorldCore::ReplaceScenes(const std::string& name) {
 
 void WorldCore::MoveToScene(SceneObject& root, Scene& target) {
     Scene& source = *root.scene_;
-    if (&source == &target)
-        return;
+    if (&source == &target) return;
     std::unordered_set<SceneObject*> moving;
     root.VisitDepthFirst(true, [&](const SceneObject& object) {
         moving.insert(const_cast<SceneObject*>(&object));
@@ -118,8 +112,7 @@ void WorldCore::MoveToScene(SceneObject& root, Scene& target) {
 void SceneObject::KeepAcrossLoads() {
     SceneObject& root = *Root();
     Scene& persistent = world_.PersistentScene();
-    if (root.scene_ == &persistent)
-        return;
+    if (root.scene_ == &persistent) return;
     std::erase(root.scene_->roots_, &root);
     world_.impl_->MoveToScene(root, persistent);
     persistent.roots_.push_back(&root);

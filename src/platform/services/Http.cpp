@@ -35,17 +35,14 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 }
 
 std::string_view Trim(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
     return text;
 }
 
 /// Why this address cannot be fetched, or empty when it can.
 std::string AddressProblem(const std::string& url) {
-    if (url.empty())
-        return "no address configured";
+    if (url.empty()) return "no address configured";
     CURLU* parsed = curl_url();
     std::string problem;
     if (const CURLUcode code = curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0); code != CURLUE_OK) {
@@ -74,8 +71,7 @@ struct Transfer {
     char errorText[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
-        if (easy)
-            curl_easy_cleanup(easy);
+        if (easy) curl_easy_cleanup(easy);
         curl_slist_free_all(headerList);
     }
 };
@@ -149,8 +145,7 @@ void Describe(Transfer& transfer, CURLcode result) {
     curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
     HttpResponse& response = transfer.response;
     response.status = static_cast<int>(status);
-    if (result == CURLE_OK)
-        return;
+    if (result == CURLE_OK) return;
     response.timedOut = result == CURLE_OPERATION_TIMEDOUT;
     if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED)
         response.error = fmt::format("reply larger than {} bytes", transfer.maxBodySize);
@@ -162,8 +157,7 @@ void Describe(Transfer& transfer, CURLcode result) {
 
 std::optional<std::string_view> HttpResponse::Header(std::string_view name) const {
     for (const auto& [key, value] : headers)
-        if (EqualsNoCase(key, name))
-            return value;
+        if (EqualsNoCase(key, name)) return value;
     return std::nullopt;
 }
 
@@ -193,8 +187,7 @@ struct HttpClient::Impl {
     }
 
     void Detach(Transfer& transfer) {
-        if (transfer.attached)
-            curl_multi_remove_handle(multi, transfer.easy);
+        if (transfer.attached) curl_multi_remove_handle(multi, transfer.easy);
         transfer.attached = false;
     }
 
@@ -203,8 +196,7 @@ struct HttpClient::Impl {
         curl_multi_perform(multi, &running);
         int left = 0;
         while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
-            if (message->msg != CURLMSG_DONE)
-                continue;
+            if (message->msg != CURLMSG_DONE) continue;
             const CURLcode result = message->data.result;  // the message dies with the detach below
             char* owner = nullptr;
             curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
@@ -219,8 +211,7 @@ struct HttpClient::Impl {
         // Callbacks may send or cancel, which changes both containers.
         for (const HttpRequestId id : std::exchange(ready, {})) {
             auto it = transfers.find(id);
-            if (it == transfers.end())
-                continue;  // cancelled
+            if (it == transfers.end()) continue;  // cancelled
             std::unique_ptr<Transfer> transfer = std::move(it->second);
             transfers.erase(it);
             Call(*transfer);
@@ -228,8 +219,7 @@ struct HttpClient::Impl {
     }
 
     static void Call(const Transfer& transfer) {
-        if (!transfer.request.onDone)
-            return;
+        if (!transfer.request.onDone) return;
         try {
             transfer.request.onDone(transfer.response);
         } catch (const std::exception& e) {
@@ -247,8 +237,7 @@ HttpClient::HttpClient(HttpSettings settings) : impl_(std::make_unique<Impl>()) 
 }
 
 HttpClient::~HttpClient() {
-    for (auto& [id, transfer] : impl_->transfers)
-        impl_->Detach(*transfer);
+    for (auto& [id, transfer] : impl_->transfers) impl_->Detach(*transfer);
     impl_->transfers.clear();
     curl_multi_cleanup(impl_->multi);
 }
@@ -271,8 +260,7 @@ void HttpClient::Poll() {
 
 bool HttpClient::Cancel(HttpRequestId id) {
     auto it = impl_->transfers.find(id);
-    if (it == impl_->transfers.end())
-        return false;
+    if (it == impl_->transfers.end()) return false;
     impl_->Detach(*it->second);
     impl_->transfers.erase(it);
     return true;
@@ -283,8 +271,7 @@ std::size_t HttpClient::PendingCount() const {
 }
 
 void HttpClient::Wait(float maxSeconds) {
-    if (impl_->transfers.empty() || !impl_->ready.empty())
-        return;
+    if (impl_->transfers.empty() || !impl_->ready.empty()) return;
     curl_multi_poll(impl_->multi, nullptr, 0, static_cast<int>(Milliseconds(maxSeconds)), nullptr);
 }
 
@@ -303,8 +290,7 @@ HttpResponse Fetch(HttpRequest request, HttpSettings settings) {
     client.Send(std::move(request));
     while (!result) {
         client.Poll();
-        if (!result)
-            client.Wait(WAIT_STEP);
+        if (!result) client.Wait(WAIT_STEP);
     }
     return *result;
 }

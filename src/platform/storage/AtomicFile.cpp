@@ -35,11 +35,9 @@ std::string RandomSuffix() {
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
+        if (written < 0 && errno == EINTR) continue;
         if (written <= 0) {
-            if (written == 0)
-                errno = EIO;
+            if (written == 0) errno = EIO;
             return false;
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
@@ -52,8 +50,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 // place all the same, so that is not a failure of the save.
 void SyncFolder(const std::filesystem::path& folder) {
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
+    if (fd < 0) return;
     fsync(fd);
     close(fd);
 }
@@ -63,8 +60,7 @@ int CreateTemporary(const std::filesystem::path& path, std::filesystem::path& te
         temporary = path;
         temporary += std::string(TEMPORARY_MARK) + RandomSuffix();
         const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
+        if (fd >= 0 || errno != EEXIST) return fd;
     }
     errno = EEXIST;
     return -1;
@@ -81,13 +77,10 @@ std::string Timestamp() {
 
 // Renames without ever replacing `to`; false with EEXIST when it is taken.
 bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
     // File systems without the flag: a hard link fails on an existing name too.
-    if (link(from.c_str(), to.c_str()) != 0)
-        return false;
+    if (link(from.c_str(), to.c_str()) != 0) return false;
     unlink(from.c_str());
     return true;
 }
@@ -137,15 +130,13 @@ bool ReadFile(const std::filesystem::path& path, std::string& bytes, std::string
     char buffer[64 * 1024];
     for (;;) {
         const ssize_t count = read(fd, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR)
-            continue;
+        if (count < 0 && errno == EINTR) continue;
         if (count < 0) {
             error = fmt::format("Cannot read {}: {}", path.string(), std::strerror(errno));
             close(fd);
             return false;
         }
-        if (count == 0)
-            break;
+        if (count == 0) break;
         bytes.append(buffer, static_cast<std::size_t>(count));
     }
     close(fd);
@@ -165,8 +156,7 @@ std::filesystem::path MoveAside(const std::filesystem::path& path, std::string& 
             SyncFolder(FolderOf(path));
             return target;
         }
-        if (errno != EEXIST)
-            break;
+        if (errno != EEXIST) break;
     }
     error = fmt::format("Cannot move the damaged file {} aside: {}", path.string(), std::strerror(errno));
     return {};
@@ -176,8 +166,7 @@ void RemoveStaleTemporaries(const std::filesystem::path& path) {
     const std::string prefix = path.filename().string() + std::string(TEMPORARY_MARK);
     std::error_code failure;
     for (const auto& entry : std::filesystem::directory_iterator(FolderOf(path), failure)) {
-        if (entry.path().filename().string().starts_with(prefix))
-            std::filesystem::remove(entry.path(), failure);
+        if (entry.path().filename().string().starts_with(prefix)) std::filesystem::remove(entry.path(), failure);
     }
 }
 

@@ -18,8 +18,7 @@ constexpr std::size_t MAX_FEED = std::numeric_limits<uInt>::max();
 constexpr int VARIANT = sodium_base64_VARIANT_ORIGINAL;  // padded, with '+' and '/'
 
 void Feed(z_stream& stream, std::string_view& input) {
-    if (stream.avail_in != 0 || input.empty())
-        return;
+    if (stream.avail_in != 0 || input.empty()) return;
     const std::size_t count = std::min(input.size(), MAX_FEED);
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
     stream.avail_in = static_cast<uInt>(count);
@@ -28,8 +27,7 @@ void Feed(z_stream& stream, std::string_view& input) {
 
 std::string Compress(std::string_view input, int window) {
     z_stream stream{};
-    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, window, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        throw std::bad_alloc();
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, window, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::bad_alloc();
     std::string output;
     int status = Z_OK;
     while (status != Z_STREAM_END) {
@@ -76,8 +74,7 @@ bool Decompress(std::string_view input, int window, std::size_t maxSize, std::st
     }
     const bool trailing = status == Z_STREAM_END && (stream.avail_in != 0 || !input.empty());
     inflateEnd(&stream);
-    if (trailing)
-        error = "The compressed data has bytes after its end";
+    if (trailing) error = "The compressed data has bytes after its end";
     if (status != Z_STREAM_END || trailing) {
         output.clear();
         return false;
@@ -120,8 +117,7 @@ bool Base64Decode(std::string_view text, std::string& bytes) {
                                          nullptr, &size, &end, VARIANT);
     // Given an end pointer the decoder stops quietly at the first bad character, so
     // the whole text must have been read.
-    if (status != 0 || end != text.data() + text.size())
-        return false;
+    if (status != 0 || end != text.data() + text.size()) return false;
     decoded.resize(size);
     bytes = std::move(decoded);
     return true;

@@ -43,8 +43,7 @@ uLong WriteStream(voidpf, voidpf stream, const void* buffer, uLong size) {
         memory.failed = true;
         return 0;
     }
-    if (memory.target->size() < memory.position + size)
-        memory.target->resize(memory.position + size);
+    if (memory.target->size() < memory.position + size) memory.target->resize(memory.position + size);
     std::memcpy(memory.target->data() + memory.position, buffer, size);
     memory.position += size;
     return size;
@@ -57,8 +56,7 @@ ZPOS64_T TellStream(voidpf, voidpf stream) {
 long SeekStream(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
     auto& memory = *static_cast<MemoryStream*>(stream);
     const std::size_t base = origin == ZLIB_FILEFUNC_SEEK_SET ? 0 : origin == ZLIB_FILEFUNC_SEEK_CUR ? memory.position : memory.Size();
-    if (offset > memory.Size() - std::min(base, memory.Size()) && memory.target == nullptr)
-        return -1;
+    if (offset > memory.Size() - std::min(base, memory.Size()) && memory.target == nullptr) return -1;
     memory.position = base + offset;
     return 0;
 }
@@ -116,8 +114,7 @@ public:
         zip_ = unzOpen2_64(nullptr, &hooks);
     }
     ~Reader() {
-        if (zip_ != nullptr)
-            unzClose(zip_);
+        if (zip_ != nullptr) unzClose(zip_);
     }
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
@@ -131,11 +128,9 @@ private:
 
 bool CurrentEntry(unzFile zip, ZipEntryInfo& entry) {
     unz_file_info64 info{};
-    if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
-        return false;
+    if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
     std::string name(info.size_filename, '\0');
-    if (unzGetCurrentFileInfo64(zip, &info, name.data(), static_cast<uLong>(name.size()), nullptr, 0, nullptr, 0) != UNZ_OK)
-        return false;
+    if (unzGetCurrentFileInfo64(zip, &info, name.data(), static_cast<uLong>(name.size()), nullptr, 0, nullptr, 0) != UNZ_OK) return false;
     entry = {std::move(name), info.uncompressed_size};
     return true;
 }
@@ -164,17 +159,14 @@ bool ReadCurrent(unzFile zip, std::size_t maxSize, std::string& bytes, std::stri
 }  // namespace
 
 bool MakeZip(const std::vector<ZipEntry>& entries, std::string& archive, std::string& error) {
-    if (!CheckNames(entries, error))
-        return false;
+    if (!CheckNames(entries, error)) return false;
     std::string built;
     MemoryStream memory{&built};
     zlib_filefunc64_def hooks = Hooks(memory);
     zipFile zip = zipOpen2_64(nullptr, APPEND_STATUS_CREATE, nullptr, &hooks);
     bool ok = zip != nullptr;
-    for (std::size_t i = 0; ok && i < entries.size(); ++i)
-        ok = AddEntry(zip, entries[i]);
-    if (zip != nullptr && zipClose(zip, nullptr) != ZIP_OK)
-        ok = false;
+    for (std::size_t i = 0; ok && i < entries.size(); ++i) ok = AddEntry(zip, entries[i]);
+    if (zip != nullptr && zipClose(zip, nullptr) != ZIP_OK) ok = false;
     if (!ok || memory.failed) {
         error = "Cannot build the zip archive";
         return false;
@@ -194,13 +186,11 @@ bool ListZip(std::string_view archive, std::vector<ZipEntryInfo>& entries, std::
     int status = reader.Get() != nullptr ? unzGoToFirstFile(reader.Get()) : UNZ_BADZIPFILE;
     while (status == UNZ_OK) {
         ZipEntryInfo entry;
-        if (!CurrentEntry(reader.Get(), entry))
-            break;
+        if (!CurrentEntry(reader.Get(), entry)) break;
         entries.push_back(std::move(entry));
         status = unzGoToNextFile(reader.Get());
     }
-    if (status == UNZ_END_OF_LIST_OF_FILE)
-        return true;
+    if (status == UNZ_END_OF_LIST_OF_FILE) return true;
     entries.clear();
     error = "The zip archive is damaged";
     return false;

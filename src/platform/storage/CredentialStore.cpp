@@ -33,8 +33,7 @@ struct Wiped {
 };
 
 void WipeSecrets(Secrets& secrets) {
-    for (auto& [name, secret] : secrets)
-        sodium_memzero(secret.data(), secret.size());
+    for (auto& [name, secret] : secrets) sodium_memzero(secret.data(), secret.size());
     secrets.clear();
 }
 
@@ -61,8 +60,7 @@ bool ReadKey(const std::filesystem::path& keyFile, Key& key, bool& found, std::s
     found = false;
     const int fd = open(keyFile.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT)
-            return true;
+        if (errno == ENOENT) return true;
         error = fmt::format("Cannot open the key file {}: {}", keyFile.string(), std::strerror(errno));
         return false;
     }
@@ -78,8 +76,7 @@ bool ReadKey(const std::filesystem::path& keyFile, Key& key, bool& found, std::s
         return true;
     }
     const std::filesystem::path aside = MoveAside(keyFile, error);
-    if (aside.empty())
-        return false;
+    if (aside.empty()) return false;
     Log::Warning(fmt::format("The key file {} is damaged; it was moved to {} and a new key is made", keyFile.string(), aside.string()));
     return true;
 }
@@ -92,8 +89,7 @@ bool CreateKey(const std::filesystem::path& keyFile, Key& key, std::string& erro
 
 // Secrets are byte strings in CBOR, so any bytes survive, not only UTF-8.
 bool Unseal(std::string_view sealed, const Key& key, Secrets& secrets) {
-    if (sealed.size() < HEADER_SIZE + crypto_secretbox_MACBYTES || !sealed.starts_with(MAGIC))
-        return false;
+    if (sealed.size() < HEADER_SIZE + crypto_secretbox_MACBYTES || !sealed.starts_with(MAGIC)) return false;
     const auto* nonce = reinterpret_cast<const unsigned char*>(sealed.data() + MAGIC.size());
     const auto* cipher = reinterpret_cast<const unsigned char*>(sealed.data() + HEADER_SIZE);
     const std::size_t cipherSize = sealed.size() - HEADER_SIZE;
@@ -101,11 +97,9 @@ bool Unseal(std::string_view sealed, const Key& key, Secrets& secrets) {
     if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.bytes.data()), cipher, cipherSize, nonce, key.data()) != 0)
         return false;
     const Json root = Json::from_cbor(plain.bytes, true, false);
-    if (!root.is_object())
-        return false;
+    if (!root.is_object()) return false;
     for (const auto& [name, value] : root.items()) {
-        if (!value.is_binary())
-            return false;
+        if (!value.is_binary()) return false;
         const auto& bytes = value.get_binary();
         secrets.emplace(name, std::string(bytes.begin(), bytes.end()));
     }
@@ -114,11 +108,9 @@ bool Unseal(std::string_view sealed, const Key& key, Secrets& secrets) {
 
 std::string Seal(const Secrets& secrets, const Key& key) {
     Json root = Json::object();
-    for (const auto& [name, secret] : secrets)
-        root[name] = Json::binary(std::vector<std::uint8_t>(secret.begin(), secret.end()));
+    for (const auto& [name, secret] : secrets) root[name] = Json::binary(std::vector<std::uint8_t>(secret.begin(), secret.end()));
     std::vector<std::uint8_t> plain = Json::to_cbor(root);
-    for (auto& [name, value] : root.items())
-        sodium_memzero(value.get_binary().data(), value.get_binary().size());
+    for (auto& [name, value] : root.items()) sodium_memzero(value.get_binary().data(), value.get_binary().size());
 
     std::string sealed(HEADER_SIZE + crypto_secretbox_MACBYTES + plain.size(), '\0');
     std::memcpy(sealed.data(), MAGIC.data(), MAGIC.size());
@@ -148,27 +140,23 @@ std::unique_ptr<CredentialStore> CredentialStore::Open(const std::filesystem::pa
     const bool ready = ReadKey(keyFile, key, found, error) && (found || CreateKey(keyFile, key, error));
     std::unique_ptr<CredentialStore> store(ready ? new CredentialStore(storeFile, key) : nullptr);
     sodium_memzero(key.data(), key.size());
-    if (store != nullptr && !store->Load(error))
-        store.reset();
+    if (store != nullptr && !store->Load(error)) store.reset();
     return store;
 }
 
 bool CredentialStore::Load(std::string& error) {
-    if (!FileExists(storeFile_))
-        return true;
+    if (!FileExists(storeFile_)) return true;
     Wiped sealed;
     std::string problem;
     if (ReadFile(storeFile_, sealed.bytes, problem)) {
-        if (Unseal(sealed.bytes, key_, secrets_))
-            return true;
+        if (Unseal(sealed.bytes, key_, secrets_)) return true;
         problem = "it cannot be opened with this device's key: it is damaged, altered or sealed under another key";
     }
     WipeSecrets(secrets_);
     // Saving over it would destroy secrets that might yet be recovered, so a
     // store that cannot be moved aside cannot be used at all.
     const std::filesystem::path aside = MoveAside(storeFile_, error);
-    if (aside.empty())
-        return false;
+    if (aside.empty()) return false;
     Log::Warning(fmt::format("The credential store {} is unreadable ({}); it was moved to {} and the store starts empty",
                              storeFile_.string(), problem, aside.string()));
     return true;
@@ -181,8 +169,7 @@ bool CredentialStore::Save(const Secrets& secrets, std::string& error) const {
 
 std::optional<std::string> CredentialStore::Get(std::string_view key) const {
     const auto found = secrets_.find(key);
-    if (found == secrets_.end())
-        return std::nullopt;
+    if (found == secrets_.end()) return std::nullopt;
     return found->second;
 }
 
@@ -190,20 +177,17 @@ bool CredentialStore::Set(std::string_view key, std::string_view secret, std::st
     Secrets changed = secrets_;
     changed[std::string(key)] = std::string(secret);
     const bool saved = Save(changed, error);
-    if (saved)
-        std::swap(changed, secrets_);
+    if (saved) std::swap(changed, secrets_);
     WipeSecrets(changed);
     return saved;
 }
 
 bool CredentialStore::Erase(std::string_view key, std::string& error) {
-    if (secrets_.find(key) == secrets_.end())
-        return true;
+    if (secrets_.find(key) == secrets_.end()) return true;
     Secrets changed = secrets_;
     changed.erase(changed.find(key));
     const bool saved = Save(changed, error);
-    if (saved)
-        std::swap(changed, secrets_);
+    if (saved) std::swap(changed, secrets_);
     WipeSecrets(changed);
     return saved;
 }

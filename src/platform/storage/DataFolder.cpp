@@ -15,10 +15,8 @@ namespace {
 constexpr const char* FOLDER_NAME = "vostrel";
 
 std::filesystem::path HomeFolder() {
-    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0')
-        return home;
-    if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr)
-        return entry->pw_dir;
+    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') return home;
+    if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr) return entry->pw_dir;
     return {};
 }
 
@@ -45,11 +43,9 @@ bool CreateOwnerOnly(const std::filesystem::path& path, std::string& error) {
 
 std::filesystem::path DataFolder::DefaultPath() {
     // A relative XDG_DATA_HOME is invalid by the XDG rules and is ignored.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/')
-        return std::filesystem::path(xdg) / FOLDER_NAME;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') return std::filesystem::path(xdg) / FOLDER_NAME;
     const std::filesystem::path home = HomeFolder();
-    if (home.empty())
-        return {};
+    if (home.empty()) return {};
     return home / ".local" / "share" / FOLDER_NAME;
 }
 
@@ -65,22 +61,18 @@ std::optional<DataFolder> DataFolder::Open(const std::filesystem::path& explicit
         error = fmt::format("Cannot resolve the data folder {}: {}", explicitPath.string(), failure.message());
         return std::nullopt;
     }
-    if (path.has_relative_path() && !path.has_filename())
-        path = path.parent_path();
-    if (!CreateOwnerOnly(path, error))
-        return std::nullopt;
+    if (path.has_relative_path() && !path.has_filename()) path = path.parent_path();
+    if (!CreateOwnerOnly(path, error)) return std::nullopt;
     return DataFolder(std::move(path));
 }
 
 bool DataFolder::IsSafeName(std::string_view name) {
-    if (name.empty() || name.front() == '/' || name.find('\0') != std::string_view::npos)
-        return false;
+    if (name.empty() || name.front() == '/' || name.find('\0') != std::string_view::npos) return false;
     std::size_t start = 0;
     while (start <= name.size()) {
         const std::size_t end = std::min(name.find('/', start), name.size());
         const std::string_view part = name.substr(start, end - start);
-        if (part.empty() || part == "." || part == "..")
-            return false;
+        if (part.empty() || part == "." || part == "..") return false;
         start = end + 1;
     }
     return true;

@@ -19,18 +19,15 @@ using Values = std::map<std::string, std::variant<int, float, std::string>, std:
 constexpr int FORMAT_VERSION = 1;
 
 bool IsOurLayout(const Json& root) {
-    if (!root.is_object())
-        return false;
+    if (!root.is_object()) return false;
     const auto version = root.find("version");
     return version != root.end() && version->is_number_integer() && *version == FORMAT_VERSION;
 }
 
 // JSON has no NaN or infinities, so those few floats are kept as words.
 Json FloatToJson(float value) {
-    if (std::isnan(value))
-        return "nan";
-    if (std::isinf(value))
-        return value > 0 ? "inf" : "-inf";
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
     return static_cast<double>(value);  // exact, and printed with enough digits to come back exact
 }
 
@@ -39,8 +36,7 @@ bool FloatFromJson(const Json& json, float& value) {
         value = json.get<float>();
         return true;
     }
-    if (!json.is_string())
-        return false;
+    if (!json.is_string()) return false;
     const auto& word = json.get_ref<const std::string&>();
     if (word == "nan")
         value = std::numeric_limits<float>::quiet_NaN();
@@ -52,12 +48,10 @@ bool FloatFromJson(const Json& json, float& value) {
 }
 
 bool IntFromJson(const Json& json, int& value) {
-    if (!json.is_number_integer())
-        return false;
+    if (!json.is_number_integer()) return false;
     const auto wide = json.is_number_unsigned() ? static_cast<std::int64_t>(std::min<std::uint64_t>(json.get<std::uint64_t>(), INT64_MAX))
                                                 : json.get<std::int64_t>();
-    if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
-        return false;
+    if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max()) return false;
     value = static_cast<int>(wide);
     return true;
 }
@@ -65,21 +59,17 @@ bool IntFromJson(const Json& json, int& value) {
 template <typename T, typename Convert>
 bool ReadSection(const Json& root, const char* name, Convert convert, Values& values) {
     const auto found = root.find(name);
-    if (found == root.end())
-        return true;
-    if (!found->is_object())
-        return false;
+    if (found == root.end()) return true;
+    if (!found->is_object()) return false;
     for (const auto& [key, json] : found->items()) {
         T value{};
-        if (!convert(json, value) || !values.emplace(key, std::move(value)).second)
-            return false;
+        if (!convert(json, value) || !values.emplace(key, std::move(value)).second) return false;
     }
     return true;
 }
 
 bool StringFromJson(const Json& json, std::string& value) {
-    if (!json.is_string())
-        return false;
+    if (!json.is_string()) return false;
     value = json.get<std::string>();
     return true;
 }
@@ -92,12 +82,10 @@ KeyValueStore::KeyValueStore(std::filesystem::path file) : file_(std::move(file)
 
 void KeyValueStore::Load() {
     RemoveStaleTemporaries(file_);
-    if (!FileExists(file_))
-        return;
+    if (!FileExists(file_)) return;
     std::string bytes;
     std::string problem;
-    if (ReadFile(file_, bytes, problem) && Parse(bytes, problem))
-        return;
+    if (ReadFile(file_, bytes, problem) && Parse(bytes, problem)) return;
     values_.clear();
     std::string moveProblem;
     const std::filesystem::path aside = MoveAside(file_, moveProblem);
@@ -168,15 +156,13 @@ bool KeyValueStore::HasKey(std::string_view key) const {
 
 void KeyValueStore::DeleteKey(std::string_view key) {
     const auto found = values_.find(key);
-    if (found == values_.end())
-        return;
+    if (found == values_.end()) return;
     values_.erase(found);
     dirty_ = true;
 }
 
 void KeyValueStore::DeleteAll() {
-    if (!values_.empty())
-        dirty_ = true;
+    if (!values_.empty()) dirty_ = true;
     values_.clear();
 }
 
@@ -196,16 +182,14 @@ bool KeyValueStore::Save(std::string& error) {
             root["strings"][key] = std::get<std::string>(value);
     }
     // Replacing invalid UTF-8 rather than throwing: a preference must not stop a save.
-    if (!WriteFileAtomically(file_, root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n", error))
-        return false;
+    if (!WriteFileAtomically(file_, root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n", error)) return false;
     dirty_ = false;
     return true;
 }
 
 bool KeyValueStore::Save() {
     std::string error;
-    if (Save(error))
-        return true;
+    if (Save(error)) return true;
     Log::Error(error);
     return false;
 }

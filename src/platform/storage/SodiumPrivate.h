@@ -12,8 +12,7 @@ namespace platform::detail {
 /// source of randomness, since nothing secret could be made without one.
 inline void StartSodium() {
     static const bool started = sodium_init() >= 0;
-    if (!started)
-        throw std::runtime_error("The cryptography library could not start: no source of randomness");
+    if (!started) throw std::runtime_error("The cryptography library could not start: no source of randomness");
 }
 
 }  // namespace platform::detail

@@ -51,8 +51,7 @@ public:
         thread_ = std::thread([this] { server_.listen_after_bind(); });
     }
     ~LogService() {
-        for (int i = 0; i < 10'000 && !server_.is_running(); ++i)
-            std::this_thread::yield();
+        for (int i = 0; i < 10'000 && !server_.is_running(); ++i) std::this_thread::yield();
         server_.stop();
         thread_.join();
     }
@@ -168,8 +167,7 @@ TEST_F(LogSubmissionTest, FailuresEndInExactlyOneErrorCallback) {
         platform::testing::LogCapture log;
         Send(Request(service.Host()));
         WaitForAnswer();
-        for (int frame = 0; frame < 60; ++frame)
-            game.StepFrame();  // nothing more may follow
+        for (int frame = 0; frame < 60; ++frame) game.StepFrame();  // nothing more may follow
 
         EXPECT_TRUE(successes.empty());
         ASSERT_EQ(errors.size(), 1u);

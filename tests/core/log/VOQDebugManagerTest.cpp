@@ -61,11 +61,9 @@ TEST_F(LogFileTest, MessagesFromManyThreadsKeepTheirStackTracesNextToThemWithinT
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([] {
-            for (int i = 0; i < 100; ++i)
-                platform::Log::Error("worker error");
+            for (int i = 0; i < 100; ++i) platform::Log::Error("worker error");
         });
-    for (auto& thread : threads)
-        thread.join();
+    for (auto& thread : threads) thread.join();
 
     const std::vector<std::string> entries = VOQDebug::Entries();
     EXPECT_EQ(entries.size(), 300u);

@@ -121,8 +121,7 @@ TEST(AudioSourceLevel, ApproachingSourceSoundsHigherAndRecedingLower) {
     // Zero crossings per second of the mix give its pitch.
     auto frequency = [](const std::vector<float>& mix) {
         int rising = 0;
-        for (std::size_t i = 1; i < mix.size(); ++i)
-            rising += mix[i - 1] < 0.f && mix[i] >= 0.f;
+        for (std::size_t i = 1; i < mix.size(); ++i) rising += mix[i - 1] < 0.f && mix[i] >= 0.f;
         return static_cast<float>(rising) * testing::RATE / static_cast<float>(mix.size());
     };
     struct Case {
@@ -141,8 +140,7 @@ TEST(AudioSourceLevel, ApproachingSourceSoundsHigherAndRecedingLower) {
         for (int step = 0; step < 40; ++step) {
             source.GetTransform().SetPosition({0.f, 0.f, 50.f - c.speed * testing::FRAME * static_cast<float>(step)});
             auto frame = w.Run(testing::FRAME);
-            if (step >= 5)
-                mix.insert(mix.end(), frame.begin(), frame.end());
+            if (step >= 5) mix.insert(mix.end(), frame.begin(), frame.end());
         }
         EXPECT_NEAR(frequency(mix), c.hertz, 3.f) << c.speed;
     }

@@ -116,8 +116,7 @@ void ExpectClipStateOverTime(World& world) {
     source.SetClip(Sine(440.f, 0.5f));
     source.Play();
     EXPECT_TRUE(source.IsPlaying());
-    for (int i = 0; i < 11; ++i)
-        world.Step(testing::FRAME);
+    for (int i = 0; i < 11; ++i) world.Step(testing::FRAME);
     EXPECT_NEAR(source.Time(), 0.2, 1e-4);
 
     source.Pause();
@@ -127,16 +126,14 @@ void ExpectClipStateOverTime(World& world) {
     EXPECT_FALSE(source.HasVoice());
     EXPECT_NEAR(source.Time(), 0.2, 1e-4);
     source.UnPause();
-    for (int i = 0; i < 16; ++i)
-        world.Step(testing::FRAME);
+    for (int i = 0; i < 16; ++i) world.Step(testing::FRAME);
     EXPECT_FALSE(source.IsPlaying()) << "the clip ran out";
     EXPECT_EQ(source.Time(), 0.0);
 
     source.SetLoop(true);
     source.SetPitch(2.f);
     source.Play();
-    for (int i = 0; i < 16; ++i)
-        world.Step(testing::FRAME);
+    for (int i = 0; i < 16; ++i) world.Step(testing::FRAME);
     EXPECT_TRUE(source.IsPlaying());
     EXPECT_NEAR(source.Time(), 0.1, 1e-4) << "0.6 s at double speed wraps round the 0.5 s clip";
 }

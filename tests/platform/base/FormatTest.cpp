@@ -19,8 +19,7 @@ struct Case {
 };
 
 void Check(const std::vector<Case>& cases) {
-    for (const auto& c : cases)
-        EXPECT_EQ(c.actual, c.expected) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected) << c.what;
 }
 
 }  // namespace

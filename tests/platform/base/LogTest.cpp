@@ -17,8 +17,7 @@ class LogTest : public ::testing::Test {
 protected:
     void SetUp() override { Log::SetEcho(false); }
     void TearDown() override {
-        for (auto id : ids_)
-            Log::RemoveListener(id);
+        for (auto id : ids_) Log::RemoveListener(id);
         Log::SetEcho(true);
     }
     Log::ListenerId Listen(std::function<void(const LogMessage&)> listener) {
@@ -67,8 +66,7 @@ TEST_F(LogTest, ListenersMayLogFromInsideAListener) {
     std::vector<std::string> texts;
     Listen([&](const LogMessage& message) {
         texts.push_back(message.text);
-        if (message.text == "outer")
-            Log::Info("inner");
+        if (message.text == "outer") Log::Info("inner");
     });
     Log::Info("outer");
     EXPECT_EQ(texts, (std::vector<std::string>{"outer", "inner"}));
@@ -87,11 +85,9 @@ TEST_F(LogTest, ManyThreadsLogWhileListenersComeAndGo) {
     std::vector<std::thread> writers;
     for (int t = 0; t < 4; ++t)
         writers.emplace_back([] {
-            for (int i = 0; i < 500; ++i)
-                Log::Info("message");
+            for (int i = 0; i < 500; ++i) Log::Info("message");
         });
-    for (auto& writer : writers)
-        writer.join();
+    for (auto& writer : writers) writer.join();
     stop = true;
     churn.join();
     EXPECT_EQ(counted.load(), 2000);

@@ -17,8 +17,7 @@ TEST(DeviceInfo, LanguageNamesFromLocales) {
         {"en_GB.UTF-8", "English"}, {"C", "English"},    {"C.UTF-8", "English"},
         {"POSIX", "English"},       {"", "English"},     {"xx_YY", "English"},
     };
-    for (const auto& [locale, name] : cases)
-        EXPECT_EQ(DeviceInfo::LanguageName(locale), name) << locale;
+    for (const auto& [locale, name] : cases) EXPECT_EQ(DeviceInfo::LanguageName(locale), name) << locale;
 }
 
 TEST(DeviceInfo, SystemLanguageTakesTheCLibrarysOrder) {

@@ -59,8 +59,7 @@ TEST(InstanceLock, AKilledHolderLeavesTheFolderFree) {
         std::string ignored;
         const char held = lock.Acquire(folder.Path(), ignored) ? 'y' : 'n';
         [[maybe_unused]] const auto written = write(ready[1], &held, 1);
-        for (;;)
-            pause();
+        for (;;) pause();
     }
     char held = 0;
     ASSERT_EQ(read(ready[0], &held, 1), 1);

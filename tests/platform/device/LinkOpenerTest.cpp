@@ -51,8 +51,7 @@ TEST_F(LinkOpenerTest, OnlyWebAndMailAddressesAreOpened) {
 }
 
 TEST_F(LinkOpenerTest, KeepsTheMostRecentLinksInOrder) {
-    for (int i = 0; i < 40; ++i)
-        ASSERT_TRUE(OpenLink("https://vostrel.example/" + std::to_string(i)));
+    for (int i = 0; i < 40; ++i) ASSERT_TRUE(OpenLink("https://vostrel.example/" + std::to_string(i)));
     const auto links = LastOpenedLinks();
     ASSERT_EQ(links.size(), 32u);
     EXPECT_EQ(links.front(), "https://vostrel.example/8");

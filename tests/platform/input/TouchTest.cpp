@@ -106,8 +106,7 @@ TEST(Touch, SdlMouseAndFingersArriveInBottomLeftWindowPixels) {
 
 // The window's event loop knows only the height; the width comes from the window itself.
 TEST(Touch, SdlFingersOverARealWindowUseItsWidth) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        GTEST_SKIP() << "no video driver: " << SDL_GetError();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video driver: " << SDL_GetError();
     SDL_Window* window = SDL_CreateWindow("touch", 0, 0, 640, 480, SDL_WINDOW_HIDDEN);
     ASSERT_NE(window, nullptr) << SDL_GetError();
     SDL_Event down = FingerEvent(SDL_FINGERDOWN, 9, 0.5f, 0.25f);
@@ -173,8 +172,7 @@ TEST(Touch, LosingFocusCancelsTouchesAndReleasesKeys) {
     EXPECT_TRUE(input.GetKeyUp(Key::W));
     EXPECT_TRUE(input.GetKeyUp(Key::MouseLeft));
     ASSERT_EQ(input.TouchCount(), 2);
-    for (const Touch& touch : input.Touches())
-        EXPECT_TRUE(touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Cancelled);
+    for (const Touch& touch : input.Touches()) EXPECT_TRUE(touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Cancelled);
 
     input.BeginFrame();
     EXPECT_EQ(input.TouchCount(), 0);

@@ -13,8 +13,7 @@ TEST(Curve, HermiteBetweenKeysAndHeldOutside) {
     struct Case {
         float time, expected;
     } cases[] = {{-5.f, 0.f}, {0.f, 0.f}, {0.25f, 0.15625f}, {0.5f, 0.5f}, {1.f, 1.f}, {9.f, 1.f}};
-    for (const auto& c : cases)
-        EXPECT_FLOAT_EQ(flatEnds.Evaluate(c.time), c.expected) << c.time;
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(flatEnds.Evaluate(c.time), c.expected) << c.time;
 
     const Curve line = Curve::Linear(0.f, 2.f, 4.f, 10.f);
     EXPECT_FLOAT_EQ(line.Evaluate(1.f), 4.f);

@@ -31,8 +31,7 @@ TEST(MathRotation, EulerTurnsAxesTheLeftHandedWay) {
         {"roll before pitch", {90, 0, 90}, RIGHT, FORWARD},
         {"roll before yaw", {0, 90, 90}, RIGHT, UP},
     };
-    for (const auto& c : cases)
-        ExpectNear(Rotate(Euler(c.euler), c.input), c.expected, c.what);
+    for (const auto& c : cases) ExpectNear(Rotate(Euler(c.euler), c.input), c.expected, c.what);
 }
 
 TEST(MathRotation, EulerAnglesReadBackInZeroTo360) {
@@ -117,8 +116,7 @@ TEST(MathScalar, ClampLerpSignAndRounding) {
         {"lerp angle the short way", LerpAngle(350.f, 10.f, 0.5f), 360.f},
         {"move towards stops at target", MoveTowards(0.f, 1.f, 5.f), 1.f},
     };
-    for (const auto& c : cases)
-        EXPECT_FLOAT_EQ(c.actual, c.expected) << c.what;
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(c.actual, c.expected) << c.what;
 }
 
 TEST(MathVector, ZeroAndTinyVectorsNormaliseToZero) {
@@ -158,8 +156,7 @@ TEST(MathSmoothDamp, SpeedLimitAndZeroStep) {
 
     Vec3 velocity3(0.f);
     Vec3 position(0.f);
-    for (int frame = 0; frame < 300; ++frame)
-        position = SmoothDamp(position, Vec3(1.f, 2.f, 3.f), velocity3, 0.2f, 1.f / 60.f);
+    for (int frame = 0; frame < 300; ++frame) position = SmoothDamp(position, Vec3(1.f, 2.f, 3.f), velocity3, 0.2f, 1.f / 60.f);
     ExpectNear(position, Vec3(1.f, 2.f, 3.f), "vector form settles");
 }
 

@@ -62,8 +62,7 @@ TEST_F(Routines, AtMostOneStepAFrameWhateverTheWait) {
         std::function<Routine()> make;
         RoutineHandle handle;
         void OnFrame() override {
-            if (make)
-                handle = GetWorld().GetScheduler().Run(*this, std::exchange(make, nullptr)());
+            if (make) handle = GetWorld().GetScheduler().Run(*this, std::exchange(make, nullptr)());
         }
     };
     auto& starter = world.CreateObject("S").AddComponent<Starter>();

@@ -42,8 +42,7 @@ TEST(Destruction, WaitsForTheFrameEndThenHandlesReadEmpty) {
 struct Killer : Component {
     SceneObject* victim = nullptr;
     void OnFrame() override {
-        if (victim)
-            GetWorld().Destroy(*std::exchange(victim, nullptr));
+        if (victim) GetWorld().Destroy(*std::exchange(victim, nullptr));
     }
 };
 

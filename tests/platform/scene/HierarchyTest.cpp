@@ -15,8 +15,7 @@ struct Engine : Component {};
 
 std::vector<std::string> Names(const std::vector<Fitting*>& fittings) {
     std::vector<std::string> names;
-    for (const Fitting* fitting : fittings)
-        names.push_back(fitting->Name());
+    for (const Fitting* fitting : fittings) names.push_back(fitting->Name());
     return names;
 }
 
@@ -34,8 +33,7 @@ protected:
     SceneObject& wheel = world.CreateObject("wheel", car);
 
     void SetUp() override {
-        for (SceneObject* object : {&car, &body, &mirror})
-            object->AddComponent<Fitting>();
+        for (SceneObject* object : {&car, &body, &mirror}) object->AddComponent<Fitting>();
         wheel.AddComponent<Wheel>();
         body.SetActive(false);
     }

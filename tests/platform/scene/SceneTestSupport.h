@@ -14,8 +14,7 @@ public:
     ErrorCapture() {
         Log::SetEchoLevel(LogLevel::Exception);
         id_ = Log::AddListener([this](const LogMessage& message) {
-            if (message.level == LogLevel::Error)
-                errors.push_back(message.text);
+            if (message.level == LogLevel::Error) errors.push_back(message.text);
         });
     }
     ~ErrorCapture() {
@@ -39,8 +38,7 @@ struct SteppedWorld {
 
     /// Steps `frames` frames of `seconds` each.
     void Frames(int frames, float seconds = 0.02f) {
-        for (int i = 0; i < frames; ++i)
-            world.Step(seconds);
+        for (int i = 0; i < frames; ++i) world.Step(seconds);
     }
 };
 
@@ -72,8 +70,7 @@ private:
 inline std::vector<std::string> Only(const std::vector<std::string>& journal, const std::string& prefix) {
     std::vector<std::string> result;
     for (const auto& entry : journal)
-        if (entry.starts_with(prefix))
-            result.push_back(entry);
+        if (entry.starts_with(prefix)) result.push_back(entry);
     return result;
 }
 

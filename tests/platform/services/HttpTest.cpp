@@ -62,8 +62,7 @@ TEST_F(Http, GetSendsHeadersAndReadsTheReply) {
 
 TEST_F(Http, PostSendsTheRawBody) {
     std::string body(3000, '\0');  // long enough that a client might wait for "100 Continue"
-    for (std::size_t i = 0; i < body.size(); ++i)
-        body[i] = static_cast<char>(i * 7);
+    for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>(i * 7);
     const HttpResponse response = Exchange(
         {.method = HttpMethod::Post, .url = server.Url("/echo"), .headers = {{"Content-Type", "application/octet-stream"}}, .body = body});
     EXPECT_EQ(response.status, 201);

@@ -28,8 +28,7 @@ public:
     ~LocalHttpServer() {
         Release();
         // stop() only takes effect once the accept loop runs.
-        for (int i = 0; i < 10'000 && !server_.is_running(); ++i)
-            std::this_thread::yield();
+        for (int i = 0; i < 10'000 && !server_.is_running(); ++i) std::this_thread::yield();
         server_.stop();
         thread_.join();
     }

@@ -22,8 +22,7 @@ using testing::WriteRaw;
 
 bool HasTemporary(const TemporaryFolder& folder) {
     for (const auto& name : folder.Names()) {
-        if (name.find(".tmp-") != std::string::npos)
-            return true;
+        if (name.find(".tmp-") != std::string::npos) return true;
     }
     return false;
 }
@@ -102,8 +101,7 @@ TEST(AtomicFile, KillDuringSaveLeavesACompleteFile) {
     std::error_code ignored;
     const auto underway = [&] { return HasTemporary(folder) || std::filesystem::file_size(path, ignored) != previous.size(); };
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!underway() && std::chrono::steady_clock::now() < giveUp)
-        sched_yield();
+    while (!underway() && std::chrono::steady_clock::now() < giveUp) sched_yield();
     const bool sawSave = underway();
     kill(child, SIGKILL);
     int status = 0;

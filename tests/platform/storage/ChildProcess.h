@@ -14,8 +14,7 @@ namespace platform::testing {
 template <typename Body>
 std::string RunInChild(Body body) {
     int ends[2];
-    if (pipe(ends) != 0)
-        return "pipe failed";
+    if (pipe(ends) != 0) return "pipe failed";
     const pid_t child = fork();
     if (child == 0) {
         close(ends[0]);
@@ -26,8 +25,7 @@ std::string RunInChild(Body body) {
     close(ends[1]);
     std::string report;
     char buffer[256];
-    for (ssize_t count; (count = read(ends[0], buffer, sizeof buffer)) > 0;)
-        report.append(buffer, static_cast<std::size_t>(count));
+    for (ssize_t count; (count = read(ends[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<std::size_t>(count));
     close(ends[0]);
     int status = 0;
     waitpid(child, &status, 0);

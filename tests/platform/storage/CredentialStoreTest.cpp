@@ -41,8 +41,7 @@ protected:
     std::vector<std::string> DamagedCopies(const std::string& prefix) const {
         std::vector<std::string> found;
         for (const auto& name : folder_.Names()) {
-            if (name.starts_with(prefix + ".damaged-"))
-                found.push_back(name);
+            if (name.starts_with(prefix + ".damaged-")) found.push_back(name);
         }
         return found;
     }

@@ -44,8 +44,7 @@ TEST(DataFolder, DefaultFollowsXdgThenHome) {
         environment.Set("HOME", "/home/racer");
         environment.Set("XDG_DATA_HOME", xdg);
         std::string wanted = expected;
-        if (wanted.starts_with("HOME"))
-            wanted.replace(0, 4, "/home/racer");
+        if (wanted.starts_with("HOME")) wanted.replace(0, 4, "/home/racer");
         EXPECT_EQ(DataFolder::DefaultPath(), wanted) << xdg.value_or("(unset)");
     }
 }

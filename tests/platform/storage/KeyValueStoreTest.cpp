@@ -23,8 +23,7 @@ protected:
     std::filesystem::path OnlyDamagedCopy() const {
         std::vector<std::filesystem::path> found;
         for (const auto& name : folder_.Names()) {
-            if (name.starts_with("prefs.json.damaged-"))
-                found.push_back(folder_ / name);
+            if (name.starts_with("prefs.json.damaged-")) found.push_back(folder_ / name);
         }
         return found.size() == 1 ? found[0] : std::filesystem::path();
     }

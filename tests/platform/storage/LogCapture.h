@@ -19,15 +19,13 @@ public:
 
     int Count(LogLevel level) const {
         int count = 0;
-        for (const auto& message : messages_)
-            count += message.level == level ? 1 : 0;
+        for (const auto& message : messages_) count += message.level == level ? 1 : 0;
         return count;
     }
 
     bool Mentions(const std::string& text) const {
         for (const auto& message : messages_) {
-            if (message.text.find(text) != std::string::npos || message.stackTrace.find(text) != std::string::npos)
-                return true;
+            if (message.text.find(text) != std::string::npos || message.stackTrace.find(text) != std::string::npos) return true;
         }
         return false;
     }
