@@ -28,29 +28,6 @@ using VOQ::Log::VOQDebug;
 
 namespace {
 
-// The application manager gains its race type with the race launch, as a property or a
-// field; until it has one, every answer is the single race's.
-template <class A>
-RaceType RaceModeOf(const A* application) {
-    if constexpr (requires { RaceType(application->CurrentRaceMode()); }) {
-        if (application) return application->CurrentRaceMode();
-    } else if constexpr (requires { RaceType(application->CurrentRaceMode); }) {
-        if (application) return application->CurrentRaceMode;
-    }
-    return RaceType::SinglePlayer;
-}
-
-template <class A>
-void SetRaceModeOf(A* application, RaceType raceType) {
-    if constexpr (requires { application->SetCurrentRaceMode(raceType); }) {
-        if (application) application->SetCurrentRaceMode(raceType);
-    } else if constexpr (requires { application->CurrentRaceMode = raceType; }) {
-        if (application) application->CurrentRaceMode = raceType;
-    } else {
-        VOQDebug::LogWarningFormat("The race type {0} cannot be kept yet.", raceType);
-    }
-}
-
 // Every career series runs this many laps.
 constexpr int CAREER_LAP_COUNT = 20;
 constexpr int CAREER_AI_QUANTITY = 8;
@@ -398,11 +375,12 @@ void PlayerPreferencesManager::SetTimeOfDay(GameConstants::DayNight time) {
 }
 
 RaceType PlayerPreferencesManager::CurrentRaceMode() {
-    return RaceModeOf(ApplicationManager::Instance());
+    const ApplicationManager* application = ApplicationManager::Instance();
+    return application ? application->CurrentRaceMode() : RaceType::SinglePlayer;
 }
 
 void PlayerPreferencesManager::SetRaceMode(RaceType raceType) {
-    SetRaceModeOf(ApplicationManager::Instance(), raceType);
+    if (ApplicationManager* application = ApplicationManager::Instance()) application->SetCurrentRaceMode(raceType);
 }
 
 // ---- control sensitivities ----

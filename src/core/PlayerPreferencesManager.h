@@ -73,7 +73,7 @@ public:
     void SetTimeOfDay(GameConstants::DayNight time);
     /// The application's current race type; not saved.
     void SetRaceMode(GameConstants::RaceType raceType);
-    /// The application's current race type: a single race while it has none.
+    /// The application's current race type; a single race without an application manager.
     static GameConstants::RaceType CurrentRaceMode();
 
     // ---- control sensitivities, by control mode ----

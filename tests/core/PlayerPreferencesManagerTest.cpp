@@ -260,8 +260,6 @@ TEST_F(PreferencesManager, EachRaceTypeHasItsOwnValues) {
     using DayNight = GameConstants::DayNight;
     World().CreateObject("Application").AddComponent<ApplicationManager>();
     PlayerPreferencesManager& manager = Make();
-    manager.SetRaceMode(RaceType::HotLaps);
-    if (PlayerPreferencesManager::CurrentRaceMode() != RaceType::HotLaps) GTEST_SKIP() << "the application manager keeps no race type yet";
 
     PlayerPreferences& prefs = manager.Prefs;
     prefs.Cars = {CarTypes::MidgetCar, CarTypes::NonWingedCar, CarTypes::BBModifiedCar};

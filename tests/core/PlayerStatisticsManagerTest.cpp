@@ -54,6 +54,7 @@ protected:
         race.trackToRace = "ElbowsUp";
         race.selectedCar = "MidgetCar";
         application.KALDLoader = &race;
+        application.SetCurrentRaceMode(GameConstants::RaceType::SinglePlayer);
         backend = &World().CreateObject("Backend").AddComponent<FakeBackend>();
     }
     PlayerStatisticsManager& Make() {
@@ -180,14 +181,19 @@ TEST_F(StatisticsManager, StatisticsAndThePushCountSurviveARestart) {
     EXPECT_EQ(left.LapsCompleted, 0);
     EXPECT_EQ(manager.GetMostPlayedDriver(), GameConstants::HOUSE_DRIVER);
     EXPECT_EQ(manager.Statistics.DriversUsed[static_cast<int>(GameConstants::HOUSE_DRIVER)].TimesPlayed, 0);
+    ApplicationManager::Instance()->SetCurrentRaceMode(GameConstants::RaceType::HotLaps);
+    manager.AddStatistics(0, 0, true);
+    EXPECT_EQ(Raced(manager).SoloGamesPlayed, 1);
+    EXPECT_EQ(Raced(manager).SinglePlayer, left.SinglePlayer) << "a hot lap records no place";
+    ApplicationManager::Instance()->SetCurrentRaceMode(GameConstants::RaceType::SinglePlayer);
     manager.AddStatistics(3, 5, false);
     Run(5.1f);
-    EXPECT_EQ(manager.BatchingCounter(), 3);
+    EXPECT_EQ(manager.BatchingCounter(), 2);
 
     Restart();
     MakeApplication();
     PlayerStatisticsManager& again = Make();
-    EXPECT_EQ(again.BatchingCounter(), 3);
+    EXPECT_EQ(again.BatchingCounter(), 2);
     EXPECT_EQ(Raced(again).AIGamesPlayed, 2);
     EXPECT_EQ(Raced(again).SinglePlayer.ThirdPlacements, 1);
 }
