@@ -1,0 +1,137 @@
+#include "content/sounds/SoundSynth.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <random>
+
+namespace {
+
+constexpr double TWO_PI = 2.0 * std::numbers::pi;
+
+struct Partial {
+    float ratio;
+    float amplitude;
+    float decayScale;  ///< multiplies the note's decay: smaller rings shorter
+};
+
+constexpr std::array<Partial, 4> BELL{{{1.f, 1.f, 1.f}, {2.f, 0.45f, 0.6f}, {2.76f, 0.3f, 0.45f}, {5.4f, 0.12f, 0.25f}}};
+constexpr std::array<Partial, 4> PLUCK{{{1.f, 1.f, 1.f}, {2.f, 0.4f, 0.5f}, {3.f, 0.2f, 0.33f}, {4.f, 0.1f, 0.25f}}};
+constexpr std::array<Partial, 3> TRIANGLE{{{1.f, 1.f, 1.f}, {3.f, 1.f / 9.f, 1.f}, {5.f, 1.f / 25.f, 1.f}}};
+
+}  // namespace
+
+SoundSynth::SoundSynth(float seconds, int sampleRate, int channels)
+    : sampleRate_(sampleRate),
+      channels_(std::clamp(channels, 1, 2)),
+      samples_(static_cast<std::size_t>(std::max(seconds, 0.f) * static_cast<float>(sampleRate)) * static_cast<std::size_t>(channels_)) {}
+
+float SoundSynth::Envelope(float t, float length, float attack, float decay, float release) const {
+    if (t < 0.f || t > length + release) return 0.f;
+    float level = attack > 0.f ? std::min(t / attack, 1.f) : 1.f;
+    if (decay > 0.f && t > attack) level *= std::exp(-(t - attack) / decay);
+    if (t > length) level *= release > 0.f ? 1.f - (t - length) / release : 0.f;
+    return level;
+}
+
+void SoundSynth::Reserve(std::size_t frames) {
+    const std::size_t size = frames * static_cast<std::size_t>(channels_);
+    if (size > samples_.size()) samples_.resize(size, 0.f);
+}
+
+void SoundSynth::Mix(std::size_t frame, float value, float pan) {
+    const std::size_t at = frame * static_cast<std::size_t>(channels_);
+    if (at + static_cast<std::size_t>(channels_) > samples_.size()) return;
+    if (channels_ == 1) {
+        samples_[at] += value;
+        return;
+    }
+    // Equal-power panning, so a sound keeps its loudness as it moves.
+    const float angle = (std::clamp(pan, -1.f, 1.f) + 1.f) * 0.25f * std::numbers::pi_v<float>;
+    samples_[at] += value * std::cos(angle) * std::numbers::sqrt2_v<float>;
+    samples_[at + 1] += value * std::sin(angle) * std::numbers::sqrt2_v<float>;
+}
+
+void SoundSynth::Add(const SynthNote& note) {
+    const auto first = static_cast<std::size_t>(std::max(note.start, 0.f) * static_cast<float>(sampleRate_));
+    const auto count = static_cast<std::size_t>((note.length + note.release) * static_cast<float>(sampleRate_));
+    Reserve(first + count);
+    const float endHertz = note.endHertz > 0.f ? note.endHertz : note.hertz;
+    const auto partials = [&]() -> std::vector<Partial> {
+        switch (note.wave) {
+            case SynthWave::Bell:
+                return {BELL.begin(), BELL.end()};
+            case SynthWave::Pluck:
+                return {PLUCK.begin(), PLUCK.end()};
+            case SynthWave::Triangle:
+                return {TRIANGLE.begin(), TRIANGLE.end()};
+            case SynthWave::Sine:
+                break;
+        }
+        return {{1.f, 1.f, 1.f}};
+    }();
+    float sum = 0.f;
+    for (const Partial& partial : partials) sum += partial.amplitude;
+    const double nyquist = 0.5 * sampleRate_;
+    std::vector<double> phases(partials.size(), 0.0);
+    for (std::size_t i = 0; i < count; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(sampleRate_);
+        const float along = note.length > 0.f ? std::min(t / note.length, 1.f) : 1.f;
+        // Glides move in pitch, not in hertz, so they sound even.
+        const double hertz = endHertz == note.hertz
+                                 ? note.hertz
+                                 : note.hertz * std::pow(static_cast<double>(endHertz) / note.hertz, static_cast<double>(along));
+        float value = 0.f;
+        for (std::size_t p = 0; p < partials.size(); ++p) {
+            const Partial& partial = partials[p];
+            const double frequency = hertz * partial.ratio;
+            if (frequency >= nyquist) continue;
+            phases[p] += TWO_PI * frequency / sampleRate_;
+            const float decay = note.decay * partial.decayScale;
+            value +=
+                partial.amplitude * Envelope(t, note.length, note.attack, decay, note.release) * static_cast<float>(std::sin(phases[p]));
+        }
+        Mix(first + i, note.amplitude * value / sum, note.pan);
+    }
+}
+
+void SoundSynth::Add(const SynthNoise& noise) {
+    const auto first = static_cast<std::size_t>(std::max(noise.start, 0.f) * static_cast<float>(sampleRate_));
+    const auto count = static_cast<std::size_t>((noise.length + noise.release) * static_cast<float>(sampleRate_));
+    Reserve(first + count);
+    std::minstd_rand random(noise.seed);
+    std::uniform_real_distribution<float> white(-1.f, 1.f);
+    const auto coefficient = [&](float hertz) {
+        return 1.f - std::exp(-static_cast<float>(TWO_PI) * hertz / static_cast<float>(sampleRate_));
+    };
+    const float low = coefficient(std::min(noise.highCut, 0.45f * static_cast<float>(sampleRate_)));
+    const float high = noise.lowCut > 0.f ? coefficient(noise.lowCut) : 0.f;
+    float lowPassed = 0.f;
+    float rumble = 0.f;
+    for (std::size_t i = 0; i < count; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(sampleRate_);
+        // Two one-pole passes: a low-pass for the top, minus its own low-passed part for the bottom.
+        lowPassed += low * (white(random) - lowPassed);
+        rumble += high * (lowPassed - rumble);
+        const float value = lowPassed - rumble;
+        Mix(first + i, noise.amplitude * value * Envelope(t, noise.length, noise.attack, noise.decay, noise.release), noise.pan);
+    }
+}
+
+float SoundSynth::Peak() const {
+    float peak = 0.f;
+    for (const float sample : samples_) peak = std::max(peak, std::abs(sample));
+    return peak;
+}
+
+void SoundSynth::Normalize(float peak) {
+    const float loudest = Peak();
+    if (loudest <= 0.f) return;
+    const float scale = peak / loudest;
+    for (float& sample : samples_) sample *= scale;
+}
+
+platform::AudioClipPtr SoundSynth::ToClip(std::string name) const {
+    return platform::AudioClip::FromSamples(std::move(name), samples_, channels_, sampleRate_);
+}
