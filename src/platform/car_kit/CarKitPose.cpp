@@ -1,0 +1,35 @@
+// Where the wheels are drawn: steered, spun and on their springs.
+
+#include <algorithm>
+
+#include "platform/car_kit/CarKit.h"
+#include "platform/scene/SceneObject.h"
+
+namespace platform {
+
+void CarKit::OnLateFrame() {
+    PoseWheels();
+}
+
+void CarKit::PoseWheels() {
+    for (int i = 0; i < WHEEL_COUNT; ++i) {
+        SceneObject* wheel = wheelObjects_[i].Get();
+        if (!wheel) continue;
+        const WheelRecord& record = records_[i];
+        Vec3 centre = WheelRestPosition(i);
+        const float droop = AnchorHeight(i) - Suspension(i).travel;
+        centre.y = droop + (record.grounded ? std::min(record.compression, Suspension(i).travel) : 0.f);
+        const float steer = i < 2 ? steerAngle_ : 0.f;
+        const Quat rotation = math::AngleAxis(steer, math::UP) * math::AngleAxis(record.spinAngle, math::RIGHT);
+        Transform& t = wheel->GetTransform();
+        if (wheel->Parent() == &Owner()) {
+            t.SetLocalPosition(centre);
+            t.SetLocalRotation(rotation);
+        } else {
+            const Transform& car = GetTransform();
+            t.SetPositionAndRotation(car.TransformPoint(centre), car.Rotation() * rotation);
+        }
+    }
+}
+
+}  // namespace platform
