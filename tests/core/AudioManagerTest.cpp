@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/AudioManager.h"
+#include "core/AudioSetupOnStartUp.h"
 #include "core/CoreTestWorld.h"
 #include "core/GameAudioMixer.h"
 #include "core/GameConstants.h"
@@ -211,4 +212,15 @@ TEST_F(AudioManagerTest, MusicSwitchesFadeOverFiveSecondsAndRepeatsChangeNothing
     Run(5.0);
     EXPECT_NEAR(manager->MusicFadeLevel(), 1.f, 1e-4f);
     EXPECT_GT(Rms(Run(0.2)), 0.05f);
+}
+
+TEST_F(AudioManagerTest, StartUpSetupGivesTheMixerTheSavedVolumesOrHalfAndSavesNothing) {
+    Keys().SetFloat(GameConstants::MUSIC_VOLUME_KEY, 10.f);
+    game.world.CreateObject("Setup").AddComponent<AudioSetupOnStartUp>();
+    game.StepFrame();
+    EXPECT_NEAR(Level(GameAudioMixer::MUSIC_PARAMETER), -20.f, 0.5f);
+    for (const std::string_view effects :
+         {GameAudioMixer::INTERFACE_PARAMETER, GameAudioMixer::SFX_PARAMETER, GameAudioMixer::VEHICLE_PARAMETER})
+        EXPECT_NEAR(Level(effects), -6.02f, 0.5f) << effects;
+    EXPECT_FALSE(Keys().HasKey(GameConstants::SFX_VOLUME_KEY));
 }
