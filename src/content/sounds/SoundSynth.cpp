@@ -40,17 +40,21 @@ void SoundSynth::Reserve(std::size_t frames) {
     if (size > samples_.size()) samples_.resize(size, 0.f);
 }
 
-void SoundSynth::Mix(std::size_t frame, float value, float pan) {
+SoundSynth::Pan SoundSynth::PanOf(float pan) {
+    // Equal-power panning, so a sound keeps its loudness as it moves.
+    const float angle = (std::clamp(pan, -1.f, 1.f) + 1.f) * 0.25f * std::numbers::pi_v<float>;
+    return {std::cos(angle) * std::numbers::sqrt2_v<float>, std::sin(angle) * std::numbers::sqrt2_v<float>};
+}
+
+void SoundSynth::Mix(std::size_t frame, float value, const Pan& pan) {
     const std::size_t at = frame * static_cast<std::size_t>(channels_);
     if (at + static_cast<std::size_t>(channels_) > samples_.size()) return;
     if (channels_ == 1) {
         samples_[at] += value;
         return;
     }
-    // Equal-power panning, so a sound keeps its loudness as it moves.
-    const float angle = (std::clamp(pan, -1.f, 1.f) + 1.f) * 0.25f * std::numbers::pi_v<float>;
-    samples_[at] += value * std::cos(angle) * std::numbers::sqrt2_v<float>;
-    samples_[at + 1] += value * std::sin(angle) * std::numbers::sqrt2_v<float>;
+    samples_[at] += value * pan.left;
+    samples_[at + 1] += value * pan.right;
 }
 
 void SoundSynth::Add(const SynthNote& note) {
@@ -73,26 +77,49 @@ void SoundSynth::Add(const SynthNote& note) {
     }();
     float sum = 0.f;
     for (const Partial& partial : partials) sum += partial.amplitude;
+    const Pan pan = PanOf(note.pan);
     const double nyquist = 0.5 * sampleRate_;
-    std::vector<double> phases(partials.size(), 0.0);
+    const bool glides = endHertz != note.hertz;
+    // Each partial turns a unit phasor by its step every sample, which costs far less than
+    // a sine a sample; a glide recomputes the steps as the pitch moves.
+    struct Voice {
+        double cosine = 1.0, sine = 0.0;
+        double stepCosine = 1.0, stepSine = 0.0;
+        double decayStep = 1.0, decayLevel = 1.0;
+        bool audible = true;
+    };
+    std::vector<Voice> voices(partials.size());
+    const auto tune = [&](double hertz) {
+        for (std::size_t p = 0; p < partials.size(); ++p) {
+            const double frequency = hertz * partials[p].ratio;
+            voices[p].audible = frequency < nyquist;
+            voices[p].stepCosine = std::cos(TWO_PI * frequency / sampleRate_);
+            voices[p].stepSine = std::sin(TWO_PI * frequency / sampleRate_);
+        }
+    };
+    tune(note.hertz);
+    for (std::size_t p = 0; p < partials.size(); ++p) {
+        const double decay = static_cast<double>(note.decay) * partials[p].decayScale;
+        voices[p].decayStep = decay > 0.0 ? std::exp(-1.0 / (decay * sampleRate_)) : 1.0;
+    }
     for (std::size_t i = 0; i < count; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(sampleRate_);
-        const float along = note.length > 0.f ? std::min(t / note.length, 1.f) : 1.f;
-        // Glides move in pitch, not in hertz, so they sound even.
-        const double hertz = endHertz == note.hertz
-                                 ? note.hertz
-                                 : note.hertz * std::pow(static_cast<double>(endHertz) / note.hertz, static_cast<double>(along));
+        if (glides) {
+            // Glides move in pitch, not in hertz, so they sound even.
+            const float along = note.length > 0.f ? std::min(t / note.length, 1.f) : 1.f;
+            tune(note.hertz * std::pow(static_cast<double>(endHertz) / note.hertz, static_cast<double>(along)));
+        }
+        const float shape = Envelope(t, note.length, note.attack, 0.f, note.release);
         float value = 0.f;
         for (std::size_t p = 0; p < partials.size(); ++p) {
-            const Partial& partial = partials[p];
-            const double frequency = hertz * partial.ratio;
-            if (frequency >= nyquist) continue;
-            phases[p] += TWO_PI * frequency / sampleRate_;
-            const float decay = note.decay * partial.decayScale;
-            value +=
-                partial.amplitude * Envelope(t, note.length, note.attack, decay, note.release) * static_cast<float>(std::sin(phases[p]));
+            Voice& voice = voices[p];
+            const double cosine = voice.cosine * voice.stepCosine - voice.sine * voice.stepSine;
+            voice.sine = voice.sine * voice.stepCosine + voice.cosine * voice.stepSine;
+            voice.cosine = cosine;
+            if (t > note.attack) voice.decayLevel *= voice.decayStep;
+            if (voice.audible) value += partials[p].amplitude * shape * static_cast<float>(voice.decayLevel * voice.sine);
         }
-        Mix(first + i, note.amplitude * value / sum, note.pan);
+        Mix(first + i, note.amplitude * value / sum, pan);
     }
 }
 
@@ -107,6 +134,7 @@ void SoundSynth::Add(const SynthNoise& noise) {
     };
     const float low = coefficient(std::min(noise.highCut, 0.45f * static_cast<float>(sampleRate_)));
     const float high = noise.lowCut > 0.f ? coefficient(noise.lowCut) : 0.f;
+    const Pan pan = PanOf(noise.pan);
     float lowPassed = 0.f;
     float rumble = 0.f;
     for (std::size_t i = 0; i < count; ++i) {
@@ -115,7 +143,7 @@ void SoundSynth::Add(const SynthNoise& noise) {
         lowPassed += low * (white(random) - lowPassed);
         rumble += high * (lowPassed - rumble);
         const float value = lowPassed - rumble;
-        Mix(first + i, noise.amplitude * value * Envelope(t, noise.length, noise.attack, noise.decay, noise.release), noise.pan);
+        Mix(first + i, noise.amplitude * value * Envelope(t, noise.length, noise.attack, noise.decay, noise.release), pan);
     }
 }
 

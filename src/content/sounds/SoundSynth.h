@@ -63,8 +63,13 @@ public:
 
 private:
     float Envelope(float t, float length, float attack, float decay, float release) const;
+    struct Pan {
+        float left = 1.f;
+        float right = 1.f;
+    };
+    static Pan PanOf(float pan);
     void Reserve(std::size_t frames);
-    void Mix(std::size_t frame, float value, float pan);
+    void Mix(std::size_t frame, float value, const Pan& pan);
 
     int sampleRate_;
     int channels_;
