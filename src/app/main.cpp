@@ -5,6 +5,8 @@
 
 #include "app/GameLoop.h"
 #include "app/Options.h"
+#include "content/GameScenes.h"
+#include "core/GameStorage.h"
 #include "platform/device/InstanceLock.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
@@ -45,6 +47,10 @@ int main(int argc, char** argv) {
     input.OpenDevices();
 
     platform::World world;
+    // Without its credential store the game still runs; secrets then last one run only.
+    if (!world.GetService<GameStorage>().Open(*dataFolder, error)) std::fprintf(stderr, "vostrel: %s\n", error.c_str());
+    RegisterGameScenes(world);
+    world.LoadScene("SplashScreen");
     auto& renderer = world.GetService<platform::Renderer>();
     auto& canvases = world.GetService<platform::CanvasRenderer>();
     auto& pointers = world.GetService<platform::CanvasInput>();

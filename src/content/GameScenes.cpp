@@ -1,0 +1,84 @@
+#include "content/GameScenes.h"
+
+#include "core/AnalyticsManager.h"
+#include "core/AndroidLocalNotificationManager.h"
+#include "core/ApplicationManager.h"
+#include "core/AudioManager.h"
+#include "core/DontDestroyObject.h"
+#include "core/ImportSpreadSheetDataManager.h"
+#include "core/PlayerPreferencesManager.h"
+#include "core/PlayerStatisticsManager.h"
+#include "core/RateAppManager.h"
+#include "core/SceneConstants.h"
+#include "core/WaitThenLoad.h"
+#include "core/log/VOQDebugManager.h"
+#include "online/PhotonManager.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/World.h"
+#include "race/KALDLevelLoadVariables.h"
+#include "ui/race/CareerModeManager.h"
+#include "ui/race/EndOfGameUI.h"
+#include "ui/race/InGameScreenUI.h"
+#include "ui/race/TrackerManager.h"
+#include "ui/shell/InitLoadingUI.h"
+#include "ui/shell/LoadingScreenUI.h"
+#include "ui/shell/UIManager.h"
+
+using BuildSceneName = SceneConstants::BuildSceneName;
+
+namespace {
+
+void BuildSplashScreen(platform::World& world, platform::Scene& scene) {
+    platform::SceneObject& splash = world.CreateObject("SplashScreen", &scene);
+    splash.AddComponent<WaitThenLoad>().SceneToLoad = BuildSceneName::Bootstrap;
+    splash.AddComponent<InitLoadingUI>();
+}
+
+void BuildNavigationShell(platform::World& world, platform::SceneObject& root) {
+    platform::SceneObject& shell = world.CreateObject("UIManager", root);
+    UIManager& ui = shell.AddComponent<UIManager>();
+    ui.LoadingScreenUIInstance = &world.CreateObject("LoadingScreen", shell).AddComponent<LoadingScreenUI>();
+    ui.EndOfGameUIInstance = &world.CreateObject("EndOfGame", shell).AddComponent<EndOfGameUI>();
+    platform::SceneObject& inGame = world.CreateObject("InGame", shell);
+    InGameScreenUI& raceScreen = inGame.AddComponent<InGameScreenUI>();
+    raceScreen.TrackerManagerInstance = &world.CreateObject("NameTags", inGame).AddComponent<TrackerManager>();
+    ui.InGameScreenUIInstance = &raceScreen;
+}
+
+// Everything here lives for the rest of the run: the root is kept across loads.
+void BuildBootstrap(platform::World& world, platform::Scene& scene) {
+    platform::SceneObject& root = world.CreateObject("Bootstrap", &scene);
+    root.AddComponent<DontDestroyObject>();
+    world.CreateObject("VOQDebugManager", root).AddComponent<VOQ::Log::VOQDebugManager>();
+
+    platform::SceneObject& application = world.CreateObject("ApplicationManager", root);
+    application.AddComponent<ApplicationManager>().KALDLoader = &application.AddComponent<KALDLevelLoadVariables>();
+
+    world.CreateObject("PlayerPreferencesManager", root).AddComponent<PlayerPreferencesManager>();
+    world.CreateObject("PlayerStatisticsManager", root).AddComponent<PlayerStatisticsManager>();
+    world.CreateObject("AudioManager", root).AddComponent<AudioManager>();
+    world.CreateObject("ImportSpreadSheetDataManager", root).AddComponent<ImportSpreadSheetDataManager>();
+    world.CreateObject("AnalyticsManager", root).AddComponent<AnalyticsManager>();
+    world.CreateObject("LocalNotificationManager", root).AddComponent<AndroidLocalNotificationManager>();
+    world.CreateObject("RateAppManager", root).AddComponent<RateAppManager>();
+    world.CreateObject("CareerModeManager", root).AddComponent<CareerModeManager>();
+    world.CreateObject("PhotonManager", root).AddComponent<PhotonManager>();
+    BuildNavigationShell(world, root);
+}
+
+void BuildEmpty(platform::World&, platform::Scene&) {}
+
+}  // namespace
+
+void RegisterGameScenes(platform::World& world) {
+    const auto index = [](BuildSceneName scene) { return static_cast<int>(scene); };
+    world.RegisterScene(SceneConstants::Name(BuildSceneName::SplashScreen), index(BuildSceneName::SplashScreen), BuildSplashScreen);
+    world.RegisterScene(SceneConstants::Name(BuildSceneName::Bootstrap), index(BuildSceneName::Bootstrap), BuildBootstrap);
+    world.RegisterScene(SceneConstants::Name(BuildSceneName::Empty), index(BuildSceneName::Empty), BuildEmpty);
+    for (BuildSceneName scene : SceneConstants::BuildScenesExceptNone()) {
+        if (index(scene) < SceneConstants::TRACK_SCENES_START_INDEX) continue;
+        const std::string name = SceneConstants::Name(scene);
+        world.RegisterScene(name, index(scene),
+                            [name](platform::World& target, platform::Scene& track) { target.CreateObject(name, &track); });
+    }
+}
