@@ -108,6 +108,15 @@ TEST_F(ApplicationFlow, HotLapsFillTheRecordAndTheTrackWaitsForTheLoadingScreen)
     EXPECT_EQ(ApplicationManager::Instance(), &application) << "the managers outlive the menus' scene";
 }
 
+TEST_F(ApplicationFlow, ADelayedActivationLetsTheTrackInAfterItsDelay) {
+    LaunchSingleRace(CarTypes::NonWingedCar, Tracks::DownUnderSpeedway, 1);
+    application.ActivateSceneIn(1.f);  // as an online race's barrier does, ahead of the loading screen's bar
+    Run(0.9f, FRAME);
+    EXPECT_EQ(ActiveScene(), "Bootstrap");
+    Run(0.2f, FRAME);
+    EXPECT_EQ(ActiveScene(), "DownUnderSpeedway");
+}
+
 TEST_F(ApplicationFlow, ASingleRaceDrawsEveryRosterNameOnceThenTheHouseDriverAndDrawsAfreshEachLaunch) {
     // The big-block roster has 16 drivers; 18 AI cars need two stand-ins.
     constexpr int AI_CARS = 18;
