@@ -16,6 +16,10 @@ constexpr float RAD_PER_S_TO_RPM = 60.f / (2.f * math::PI);
 constexpr float REVERSE_SPEED = 1.f;
 // m/s below the speed limit over which the drive fades out.
 constexpr float SPEED_LIMIT_BAND = 0.5f;
+// Degrees of body slip from which steering towards the path counts as counter-steer.
+constexpr float COUNTER_STEER_SLIP = 2.f;
+// Degrees of counter-steer per degree of slide past the free angle, at a steering assist of 1.
+constexpr float ASSIST_COUNTER_STEER = 3.f;
 // m/s from which the steering range starts to narrow.
 constexpr float STEER_LIMIT_START_SPEED = 5.f;
 // rad/s² of yaw per radian of slide past the guard angle, at a steering assist of 1.
@@ -47,10 +51,15 @@ void CarKit::UpdateSteering(float dt) {
     const AssistSettings& a = settings_.assists;
     const float speed = std::abs(ForwardSpeed());
     const float limit = std::clamp(a.steeringLimit, 0.05f, 1.f);
-    const float range = math::Lerp(1.f, limit, math::InverseLerp(STEER_LIMIT_START_SPEED, a.limitSpeed, speed));
-    float target = std::clamp(steer_, -1.f, 1.f) * settings_.maxSteerAngle * range;
-    // Turning the wheels towards the path is counter-steer: it catches a slide.
-    if (ForwardSpeed() > SLIP_REFERENCE_SPEED) target += std::clamp(a.steeringAssist, 0.f, 1.f) * BodySlipAngle();
+    const float input = std::clamp(steer_, -1.f, 1.f);
+    const float slip = ForwardSpeed() > SLIP_REFERENCE_SPEED ? BodySlipAngle() : 0.f;
+    // Turning the wheels towards the path is counter-steer: it catches a
+    // slide, so the limit never takes it away.
+    const bool counterSteering = std::abs(slip) > COUNTER_STEER_SLIP && input * slip > 0.f;
+    const float range = counterSteering ? 1.f : math::Lerp(1.f, limit, math::InverseLerp(STEER_LIMIT_START_SPEED, a.limitSpeed, speed));
+    float target = input * settings_.maxSteerAngle * range;
+    const float excess = std::max(std::abs(slip) - a.freeSlideAngle, 0.f);
+    target += math::Sign(slip) * ASSIST_COUNTER_STEER * std::clamp(a.steeringAssist, 0.f, 1.f) * excess;
     target = std::clamp(target, -settings_.maxSteerAngle, settings_.maxSteerAngle);
     steerAngle_ = math::MoveTowards(steerAngle_, target, settings_.steerSpeed * dt);
 }

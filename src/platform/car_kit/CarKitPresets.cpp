@@ -29,8 +29,8 @@ CarKitSettings CarKitPresets::WingedSprint() {
                   .bodyWidth = 1.4f,
                   .bodyHeight = 1.0f,
                   .bodyLength = 3.2f};
-    s.frontSuspension = {.travel = 0.2f, .stiffness = 18'000.f, .damping = 1'500.f, .antiRoll = 3'000.f, .rollCentreHeight = 0.35f};
-    s.rearSuspension = {.travel = 0.2f, .stiffness = 24'000.f, .damping = 2'000.f, .antiRoll = 7'000.f, .rollCentreHeight = 0.4f};
+    s.frontSuspension = {.travel = 0.2f, .stiffness = 18'000.f, .damping = 1'500.f, .antiRoll = 6'000.f, .rollCentreHeight = 0.35f};
+    s.rearSuspension = {.travel = 0.2f, .stiffness = 24'000.f, .damping = 2'000.f, .antiRoll = 4'000.f, .rollCentreHeight = 0.4f};
     s.tyres.friction = 1.25f;
     s.tyres.loadSensitivity = 0.15f;
     s.engine.torqueCurve = {{0.f, 430.f}, {3'000.f, 450.f}, {6'000.f, 420.f}, {8'000.f, 360.f}};
@@ -45,7 +45,7 @@ CarKitSettings CarKitPresets::WingedSprint() {
 CarKitSettings CarKitPresets::NonWingedSprint() {
     CarKitSettings s = WingedSprint();
     s.tyres.friction = 1.45f;
-    s.tyres.slideGrip = 0.74f;
+    s.tyres.slideGrip = 0.86f;
     s.engine.maxPower = 80'000.f;
     s.rearSuspension.antiRoll = 4'500.f;
     s.drive.gearRatios = {RatioForSpeed(39.f, GearedRpm(s.engine), s.geometry.rearWheelRadius)};
@@ -71,6 +71,8 @@ CarKitSettings CarKitPresets::Midget() {
     s.tyres.friction = 1.5f;
     s.engine.torqueCurve = {{0.f, 250.f}, {3'000.f, 260.f}, {6'500.f, 240.f}, {9'000.f, 200.f}};
     s.engine.maxPower = 50'000.f;
+    // The short car swings its tail out wider.
+    s.tyres.rearPeakSlipAngle = 13.f;
     s.engine.limiterRpm = 9'000.f;
     s.drive.gearRatios = {RatioForSpeed(33.f, GearedRpm(s.engine), s.geometry.rearWheelRadius)};
     s.brakes = {.maxForce = 4'400.f, .frontShare = 0.5f, .handbrakeForce = 4'500.f};
@@ -96,6 +98,7 @@ CarKitSettings CarKitPresets::BigBlockModified() {
     s.rearSuspension = {.travel = 0.2f, .stiffness = 38'000.f, .damping = 3'000.f, .antiRoll = 6'000.f, .rollCentreHeight = 0.38f};
     s.tyres.friction = 1.45f;
     s.tyres.loadSensitivity = 0.1f;
+    s.tyres.rearPeakSlipAngle = 12.5f;
     s.engine.torqueCurve = {{0.f, 800.f}, {2'500.f, 820.f}, {5'000.f, 760.f}, {7'000.f, 650.f}};
     s.engine.maxPower = 120'000.f;
     s.engine.limiterRpm = 7'000.f;

@@ -47,8 +47,8 @@ struct TyreSettings {
     float peakSlipRatio = 0.12f;  ///< longitudinal slip, (wheel speed - ground speed) / ground speed, at the peak
     /// Share of the peak grip left when sliding far beyond the peak; the curve
     /// falls towards it only gently (dirt's wide, forgiving peak).
-    float slideGrip = 0.78f;
-    float falloffWidth = 1.2f;  ///< normalised slip beyond the peak at which half the fall has happened
+    float slideGrip = 0.9f;
+    float falloffWidth = 2.f;  ///< normalised slip beyond the peak at which half the fall has happened
     /// Loss of friction per unit of load above the static load (load / static load - 1).
     float loadSensitivity = 0.12f;
     float rollingResistance = 0.03f;  ///< share of the load that resists rolling
@@ -101,27 +101,32 @@ struct AeroSettings {
 
 /// Driving aids, each 0 (none) to 1.
 ///
-/// - steeringAssist: the front wheels turn towards the direction of travel by
-///   this share of the body's slip angle on top of the driver's steering, and
-///   a yaw torque of the same share resists a slide growing past
-///   `spinGuardAngle`; at 0.3 a slide all but catches itself, at 0.01 the
-///   driver does all the counter-steering.
-/// - steeringLimit: the share of the maximum steer angle the driver's input
-///   still reaches at `limitSpeed`; from 5 m/s up the range narrows linearly
-///   towards it. The assist's counter-steer is not limited.
+/// - steeringAssist: once the body slides past `freeSlideAngle`, the front
+///   wheels turn towards the path by three times this share of the excess,
+///   on top of the driver's steering, and past `spinGuardAngle` a yaw torque
+///   of the same share swings the nose back. A slide below the free angle is
+///   left alone, so an assisted car still drifts; at 0.3 a wild slide all but
+///   catches itself, at 0.01 the driver does all the counter-steering.
+/// - steeringLimit: the share of the maximum steer angle that the driver's
+///   input still reaches at `limitSpeed` when steering into the slide or on
+///   the straight; from 5 m/s up the range narrows linearly towards it.
+///   Counter-steer (towards the direction of travel) is never limited.
 /// - tractionControl: at 1 the driven wheels are held at the peak of the tyre
 ///   curve; at 0 they spin up freely to the rev limiter.
 /// - aeroDrag: share of `AeroSettings::assistDragArea` added to the drag,
 ///   so that lifting off slows the car sooner.
-/// - tyreBalance: the front axle's share of the total grip; 0.5 is even,
-///   less makes the rear grip harder and the car steadier.
+/// - tyreBalance: the front axle's share of the grip. At `neutralBalance`
+///   each axle has the grip its tyres give; each 0.01 more moves 1% of the
+///   grip from the rear to the front, making the car looser.
 struct AssistSettings {
     float steeringAssist = 0.f;
     float steeringLimit = 1.f;
     float tractionControl = 0.f;
     float aeroDrag = 0.f;
-    float tyreBalance = 0.5f;
-    float spinGuardAngle = 14.f;  ///< degrees of body slip
+    float tyreBalance = 0.485f;
+    float neutralBalance = 0.485f;
+    float freeSlideAngle = 10.f;  ///< degrees of body slip
+    float spinGuardAngle = 18.f;  ///< degrees of body slip
     float limitSpeed = 40.f;      ///< m/s
 };
 

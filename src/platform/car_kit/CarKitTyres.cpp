@@ -23,6 +23,8 @@ constexpr float HOLD_SPEED = 2.5f;
 // step: less than all, so that four wheels pulling at once do not overshoot.
 constexpr float HOLD_RESPONSE = 0.5f;
 constexpr float SLIP_REFERENCE_SPEED = 3.f;  // as in the drive
+// Share of grip moved between the axles per unit of tyre balance.
+constexpr float BALANCE_GAIN = 1.f;
 
 float Sign0(float value) {
     return value > 0.f ? 1.f : (value < 0.f ? -1.f : 0.f);
@@ -36,7 +38,7 @@ void CarKit::ApplyTyres(const std::array<Contact, WHEEL_COUNT>& contacts, float 
     const Vec3 up = t.Up();
     const Vec3 gravity = GetWorld().GetService<PhysicsWorld>().Gravity();
     const TyreSettings& tyres = settings_.tyres;
-    const float balance = std::clamp(settings_.assists.tyreBalance, 0.25f, 0.75f);
+    const float balance = std::clamp(settings_.assists.tyreBalance - settings_.assists.neutralBalance, -0.2f, 0.2f);
 
     float totalLoad = 0.f;
     for (const Contact& c : contacts)
@@ -71,7 +73,7 @@ void CarKit::ApplyTyres(const std::array<Contact, WHEEL_COUNT>& contacts, float 
         const float vLong = math::Dot(velocity, along);
         const float vLat = math::Dot(velocity, across);
         const float staticLoad = StaticLoad(i);
-        const float axleShare = 2.f * (front ? balance : 1.f - balance);
+        const float axleShare = 1.f + BALANCE_GAIN * (front ? balance : -balance);
         const float grip = TyreModel::Friction(tyres, c.load, staticLoad, c.hit.friction) * axleShare * c.load;
 
         // The force that would stop this contact sliding within the step, gravity included.

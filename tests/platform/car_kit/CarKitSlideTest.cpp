@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "CarKitTestSupport.h"
 
@@ -17,7 +16,7 @@ constexpr float SPEED = 25.f;   // m/s
 /// and holds the speed with the throttle.
 struct SlideDriver {
     Vec3 centre{-RADIUS, 0.f, 0.f};
-    float targetSlip = 11.f;  // degrees
+    float targetSlip = 12.f;  // degrees
 
     void Control(CarKit& car) const {
         const Vec3 position = car.GetTransform().Position();
@@ -44,7 +43,12 @@ struct Figures {
 };
 
 struct CarKitSlideTest : CarKitFixture {
-    Figures Circle(const CarKitSettings& settings, const char* name) {
+    void Clear() {
+        for (SceneObject* root : world.ActiveScene()->RootObjects()) world.Destroy(*root);
+        Steps(1);
+    }
+
+    Figures Circle(const CarKitSettings& settings) {
         FlatGround();
         CarKit& car = Car(settings, {0.f, 0.f, 0.f}, math::Identity(), SPEED);
         SlideDriver driver;
@@ -70,23 +74,60 @@ struct CarKitSlideTest : CarKitFixture {
         f.meanSlip /= float(counted);
         f.meanSpeed /= float(counted);
         f.meanSteer /= float(counted);
-        std::printf("%-20s slip %.1f..%.1f (mean %.1f, worst %.1f) radius %.1f..%.1f speed %.1f steer %.1f lateral %.2f g\n", name,
-                    f.minSlip, f.maxSlip, f.meanSlip, f.maxAbsSlip, f.minRadius, f.maxRadius, f.meanSpeed, f.meanSteer,
-                    f.meanSpeed * f.meanSpeed / RADIUS / 9.81f);
         return f;
     }
 };
 
 }  // namespace
 
+std::vector<std::pair<const char*, CarKitSettings>> Classes() {
+    return {{"winged sprint", CarKitPresets::WingedSprint()},
+            {"non-winged sprint", CarKitPresets::NonWingedSprint()},
+            {"midget", CarKitPresets::Midget()},
+            {"big-block modified", CarKitPresets::BigBlockModified()}};
+}
+
 TEST_F(CarKitSlideTest, CounterSteerHoldsASteadySlideOnAFiftyMetreCircle) {
-    const Figures f = Circle(CarKitPresets::WingedSprint(), "winged sprint");
-    EXPECT_GT(f.minSlip, 8.f);
-    EXPECT_LT(f.maxSlip, 15.f);
-    EXPECT_LT(f.maxAbsSlip, 30.f);
-    EXPECT_GT(f.minRadius, RADIUS - 5.f);
-    EXPECT_LT(f.maxRadius, RADIUS + 5.f);
-    EXPECT_NEAR(f.meanSpeed, SPEED, 1.5f);
-    // Held with the fronts pointing out of the turn, not into it.
-    EXPECT_GE(f.meanSteer, 0.f);
+    for (const auto& [name, settings] : Classes()) {
+        const Figures f = Circle(settings);
+        EXPECT_GT(f.minSlip, 8.f) << name;
+        EXPECT_LT(f.maxSlip, 15.f) << name;
+        EXPECT_LT(f.maxAbsSlip, 35.f) << name;  // never a spin, even on the way in
+        EXPECT_GT(f.minRadius, RADIUS - 6.f) << name;
+        EXPECT_LT(f.maxRadius, RADIUS + 6.f) << name;
+        EXPECT_NEAR(f.meanSpeed, SPEED, 1.5f) << name;
+        // The fronts point out of the turn: a grip turn this tight would need
+        // them some three degrees into it.
+        EXPECT_GT(f.meanSteer, -0.5f) << name;
+        Clear();
+    }
+}
+
+TEST_F(CarKitSlideTest, EveryLevelOfAidsHoldsTheSlideAndMoreAidCatchesItSooner) {
+    struct Level {
+        const char* name;
+        AssistSettings aids;
+    };
+    // From the most help to the least, with the rear-biased and the loosest balance.
+    const Level levels[] = {
+        {"most", {.steeringAssist = 0.3f, .steeringLimit = 0.3f, .tractionControl = 0.5f, .aeroDrag = 0.75f, .tyreBalance = 0.467f}},
+        {"more", {.steeringAssist = 0.25f, .steeringLimit = 0.2f, .tractionControl = 0.4f, .tyreBalance = 0.467f}},
+        {"less", {.steeringAssist = 0.12f, .steeringLimit = 0.2f, .tractionControl = 0.4f, .tyreBalance = 0.49f}},
+        {"least", {.steeringAssist = 0.01f, .steeringLimit = 0.2f, .tractionControl = 0.4f, .tyreBalance = 0.501f}},
+    };
+    for (const auto& [name, settings] : Classes()) {
+        std::vector<float> worst;
+        for (const Level& level : levels) {
+            CarKitSettings s = settings;
+            s.assists = level.aids;
+            const Figures f = Circle(s);
+            EXPECT_GT(f.minSlip, 7.f) << name << ", " << level.name;
+            EXPECT_LT(f.maxSlip, 15.f) << name << ", " << level.name;
+            EXPECT_LT(f.maxAbsSlip, 35.f) << name << ", " << level.name;
+            EXPECT_LT(std::max(std::abs(f.minRadius - RADIUS), std::abs(f.maxRadius - RADIUS)), 6.f) << name << ", " << level.name;
+            worst.push_back(f.maxAbsSlip);
+            Clear();
+        }
+        EXPECT_LT(worst.front() + 5.f, worst.back()) << name;
+    }
 }

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "CarKitTestSupport.h"
 
@@ -64,7 +63,6 @@ TEST_F(CarKitTest, EachClassReachesItsTopSpeedAndKeepsItsOrder) {
         Steps(StepsIn(40.f));
         const float top = car.ForwardSpeed();
         reached.push_back(top);
-        std::printf("%-20s top %.2f m/s, 0-10 m/s in %.2f s, rpm %.0f\n", preset.name, top, atTen, car.EngineRpm());
         EXPECT_NEAR(top, preset.topSpeed, 1.f) << preset.name;
         EXPECT_GT(atTen, 0.f) << preset.name;
         EXPECT_LT(atTen, 4.f) << preset.name;
@@ -89,7 +87,6 @@ TEST_F(CarKitTest, BrakesToAStopInAPlausibleDistanceEvenAgainstAFlooredThrottle)
             car.SetThrottle(throttle);
             Steps(StepsIn(8.f));
             const float distance = car.GetTransform().Position().z - start;
-            std::printf("%-20s throttle %.2f: 25 m/s to rest in %.1f m\n", preset.name, throttle, distance);
             EXPECT_LT(std::abs(car.ForwardSpeed()), 0.05f) << preset.name;
             EXPECT_GT(distance, 25.f) << preset.name;
             EXPECT_LT(distance, 55.f) << preset.name;
