@@ -19,7 +19,7 @@ namespace {
 // soft spring on a heavy car still leaves room to compress.
 constexpr float MAX_STATIC_TRAVEL_SHARE = 0.8f;
 // A centre of mass moved less than this is not worth rebuilding the body for.
-constexpr float COM_TOLERANCE = 0.001f;
+constexpr float COM_TOLERANCE = 0.005f;
 constexpr float GRAVITY = 9.81f;
 
 }  // namespace

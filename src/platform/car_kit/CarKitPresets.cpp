@@ -37,7 +37,7 @@ CarKitSettings CarKitPresets::WingedSprint() {
     s.engine.maxPower = 85'000.f;
     s.engine.limiterRpm = 8'000.f;
     s.drive.gearRatios = {RatioForSpeed(42.f, GearedRpm(s.engine), s.geometry.rearWheelRadius)};
-    s.brakes = {.maxForce = 6'000.f, .frontShare = 0.5f, .handbrakeForce = 6'000.f};
+    s.brakes = {.maxForce = 6'000.f, .frontShare = 0.5f, .handbrakeForce = 14'000.f};
     s.aero = {.dragArea = 1.1f, .liftArea = 2.2f, .downforceFrontShare = 0.35f};
     return s;
 }
@@ -75,7 +75,7 @@ CarKitSettings CarKitPresets::Midget() {
     s.tyres.rearPeakSlipAngle = 13.f;
     s.engine.limiterRpm = 9'000.f;
     s.drive.gearRatios = {RatioForSpeed(33.f, GearedRpm(s.engine), s.geometry.rearWheelRadius)};
-    s.brakes = {.maxForce = 4'400.f, .frontShare = 0.5f, .handbrakeForce = 4'500.f};
+    s.brakes = {.maxForce = 4'400.f, .frontShare = 0.5f, .handbrakeForce = 10'000.f};
     s.aero = {.dragArea = 0.6f, .liftArea = 0.2f, .downforceFrontShare = 0.45f};
     s.steerSpeed = 200.f;
     return s;
@@ -103,7 +103,7 @@ CarKitSettings CarKitPresets::BigBlockModified() {
     s.engine.maxPower = 120'000.f;
     s.engine.limiterRpm = 7'000.f;
     s.drive.gearRatios = {RatioForSpeed(36.f, GearedRpm(s.engine), s.geometry.rearWheelRadius)};
-    s.brakes = {.maxForce = 10'500.f, .frontShare = 0.55f, .handbrakeForce = 10'000.f};
+    s.brakes = {.maxForce = 10'500.f, .frontShare = 0.55f, .handbrakeForce = 22'000.f};
     s.aero = {.dragArea = 1.0f, .liftArea = 0.5f, .downforceFrontShare = 0.45f};
     s.steerSpeed = 130.f;
     return s;

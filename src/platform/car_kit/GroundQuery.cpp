@@ -11,8 +11,8 @@ bool GroundQuery::Cast(World& world, const Vec3& origin, const Vec3& down, float
     bool touched = false;
     if (radius_ > 0.f) {
         // The sphere starts one radius back so that it still sweeps the whole length.
-        touched =
-            Physics::SphereCast(world, origin - direction * radius_, radius_, direction, length, found, layers_, TriggerQuery::Ignore);
+        touched = Physics::SphereCast(world, origin - direction * radius_, radius_, direction, length + radius_, found, layers_,
+                                      TriggerQuery::Ignore);
     } else {
         touched = Physics::Raycast(world, origin, direction, length, found, layers_, TriggerQuery::Ignore);
     }

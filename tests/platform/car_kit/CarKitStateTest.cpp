@@ -203,3 +203,81 @@ TEST(TyreModelTest, TheCurvePeaksWideAndFallsGently) {
     EXPECT_LT(TyreModel::Friction(tyres, 2'000.f, 1'000.f, 1.f), tyres.friction);
     EXPECT_FLOAT_EQ(TyreModel::Friction(tyres, 1'000.f, 1'000.f, 0.5f), 0.5f * tyres.friction);
 }
+
+TEST_F(CarKitStateTest, TheHandbrakeLocksTheRearAndSwingsTheTailOut) {
+    FlatGround();
+    CarKit& car = Car(CarKitPresets::NonWingedSprint(), {0.f, 0.f, 0.f}, math::Identity(), 20.f);
+    car.SetHandbrake(1.f);
+    Steps(StepsIn(0.6f));
+    for (int w : {CarKit::REAR_LEFT, CarKit::REAR_RIGHT}) EXPECT_LT(car.Wheel(w).slipRatio, -0.9f) << w;
+    for (int w : {CarKit::FRONT_LEFT, CarKit::FRONT_RIGHT}) EXPECT_GT(car.Wheel(w).slipRatio, -0.05f) << w;
+    // With a touch of steer the locked rear lets go: the car yaws far more than steering alone turns it.
+    car.SetSteer(-0.3f);
+    Steps(StepsIn(1.f));
+    const float withHandbrake = car.BodySlipAngle();
+    CarKit& rolling = Car(CarKitPresets::NonWingedSprint(), {20.f, 0.f, 0.f}, math::Identity(), 20.f);
+    Steps(StepsIn(0.6f));
+    rolling.SetSteer(-0.3f);
+    Steps(StepsIn(1.f));
+    EXPECT_GT(withHandbrake, rolling.BodySlipAngle() + 10.f);
+}
+
+TEST_F(CarKitStateTest, TheWingPressesTheWingedCarDownHardestAtSpeed) {
+    FlatGround();
+    const auto loadAt = [&](const CarKitSettings& settings, float x) {
+        CarKit& car = Car(settings, {x, 0.f, 0.f}, math::Identity(), 35.f);
+        car.SetSpeedLimit(35.f);
+        car.SetThrottle(1.f);
+        Steps(StepsIn(1.f));
+        float ratio = 0.f;
+        for (int i = 0; i < CarKit::WHEEL_COUNT; ++i) ratio += 0.25f * car.Wheel(i).downforceRatio;
+        return ratio;
+    };
+    const float winged = loadAt(CarKitPresets::WingedSprint(), 0.f);
+    const float bare = loadAt(CarKitPresets::NonWingedSprint(), 20.f);
+    // Half of ρ·area·v² against the weight: 1.2 · 2.2 · 35² / 2 over 650 kg · g.
+    EXPECT_NEAR(winged, 1.f + 0.5f * 1.2f * 2.2f * 35.f * 35.f / (650.f * 9.81f), 0.05f);
+    EXPECT_GT(winged, bare + 0.2f);
+}
+
+TEST_F(CarKitStateTest, ACentreOfMassWrittenEveryFrameKeepsTheCarSteady) {
+    FlatGround();
+    CarKit& car = Car(CarKitPresets::WingedSprint(), {0.f, 0.f, -300.f}, math::Identity(), 20.f);
+    car.SetSpeedLimit(20.f);
+    car.SetThrottle(1.f);
+    const Calm before = Watch(car, 0.5f);
+    float worstVertical = 0.f;
+    for (int i = 0; i < StepsIn(4.f); ++i) {
+        car.SetCenterOfMassPosition(0.4f);
+        car.SetCenterOfMassHeight(math::Lerp(0.4f, -0.095f, float(i) / float(StepsIn(4.f))));
+        Steps(1);
+        worstVertical = std::max(worstVertical, std::abs(car.Body()->Velocity().y));
+        EXPECT_GT(car.ForwardSpeed(), 19.f) << i;
+    }
+    EXPECT_LT(worstVertical, 0.1f + before.verticalSpeed);
+    EXPECT_NEAR(car.Body()->CenterOfMass().y, 0.5f * (0.36f + 0.42f) - 0.095f, 0.01f);
+    EXPECT_NEAR(car.Body()->CenterOfMass().z, -0.1f * car.Settings().geometry.wheelbase, 1e-4f);
+}
+
+TEST_F(CarKitStateTest, AReversedThrottleBrakesThenBacksUpAndGearsShiftWithSpeed) {
+    FlatGround();
+    CarKit& car = Car(CarKitPresets::Midget(), {0.f, 0.f, 0.f}, math::Identity(), 6.f);
+    car.SetThrottle(-1.f);
+    Steps(StepsIn(6.f));
+    EXPECT_EQ(car.Gear(), -1);
+    EXPECT_NEAR(car.ForwardSpeed(), -car.Settings().drive.maxReverseSpeed, 0.6f);
+
+    CarKitSettings geared = CarKitPresets::BigBlockModified();
+    geared.drive.gearRatios = {14.f, 10.f, 7.5f};
+    geared.drive.shiftUpRpm = 6'500.f;
+    geared.drive.shiftDownRpm = 3'500.f;
+    CarKit& shifting = Car(geared, {20.f, 0.f, -500.f});
+    shifting.SetThrottle(1.f);
+    std::vector<int> gears;
+    for (int i = 0; i < StepsIn(25.f); ++i) {
+        Steps(1);
+        if (gears.empty() || gears.back() != shifting.Gear()) gears.push_back(shifting.Gear());
+        EXPECT_LE(shifting.EngineRpm(), geared.engine.limiterRpm + 50.f) << i;
+    }
+    EXPECT_EQ(gears, (std::vector<int>{0, 1, 2}));
+}
