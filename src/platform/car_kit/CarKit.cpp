@@ -177,7 +177,7 @@ void CarKit::OnPhysicsStep() {
     std::array<Contact, WHEEL_COUNT> contacts;
     SenseWheels(contacts);
     ApplyAntiRoll(contacts);
-    const float drive = UpdateEngine(dt, ForwardSpeed());
+    const float drive = UpdateEngine(ForwardSpeed());
     ApplyTyres(contacts, drive, dt);
     ApplyAero();
     ApplyAssists();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <utility>
 
 #include "platform/car_kit/CarKitSettings.h"
 #include "platform/car_kit/GroundQuery.h"
@@ -36,6 +37,9 @@ public:
     static constexpr int FRONT_RIGHT = 1;
     static constexpr int REAR_LEFT = 2;
     static constexpr int REAR_RIGHT = 3;
+    /// m/s under which a tyre's longitudinal slip is measured against this
+    /// speed instead, so that a car at rest sees no huge slips from tiny motions.
+    static constexpr float SLIP_REFERENCE_SPEED = 3.f;
     /// The kit steps after the components that set its inputs.
     static constexpr int EXECUTION_ORDER = 1'000;
 
@@ -143,7 +147,7 @@ private:
     // CarKitDrive.cpp
     void UpdateSteering(float dt);
     /// N of drive at each rear wheel before the tyres' limit.
-    float UpdateEngine(float dt, float forwardSpeed);
+    float UpdateEngine(float forwardSpeed);
     float BrakeForce(int wheel) const;
     /// m/s of the tyre's tread for a normalised longitudinal slip at a ground speed.
     float TreadSpeed(float groundSpeed, float slipX) const;
@@ -151,6 +155,11 @@ private:
     void ApplyAssists();
     // CarKitTyres.cpp
     void ApplyTyres(const std::array<Contact, WHEEL_COUNT>& contacts, float driveForce, float dt);
+    /// `wheelMass`: kg of the car this wheel carries, its share of the load.
+    void ApplyTyre(int wheel, const Contact& contact, float driveForce, float wheelMass, float dt);
+    void IdleWheel(int wheel, float dt);
+    /// The normalised longitudinal slips the tread can reach at a ground speed.
+    std::pair<float, float> SlipRange(int wheel, float vLong) const;
     // CarKitPose.cpp
     void PoseWheels();
 

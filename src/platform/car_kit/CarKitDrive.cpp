@@ -25,9 +25,6 @@ constexpr float STEER_LIMIT_START_SPEED = 5.f;
 // rad/s² of yaw per radian of slide past the guard angle, at a steering assist of 1.
 constexpr float SPIN_GUARD_STIFFNESS = 90.f;
 constexpr float SPIN_GUARD_DAMPING = 12.f;  ///< 1/s of yaw rate, at a steering assist of 1
-// m/s under which a tyre's slip is measured against this speed instead, so
-// that a car at rest does not see huge slips from tiny motions.
-constexpr float SLIP_REFERENCE_SPEED = 3.f;
 
 float Interpolate(const std::vector<std::pair<float, float>>& curve, float x) {
     if (curve.empty()) return 0.f;
@@ -64,8 +61,7 @@ void CarKit::UpdateSteering(float dt) {
     steerAngle_ = math::MoveTowards(steerAngle_, target, settings_.steerSpeed * dt);
 }
 
-float CarKit::UpdateEngine(float dt, float forwardSpeed) {
-    (void)dt;
+float CarKit::UpdateEngine(float forwardSpeed) {
     const EngineSettings& e = settings_.engine;
     const DriveSettings& d = settings_.drive;
     const float throttle = std::clamp(throttle_, -1.f, 1.f);
