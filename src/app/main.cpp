@@ -5,7 +5,7 @@
 
 #include "app/GameLoop.h"
 #include "app/Options.h"
-#include "content/GameScenes.h"
+#include "content/GameWorld.h"
 #include "core/GameStorage.h"
 #include "platform/device/InstanceLock.h"
 #include "platform/input/Input.h"
@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     platform::World world;
     // Without its credential store the game still runs; secrets then last one run only.
     if (!world.GetService<GameStorage>().Open(*dataFolder, error)) std::fprintf(stderr, "vostrel: %s\n", error.c_str());
-    RegisterGameScenes(world);
+    SetUpGameWorld(world);
     world.LoadScene("SplashScreen");
     auto& renderer = world.GetService<platform::Renderer>();
     auto& canvases = world.GetService<platform::CanvasRenderer>();
