@@ -1,0 +1,224 @@
+#include "content/tracks/TrackBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/tracks/TrackCenterline.h"
+#include "content/tracks/TrackMeshes.h"
+#include "content/tracks/TrackTable.h"
+#include "core/log/VOQDebug.h"
+#include "core/util/EnumHelpers.h"
+#include "platform/base/Format.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsMaterial.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/World.h"
+#include "race/KALDManager.h"
+#include "race/KALDWPManager.h"
+
+namespace math = platform::math;
+using platform::SceneObject;
+using platform::Vec2;
+using platform::Vec3;
+
+namespace {
+
+// Window, in centreline samples, of the two box filters that round off the racing line.
+constexpr int LINE_SMOOTHING_WINDOW = 15;
+// Grid slots sit this far above the road, so that a car placed there settles onto it.
+constexpr float SLOT_LIFT = 0.05f;
+
+// A point of a line on the road: where it is along and across the track.
+struct RoadPoint {
+    float s = 0.f;
+    float u = 0.f;
+};
+
+std::vector<Vec3> Positions(const TrackCenterline& line, const std::vector<RoadPoint>& points) {
+    std::vector<Vec3> result;
+    result.reserve(points.size());
+    for (const RoadPoint& point : points) result.push_back(line.SurfacePoint(point.s, point.u));
+    return result;
+}
+
+// Points spaced evenly along the closed polyline `dense`, about `spacing` apart, put back
+// on the road.
+std::vector<RoadPoint> Resample(const TrackCenterline& line, const std::vector<RoadPoint>& dense, float spacing) {
+    const std::vector<Vec3> positions = Positions(line, dense);
+    const std::size_t n = positions.size();
+    std::vector<float> along(n + 1, 0.f);
+    for (std::size_t i = 0; i < n; ++i) along[i + 1] = along[i] + math::Distance(positions[i], positions[(i + 1) % n]);
+    const float length = along[n];
+    const int count = std::max(8, static_cast<int>(std::lround(length / spacing)));
+    std::vector<RoadPoint> result;
+    std::size_t segment = 0;
+    for (int k = 0; k < count; ++k) {
+        const float target = length * static_cast<float>(k) / static_cast<float>(count);
+        while (segment + 1 < n && along[segment + 1] <= target) ++segment;
+        const float t = (target - along[segment]) / std::max(along[segment + 1] - along[segment], 1e-6f);
+        const Vec3 point = math::Lerp(positions[segment], positions[(segment + 1) % n], t);
+        const Vec2 located = line.Locate(point, dense[segment].s);
+        result.push_back({located.x, located.y});
+    }
+    return result;
+}
+
+// The racing line: the row's line targets across the road, rounded off in plan.
+std::vector<RoadPoint> RacingLinePoints(const TrackCenterline& line) {
+    const auto& samples = line.Samples();
+    const std::size_t n = samples.size();
+    std::vector<Vec3> points;
+    for (const auto& sample : samples) points.push_back(line.SurfacePoint(sample.distance, line.LineOffsetAt(sample.distance)));
+    const int half = LINE_SMOOTHING_WINDOW / 2;
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<Vec3> next(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            Vec3 sum(0.f);
+            for (int k = -half; k <= half; ++k) sum += points[static_cast<std::size_t>(static_cast<int>(i) + k + static_cast<int>(n)) % n];
+            next[i] = sum / static_cast<float>(2 * half + 1);
+        }
+        points = std::move(next);
+    }
+    std::vector<RoadPoint> dense;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec2 located = line.Locate(points[i], samples[i].distance);
+        dense.push_back({located.x, located.y});
+    }
+    return dense;
+}
+
+// A line at a fixed offset across the road.
+std::vector<RoadPoint> OffsetLine(const TrackCenterline& line, float u) {
+    std::vector<RoadPoint> dense;
+    for (const auto& sample : line.Samples()) dense.push_back({sample.distance, u});
+    return dense;
+}
+
+// Waypoint objects for a closed line, the last one on the first.
+std::vector<SceneObject*> MakeLine(platform::World& world, SceneObject& parent, const TrackCenterline& line,
+                                   const std::vector<RoadPoint>& points, const char* prefix, bool tagCorners) {
+    const std::vector<Vec3> positions = Positions(line, points);
+    const std::size_t n = positions.size();
+    std::vector<SceneObject*> made;
+    for (std::size_t k = 0; k <= n; ++k) {
+        const std::size_t i = k % n;
+        const Vec3 forward = positions[(i + 1) % n] - positions[(i + n - 1) % n];
+        SceneObject& waypoint = world.CreateObject(platform::Format("{0}{1}", prefix, k), parent);
+        waypoint.GetTransform().SetPositionAndRotation(positions[i], math::LookRotation(forward, line.SurfaceNormal(points[i].s)));
+        if (tagCorners) waypoint.SetTag(line.InCornerAt(points[i].s) ? KALDWPManager::LEFT_CURVE_TAG : KALDWPManager::STRAIGHT_TAG);
+        made.push_back(&waypoint);
+    }
+    return made;
+}
+
+KALDWPManager::Waypoints Handles(const std::vector<SceneObject*>& objects) {
+    return {objects.begin(), objects.end()};
+}
+
+// Slot k of a grid whose first row lies `first` m before the start line.
+void MakeGrid(platform::World& world, SceneObject& container, const TrackCenterline& line, float first, float spacing) {
+    for (int k = 0; k < TrackBuilder::GRID_SLOTS; ++k) {
+        const float s = -(first + spacing * static_cast<float>(k / 2));
+        // Pole on the inside, as on any oval.
+        const float u = (k % 2 == 0 ? -1.f : 1.f) * TrackBuilder::GRID_SIDE_OFFSET;
+        const Vec3 normal = line.SurfaceNormal(s);
+        SceneObject& slot = world.CreateObject(platform::Format("Slot{0}", k), container);
+        slot.GetTransform().SetPositionAndRotation(line.SurfacePoint(s, u) + normal * SLOT_LIFT,
+                                                   math::LookRotation(line.Forward(s), normal));
+    }
+}
+
+std::shared_ptr<platform::Material> PaintedMaterial(const char* name) {
+    // The colours live in the vertices; the material only lights them.
+    auto material = platform::Material::Create("Standard");
+    material->SetName(name);
+    material->SetFloat("Glossiness", 0.f);
+    return material;
+}
+
+SceneObject& MakePiece(platform::World& world, SceneObject& parent, const char* name, const TrackMeshData& data,
+                       const platform::PhysicsMaterialPtr& physics) {
+    SceneObject& piece = world.CreateObject(name, parent);
+    auto& renderer = piece.AddComponent<platform::MeshRenderer>();
+    renderer.SetMesh(data.ToMesh(name));
+    renderer.SetSharedMaterial(PaintedMaterial(name));
+    renderer.SetStatic(true);
+    if (physics) {
+        auto& collider = piece.AddComponent<platform::MeshCollider>();
+        collider.SetMesh(data.ToCollisionMesh());
+        collider.SetMaterial(physics);
+    }
+    return piece;
+}
+
+}  // namespace
+
+TrackBuilder::Built TrackBuilder::BuildTrackScene(platform::World& world, platform::Scene& scene, GameConstants::Tracks track) {
+    SceneObject& root = world.CreateObject(VOQ::Util::Helpers::EnumHelpers::Name(track), &scene);
+    std::string error;
+    const std::optional<TrackRow> row = TrackTable::Find(track, error);
+    if (!row) {
+        VOQ::Log::VOQDebug::LogError(error);
+        return {&root};
+    }
+    return Build(world, root, *row);
+}
+
+TrackBuilder::Built TrackBuilder::Build(platform::World& world, SceneObject& root, const TrackRow& row) {
+    Built built;
+    built.root = &root;
+    const TrackCenterline line(row);
+
+    SceneObject& racingLine = world.CreateObject(KALDWPManager::RACING_LINE_NAME, root);
+    const auto waypoints = MakeLine(world, racingLine, line, Resample(line, RacingLinePoints(line), WAYPOINT_SPACING), "WP", true);
+    SceneObject& right = world.CreateObject(KALDWPManager::TRACK_LIMIT_RIGHT_NAME, root);
+    const float limit = line.HalfWidth() - TrackCenterline::LIMIT_INSET;
+    const auto rightLimit = MakeLine(world, right, line, Resample(line, OffsetLine(line, limit), WAYPOINT_SPACING), "R", false);
+    SceneObject& left = world.CreateObject(KALDWPManager::TRACK_LIMIT_LEFT_NAME, root);
+    const auto leftLimit = MakeLine(world, left, line, Resample(line, OffsetLine(line, -limit), WAYPOINT_SPACING), "L", false);
+
+    built.gridPositions = &world.CreateObject("GridPositions", root);
+    MakeGrid(world, *built.gridPositions, line, GRID_FIRST_ROW, GRID_ROW_SPACING);
+    built.gridPositionsRollingStart = &world.CreateObject("GridPositionsRollingStart", root);
+    MakeGrid(world, *built.gridPositionsRollingStart, line, ROLLING_FIRST_ROW, ROLLING_ROW_SPACING);
+
+    SceneObject& track = world.CreateObject("Track", root);
+    const auto clay = platform::PhysicsMaterial::Make("Track", TRACK_FRICTION);
+    const auto wall = platform::PhysicsMaterial::Make("TrackWall", WALL_FRICTION);
+    built.surface = &MakePiece(world, track, "Surface", TrackMeshes::Surface(line, row), clay);
+    MakePiece(world, track, "OuterWall", TrackMeshes::OuterWall(line, row), wall);
+    MakePiece(world, track, "InnerWall", TrackMeshes::InnerWall(line, row), wall);
+    MakePiece(world, track, "Infield", TrackMeshes::Infield(line, row), clay);
+    SceneObject& ground = MakePiece(world, track, "Ground", TrackMeshes::Ground(line, row), nullptr);
+    auto& groundCollider = ground.AddComponent<platform::BoxCollider>();
+    const auto& groundBounds = ground.GetComponent<platform::MeshRenderer>()->GetMesh()->GetBounds();
+    groundCollider.SetSize(Vec3(groundBounds.Size().x, 1.f, groundBounds.Size().z));
+    groundCollider.SetCenter(Vec3(groundBounds.center.x, TrackMeshes::GROUND_HEIGHT - 0.5f, groundBounds.center.z));
+    groundCollider.SetMaterial(clay);
+    MakePiece(world, track, "StartLine", TrackMeshes::StartLine(line), nullptr);
+
+    built.raceRoot = &root.AddComponent<KALDManager>();
+    SceneObject& managerObject = world.CreateObject("WaypointManager", root);
+    KALDWPManager& manager = managerObject.AddComponent<KALDWPManager>();
+    manager.AutoClose = true;
+    manager.pitsActive = false;
+    manager.CalculateBanked = true;
+    manager.waypointscreated = true;
+    manager.waypointsSerialized = Handles(waypoints);
+    manager.waypointsRightSerialized = Handles(rightLimit);
+    manager.waypointsLeftSerialized = Handles(leftLimit);
+    manager.racingLine = &racingLine;
+    manager.waypointContainer = &racingLine;
+    manager.trackLimitRight = &right;
+    manager.trackLimitLeft = &left;
+    manager.trackRightContainer = &right;
+    manager.trackLeftContainer = &left;
+    manager.manager = built.raceRoot;
+    manager.ProcessAllData();
+    built.raceRoot->waypointsManager = &manager;
+    built.waypointManager = &manager;
+    return built;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/math/Math.h"
+
+namespace platform {
+class Mesh;
+struct CollisionMesh;
+}  // namespace platform
+
+class TrackCenterline;
+struct TrackRow;
+
+/// Triangles for one piece of a track, drawn and solid alike. Triangles face the way
+/// the platform expects (corners clockwise seen from the front).
+struct TrackMeshData {
+    std::vector<platform::Vec3> positions;
+    std::vector<platform::Vec3> normals;
+    std::vector<platform::Color> colors;
+    std::vector<std::uint32_t> indices;
+
+    std::shared_ptr<platform::Mesh> ToMesh(const char* name) const;
+    std::shared_ptr<const platform::CollisionMesh> ToCollisionMesh() const;
+};
+
+/// The meshes of a track, made along its centreline samples so that every edge runs
+/// smoothly round the lap.
+class TrackMeshes {
+public:
+    static constexpr int SURFACE_COLUMNS = 13;     ///< vertices across the road
+    static constexpr float WALL_THICKNESS = 0.6f;  ///< m
+    static constexpr float GROUND_HEIGHT = -0.3f;  ///< m, the land around the track
+    static constexpr float GROUND_MARGIN = 120.f;  ///< m of land beyond the track's extent
+
+    /// The road from the inner to the outer wall, darker along the racing groove.
+    static TrackMeshData Surface(const TrackCenterline& line, const TrackRow& row);
+    /// The outer wall: a face towards the road, a top, and a back down to the ground.
+    static TrackMeshData OuterWall(const TrackCenterline& line, const TrackRow& row);
+    /// The inner wall between the road and the infield.
+    static TrackMeshData InnerWall(const TrackCenterline& line, const TrackRow& row);
+    /// The flat infield inside the inner wall.
+    static TrackMeshData Infield(const TrackCenterline& line, const TrackRow& row);
+    /// The land around and below the track.
+    static TrackMeshData Ground(const TrackCenterline& line, const TrackRow& row);
+    /// A white band across the road at the start line.
+    static TrackMeshData StartLine(const TrackCenterline& line);
+};
