@@ -126,7 +126,7 @@ bool CarKit::QueryGround(int wheel, GroundQuery::Hit& hit) const {
     Vec3 anchor = WheelRestPosition(wheel);
     anchor.y = AnchorHeight(wheel);
     const float length = Suspension(wheel).travel + WheelRadius(wheel);
-    return ground_.Cast(GetWorld(), t.TransformPoint(anchor), -t.Up(), length, hit);
+    return ground_.Cast(GetWorld(), t.TransformPoint(anchor), -t.Up(), length, hit, Body());
 }
 
 float CarKit::ForwardSpeed() const {
@@ -155,7 +155,7 @@ void CarKit::ResetOntoWheels() {
     Vec3 position = t.Position();
     GroundQuery::Hit hit;
     // Look from a little above, so that a car sunk into the ground still finds it.
-    if (ground_.Cast(GetWorld(), position + math::UP * 2.f, -math::UP, 10.f, hit)) position = hit.point + math::UP * 0.05f;
+    if (ground_.Cast(GetWorld(), position + math::UP * 2.f, -math::UP, 10.f, hit, Body())) position = hit.point + math::UP * 0.05f;
     t.SetPositionAndRotation(position, math::LookRotation(heading, math::UP));
     if (Rigidbody* body = Body()) {
         body->SetVelocity(Vec3(0.f));

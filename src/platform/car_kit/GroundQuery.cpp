@@ -1,29 +1,37 @@
 #include "platform/car_kit/GroundQuery.h"
 
+#include <algorithm>
+
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/World.h"
 
 namespace platform {
 
-bool GroundQuery::Cast(World& world, const Vec3& origin, const Vec3& down, float length, Hit& hit) const {
+bool GroundQuery::Cast(World& world, const Vec3& origin, const Vec3& down, float length, Hit& hit, const Rigidbody* ignore) const {
     const Vec3 direction = math::Normalize(down);
     if (length <= 0.f || math::SqrMagnitude(direction) == 0.f) return false;
-    RaycastHit found;
-    bool touched = false;
-    if (radius_ > 0.f) {
-        // The sphere starts one radius back so that it still sweeps the whole length.
-        touched = Physics::SphereCast(world, origin - direction * radius_, radius_, direction, length + radius_, found, layers_,
-                                      TriggerQuery::Ignore);
-    } else {
-        touched = Physics::Raycast(world, origin, direction, length, found, layers_, TriggerQuery::Ignore);
+    const PhysicsWorld& physics = world.GetService<PhysicsWorld>();
+    // A sphere starts one radius back so that it still sweeps the whole
+    // length; unlike a ray it would meet the car's own body, so every cast
+    // takes all hits and skips those.
+    if (radius_ > 0.f)
+        physics.SphereCastAll(origin - direction * radius_, radius_, direction, length + radius_, hits_, layers_, TriggerQuery::Ignore);
+    else
+        physics.RaycastAll(origin, direction, length, hits_, layers_, TriggerQuery::Ignore);
+    const RaycastHit* nearest = nullptr;
+    for (const RaycastHit& found : hits_) {
+        if (ignore && found.rigidbody == ignore) continue;
+        if (!nearest || found.distance < nearest->distance) nearest = &found;
     }
-    if (!touched) return false;
-    hit.point = found.point;
-    hit.normal = math::SqrMagnitude(found.normal) > 0.f ? math::Normalize(found.normal) : -direction;
+    if (!nearest) return false;
+    hit.point = nearest->point;
+    hit.normal = math::SqrMagnitude(nearest->normal) > 0.f ? math::Normalize(nearest->normal) : -direction;
     // A sphere's contact may lie off the axis: measure the depth along it.
-    hit.distance = radius_ > 0.f ? math::Dot(found.point - origin, direction) : found.distance;
-    hit.collider = found.collider;
+    hit.distance = radius_ > 0.f ? math::Dot(nearest->point - origin, direction) : nearest->distance;
+    hit.collider = nearest->collider;
     hit.friction = 1.f;
-    if (found.collider && found.collider->Material()) hit.friction = found.collider->Material()->friction;
+    if (nearest->collider && nearest->collider->Material()) hit.friction = nearest->collider->Material()->friction;
     return true;
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/car_kit/CarKitSettings.h"
 #include "platform/physics/Physics.h"
 
 namespace platform {
 
+class Rigidbody;
 class World;
 
 /// Finds the ground below a wheel: a ray, or a short sphere cast, down the
@@ -23,8 +26,9 @@ public:
     GroundQuery() = default;
     GroundQuery(LayerMask layers, float radius) : layers_(layers), radius_(radius) {}
 
-    /// Casts from `origin` along `down` (need not be unit) for `length` m.
-    bool Cast(World& world, const Vec3& origin, const Vec3& down, float length, Hit& hit) const;
+    /// Casts from `origin` along `down` (need not be unit) for `length` m,
+    /// passing through the colliders of `ignore` (the car's own body).
+    bool Cast(World& world, const Vec3& origin, const Vec3& down, float length, Hit& hit, const Rigidbody* ignore = nullptr) const;
 
     LayerMask Layers() const { return layers_; }
     void SetLayers(LayerMask layers) { layers_ = layers; }
@@ -34,6 +38,7 @@ public:
 private:
     LayerMask layers_ = ALL_LAYERS;
     float radius_ = 0.f;
+    mutable std::vector<RaycastHit> hits_;  ///< kept so that a cast every step allocates nothing
 };
 
 }  // namespace platform

@@ -281,3 +281,20 @@ TEST_F(CarKitStateTest, AReversedThrottleBrakesThenBacksUpAndGearsShiftWithSpeed
     }
     EXPECT_EQ(gears, (std::vector<int>{0, 1, 2}));
 }
+
+TEST_F(CarKitStateTest, ASphereCastStandsTheCarOnTheSameGroundAsARay) {
+    FlatGround();
+    CarKitSettings settings = CarKitPresets::Midget();
+    settings.castRadius = 0.15f;
+    CarKit& sphere = Car(settings, {0.f, 0.2f, 0.f});
+    CarKit& ray = Car(CarKitPresets::Midget(), {5.f, 0.2f, 0.f});
+    Steps(StepsIn(3.f));
+    EXPECT_NEAR(sphere.GetTransform().Position().y, ray.GetTransform().Position().y, 0.005f);
+    for (int i = 0; i < CarKit::WHEEL_COUNT; ++i) {
+        GroundQuery::Hit a, b;
+        ASSERT_TRUE(sphere.QueryGround(i, a)) << i;
+        ASSERT_TRUE(ray.QueryGround(i, b)) << i;
+        EXPECT_NEAR(a.distance, b.distance, 0.005f) << i;
+        EXPECT_NEAR(sphere.Wheel(i).downforceRatio, 1.f, 0.05f) << i;
+    }
+}
