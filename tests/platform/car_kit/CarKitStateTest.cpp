@@ -298,3 +298,34 @@ TEST_F(CarKitStateTest, ASphereCastStandsTheCarOnTheSameGroundAsARay) {
         EXPECT_NEAR(sphere.Wheel(i).downforceRatio, 1.f, 0.05f) << i;
     }
 }
+
+TEST_F(CarKitStateTest, TheSteeringLimitNarrowsTurnsAtSpeedButNeverCounterSteer) {
+    FlatGround();
+    struct Case {
+        const char* what;
+        float nose;  // degrees the nose points left of the path: the body slip
+        float steer;
+        AssistSettings aids;
+        float expected;  // degrees of front wheel after one step
+    } cases[] = {
+        // 28° · lerp(1, 0.2, (30 - 5) / (40 - 5)).
+        {"turning in at speed", 0.f, 1.f, {.steeringLimit = 0.2f}, 28.f * (1.f - 0.8f * 25.f / 35.f)},
+        {"counter-steering", 15.f, 1.f, {.steeringLimit = 0.2f}, 28.f},
+        {"no limit", 0.f, -1.f, {}, -28.f},
+        // The assist adds 3 · 0.3 of the slide past 10°, here about 5° of it.
+        {"assist alone", 15.f, 0.f, {.steeringAssist = 0.3f}, 0.9f * 5.f},
+        {"the least assist", 15.f, 0.f, {.steeringAssist = 0.01f}, 0.03f * 5.f},
+    };
+    float x = 0.f;
+    for (const Case& c : cases) {
+        CarKitSettings settings = CarKitPresets::WingedSprint();
+        settings.assists = c.aids;
+        settings.steerSpeed = 1e4f;  // no rate limit: the target shows at once
+        CarKit& car = Car(settings, {x, 0.f, 0.f}, math::AngleAxis(-c.nose, math::UP));
+        x += 10.f;
+        car.Body()->SetVelocity({0.f, 0.f, 30.f});
+        car.SetSteer(c.steer);
+        Steps(1);
+        EXPECT_NEAR(car.SteerAngle(), c.expected, 0.2f) << c.what << ", slip " << car.BodySlipAngle();
+    }
+}
