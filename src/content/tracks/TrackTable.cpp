@@ -144,7 +144,7 @@ std::optional<TrackRow> ReadRow(const Json& object, const std::string& fileName,
         if (std::fabs(closure.degrees - 360.f) > 0.01f) {
             reader.Fail("segments", platform::Format("the turns add up to {0} degrees, not 360", closure.degrees));
         } else if (closure.gap > TrackTable::MOST_CLOSING_GAP) {
-            reader.Fail("segments", platform::Format("the loop ends {0} m from its start", closure.gap));
+            reader.Fail("segments", platform::Format("the loop ends {0:0.00} m from its start", closure.gap));
         }
     }
     if (reader.Failed()) {
