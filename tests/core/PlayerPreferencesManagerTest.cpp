@@ -124,11 +124,12 @@ TEST_F(PreferencesManager, SecretsLiveInTheCredentialStoreAndNeverInTheFileOrThe
               R"({"access_token":")" + SOCIAL_TOKEN +
                   R"(","expiration_timestamp":"2030-03-17T17:46:40Z","user_id":"user-7","permissions":["public_profile","email"]})");
 
+    const auto socialSession = manager.Prefs.Settings.FacebookSessionJson;  // the restart destroys `manager`
     Restart();
     PlayerPreferencesManager& again = Make();
     EXPECT_EQ(again.Prefs.Settings.PlayFabSessionToken, TOKEN);
     EXPECT_EQ(again.Prefs.Settings.HardwareDeviceId, DEVICE_ID);
-    EXPECT_EQ(again.Prefs.Settings.FacebookSessionJson, manager.Prefs.Settings.FacebookSessionJson);
+    EXPECT_EQ(again.Prefs.Settings.FacebookSessionJson, socialSession);
 
     for (const std::string& secret : {TOKEN, DEVICE_ID, SOCIAL_TOKEN}) {
         EXPECT_EQ(VOQ::Log::LogRedactor::Redact("sent " + secret), "sent " + std::string(VOQ::Log::LogRedactor::MASK))
