@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "content/tracks/TrackBuilder.h"
+#include "content/tracks/TrackCenterline.h"
 #include "content/tracks/TrackTable.h"
 #include "core/util/EnumHelpers.h"
 #include "platform/base/Log.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/scene/World.h"
 #include "race/KALDManager.h"
 #include "race/KALDWPManager.h"
@@ -268,6 +271,41 @@ TEST_P(TrackBuilderTest, BothGridsHoldFifteenSlotsTwoAbreastBeforeTheLine) {
                 EXPECT_GT(behind < 1.f ? behind + Lap() : behind, previousBehind + 5.f) << k;
             }
             if (k % 2 == 0) previousBehind = behind;
+        }
+    }
+}
+
+TEST_P(TrackBuilderTest, ABodyHittingTheOuterWallAt40MetresASecondStaysInside) {
+    const TrackCenterline centreline(row);
+    // Mid-straight and the middle of turn one, each at a steep, a middling and a glancing angle.
+    const float turnOne = row.segments[0].length + row.segments[1].length * 0.5f;
+    for (float s : {row.segments[0].length * 0.5f, turnOne}) {
+        for (float angle : {90.f, 45.f, 15.f}) {
+            const float start = centreline.HalfWidth() - 3.f;
+            const Vec3 normal = centreline.SurfaceNormal(s);
+            SceneObject& body = world.CreateObject("Body");
+            body.GetTransform().SetPositionAndRotation(centreline.SurfacePoint(s, start) + normal * 0.8f,
+                                                       math::LookRotation(centreline.Forward(s), normal));
+            body.AddComponent<platform::BoxCollider>().SetSize({1.8f, 1.f, 4.2f});
+            auto& rigidbody = body.AddComponent<platform::Rigidbody>();
+            rigidbody.SetMass(650.f);
+            const float radians = angle * math::DEG_TO_RAD;
+            rigidbody.SetVelocity((centreline.Forward(s) * std::cos(radians) + centreline.Right(s) * std::sin(radians)) * 40.f);
+            float widest = start;
+            for (int step = 0; step < 60; ++step) {
+                world.Step(0.02f);
+                const Vec3 at = body.GetTransform().Position();
+                const platform::Vec2 where = centreline.Locate(at, s);
+                ASSERT_LT(where.y, centreline.HalfWidth()) << "through the wall at " << s << " m, " << angle << " degrees";
+                widest = std::max(widest, where.y);
+                s = where.x;
+            }
+            // It did reach the wall, and is still on the road.
+            EXPECT_GT(widest, centreline.HalfWidth() - 2.3f) << s << " m, " << angle << " degrees";
+            // A ray from inside the body passes through it to the road below.
+            EXPECT_EQ(Hit(body.GetTransform().Position(), -math::UP, 10.f), "Surface") << s << " m, " << angle << " degrees";
+            world.Destroy(body);
+            world.Step(0.02f);
         }
     }
 }
