@@ -8,6 +8,7 @@
 
 #include "core/ApplicationManager.h"
 #include "core/AudioManager.h"
+#include "core/DamagedFile.h"
 #include "core/GameStorage.h"
 #include "core/PlayerPreferencesExtension.h"
 #include "core/log/LogRedactor.h"
@@ -86,13 +87,13 @@ void PlayerPreferencesManager::LoadPlayerPrefs() {
         try {
             faults = PlayerPreferencesExtension::Deserialize(read, text);
         } catch (const std::exception& problem) {
-            KeepDamagedFile(platform::Format("The preferences file is unreadable ({0}); the defaults are used", problem.what()));
+            KeepDamagedFile(path_, platform::Format("The preferences file is unreadable ({0}); the defaults are used", problem.what()));
             faults = -1;
         }
         if (faults >= 0) {
             // A file that still holds a secret is rewritten rather than kept aside.
             if (!MoveSecretsToCredentialStore(read.Settings) && faults > 0) {
-                KeepDamagedFile(platform::Format("The preferences file had {0} faults; what could be read is kept", faults));
+                KeepDamagedFile(path_, platform::Format("The preferences file had {0} faults; what could be read is kept", faults));
                 SavePlayerPrefChanges();
             }
             Prefs = std::move(read);
@@ -110,15 +111,6 @@ void PlayerPreferencesManager::LoadPlayerPrefs() {
         VOQDebug::Log("No GC Id set.");
     else
         VOQDebug::LogFormat("GC Id: {0}", *Prefs.Settings.GameCenterId);
-}
-
-void PlayerPreferencesManager::KeepDamagedFile(const std::string& what) {
-    std::string error;
-    const std::filesystem::path aside = platform::MoveAside(path_, error);
-    if (aside.empty())
-        VOQDebug::LogErrorFormat("{0}; the file could not be kept aside: {1}", what, error);
-    else
-        VOQDebug::LogErrorFormat("{0}; the file was kept as {1}.", what, aside.filename().string());
 }
 
 bool PlayerPreferencesManager::MoveSecretsToCredentialStore(const PlayerPreferences::SettingsData& read) {

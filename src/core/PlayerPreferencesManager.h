@@ -126,7 +126,6 @@ private:
     bool ReadFile(std::string& text);
     /// Whether the text read held a secret, now moved to the credential store.
     bool MoveSecretsToCredentialStore(const PlayerPreferences::SettingsData& read);
-    void KeepDamagedFile(const std::string& what);
     void StoreSecret(std::string_view key, const std::optional<std::string>& value);
     std::optional<std::string> LoadSecret(std::string_view key) const;
     void ShowSavedSkins();

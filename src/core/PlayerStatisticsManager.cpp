@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/ApplicationManager.h"
+#include "core/DamagedFile.h"
 #include "core/GameStorage.h"
 #include "core/PlayerPreferencesManager.h"
 #include "core/PlayerStatisticsExtension.h"
@@ -136,23 +137,14 @@ void PlayerStatisticsManager::LoadPlayerStatistics() {
     try {
         faults = PlayerStatisticsExtension::Deserialize(read, text);
     } catch (const std::exception& problem) {
-        KeepDamagedFile(platform::Format("The statistics file is unreadable ({0}); counting starts afresh", problem.what()));
+        KeepDamagedFile(path_, platform::Format("The statistics file is unreadable ({0}); counting starts afresh", problem.what()));
         return;
     }
     Statistics = std::move(read);
     if (faults > 0) {
-        KeepDamagedFile(platform::Format("The statistics file had {0} faults; what could be read is kept", faults));
+        KeepDamagedFile(path_, platform::Format("The statistics file had {0} faults; what could be read is kept", faults));
         SaveToDisk();
     }
-}
-
-void PlayerStatisticsManager::KeepDamagedFile(const std::string& what) {
-    std::string error;
-    const std::filesystem::path aside = platform::MoveAside(path_, error);
-    if (aside.empty())
-        VOQDebug::LogErrorFormat("{0}; the file could not be kept aside: {1}", what, error);
-    else
-        VOQDebug::LogErrorFormat("{0}; the file was kept as {1}.", what, aside.filename().string());
 }
 
 void PlayerStatisticsManager::SaveToDisk() {

@@ -95,7 +95,6 @@ private:
     platform::Routine SaveAfterQuietTime();
     void SaveToDisk();
     void Push();
-    void KeepDamagedFile(const std::string& what);
     PlayerStatistics::TrackCarPlayedData* FindEntry(GameConstants::CarTypes car, GameConstants::Tracks track);
 
     std::filesystem::path path_;
