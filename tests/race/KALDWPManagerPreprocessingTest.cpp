@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "platform/base/Log.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/World.h"
 #include "race/KALDWPManager.h"
 #include "vehicle/KALDSpeedLimits.h"
@@ -223,6 +226,37 @@ TEST_F(KALDWPManagerPreprocessingTest, DownhillRunsAddBothPlanesUpToTheNextStrai
     EXPECT_NEAR(KALDWPManager::SegmentDistanceHillC[0], std::sqrt(144.f + 16.f) + 4.f, 1e-4f);
     EXPECT_FLOAT_EQ(KALDWPManager::SegmentDistanceHill[5], 0.f);
     EXPECT_FLOAT_EQ(KALDWPManager::SegmentDistanceHillC[5], -0.0001f);
+}
+
+TEST_F(KALDWPManagerPreprocessingTest, MarkersShowOnlyInEditMode) {
+    auto& manager = world.CreateObject("WaypointManager").AddComponent<KALDWPManager>();
+    SceneObject& container = world.CreateObject("Waypoints");
+    SceneObject& first = world.CreateObject("First", container);
+    SceneObject& nested = world.CreateObject("Nested", first);
+    SceneObject& extra = world.CreateObject("Extra");
+    SceneObject& extraPoint = world.CreateObject("ExtraPoint", extra);
+    manager.waypointContainer = &container;
+    manager.AditionalPointsToShow = {&extra};
+    manager.Marker = platform::Mesh::Cube();
+    manager.MarkerMaterial = platform::Material::Create();
+
+    manager.EditMode = true;
+    manager.ActivateMarkerRenderers();
+    for (SceneObject* marker : {&first, &nested, &extraPoint}) {
+        const auto* renderer = marker->GetComponent<platform::MeshRenderer>();
+        ASSERT_TRUE(renderer) << marker->Name();
+        EXPECT_TRUE(renderer->Enabled());
+        EXPECT_EQ(renderer->GetMesh(), manager.Marker);
+        EXPECT_EQ(renderer->SharedMaterial(), manager.MarkerMaterial);
+    }
+    EXPECT_FALSE(container.GetComponent<platform::MeshRenderer>());  // the container itself is no marker
+
+    manager.EditMode = false;
+    manager.ActivateMarkerRenderers();
+    for (SceneObject* marker : {&first, &nested, &extraPoint}) {
+        EXPECT_EQ(marker->GetComponents<platform::MeshRenderer>().size(), 1u);
+        EXPECT_FALSE(marker->GetComponent<platform::MeshRenderer>()->Enabled());
+    }
 }
 
 }  // namespace

@@ -139,19 +139,19 @@ std::shared_ptr<platform::Material> PaintedMaterial(const char* name) {
     return material;
 }
 
-SceneObject& MakePiece(platform::World& world, SceneObject& parent, const char* name, const TrackMeshData& data,
-                       const platform::PhysicsMaterialPtr& physics) {
-    SceneObject& piece = world.CreateObject(name, parent);
-    auto& renderer = piece.AddComponent<platform::MeshRenderer>();
+SceneObject& MakeElement(platform::World& world, SceneObject& parent, const char* name, const TrackMeshData& data,
+                         const platform::PhysicsMaterialPtr& physics) {
+    SceneObject& element = world.CreateObject(name, parent);
+    auto& renderer = element.AddComponent<platform::MeshRenderer>();
     renderer.SetMesh(data.ToMesh(name));
     renderer.SetSharedMaterial(PaintedMaterial(name));
     renderer.SetStatic(true);
     if (physics) {
-        auto& collider = piece.AddComponent<platform::MeshCollider>();
+        auto& collider = element.AddComponent<platform::MeshCollider>();
         collider.SetMesh(data.ToCollisionMesh());
         collider.SetMaterial(physics);
     }
-    return piece;
+    return element;
 }
 
 }  // namespace
@@ -188,17 +188,17 @@ TrackBuilder::Built TrackBuilder::Build(platform::World& world, SceneObject& roo
     SceneObject& track = world.CreateObject("Track", root);
     const auto clay = platform::PhysicsMaterial::Make("Track", TRACK_FRICTION);
     const auto wall = platform::PhysicsMaterial::Make("TrackWall", WALL_FRICTION);
-    built.surface = &MakePiece(world, track, "Surface", TrackMeshes::Surface(line, row), clay);
-    MakePiece(world, track, "OuterWall", TrackMeshes::OuterWall(line, row), wall);
-    MakePiece(world, track, "InnerWall", TrackMeshes::InnerWall(line, row), wall);
-    MakePiece(world, track, "Infield", TrackMeshes::Infield(line, row), clay);
-    SceneObject& ground = MakePiece(world, track, "Ground", TrackMeshes::Ground(line, row), nullptr);
+    built.surface = &MakeElement(world, track, "Surface", TrackMeshes::Surface(line, row), clay);
+    MakeElement(world, track, "OuterWall", TrackMeshes::OuterWall(line, row), wall);
+    MakeElement(world, track, "InnerWall", TrackMeshes::InnerWall(line, row), wall);
+    MakeElement(world, track, "Infield", TrackMeshes::Infield(line, row), clay);
+    SceneObject& ground = MakeElement(world, track, "Ground", TrackMeshes::Ground(line, row), nullptr);
     auto& groundCollider = ground.AddComponent<platform::BoxCollider>();
     const auto& groundBounds = ground.GetComponent<platform::MeshRenderer>()->GetMesh()->GetBounds();
     groundCollider.SetSize(Vec3(groundBounds.Size().x, 1.f, groundBounds.Size().z));
     groundCollider.SetCenter(Vec3(groundBounds.center.x, TrackMeshes::GROUND_HEIGHT - 0.5f, groundBounds.center.z));
     groundCollider.SetMaterial(clay);
-    MakePiece(world, track, "StartLine", TrackMeshes::StartLine(line), nullptr);
+    MakeElement(world, track, "StartLine", TrackMeshes::StartLine(line), nullptr);
 
     built.raceRoot = &root.AddComponent<KALDManager>();
     SceneObject& managerObject = world.CreateObject("WaypointManager", root);

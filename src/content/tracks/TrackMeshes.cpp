@@ -49,7 +49,7 @@ void AddLoop(TrackMeshData& data, const Rails& rails, const std::function<Vec3(s
     }
 }
 
-// Vertex normals from the faces around each vertex, so that curved pieces shade smoothly.
+// Vertex normals from the faces around each vertex, so that curved faces shade smoothly.
 void SmoothNormals(TrackMeshData& data) {
     data.normals.assign(data.positions.size(), Vec3(0.f));
     for (std::size_t t = 0; t + 2 < data.indices.size(); t += 3) {

@@ -14,7 +14,7 @@ struct CollisionMesh;
 class TrackCenterline;
 struct TrackRow;
 
-/// Triangles for one piece of a track, drawn and solid alike. Triangles face the way
+/// Triangles for one element of a track, drawn and solid alike. Triangles face the way
 /// the platform expects (corners clockwise seen from the front).
 struct TrackMeshData {
     std::vector<platform::Vec3> positions;

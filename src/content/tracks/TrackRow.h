@@ -5,7 +5,7 @@
 
 #include "platform/math/Math.h"
 
-/// One piece of a track's centreline: a straight, or a turn to the left.
+/// One stretch of a track's centreline: a straight, or a turn to the left.
 struct TrackSegment {
     bool isTurn = false;
     float length = 0.f;   ///< m along the centreline, of a straight

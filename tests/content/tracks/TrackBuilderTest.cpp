@@ -56,7 +56,7 @@ protected:
     int Count() const { return static_cast<int>(line->size()); }
     float Lap() const { return manager->SegmentDistanceFromStart1.back(); }
 
-    /// The piece of track a ray meets first, or "" for none.
+    /// The track object a ray meets first, or "" for none.
     std::string Hit(const Vec3& origin, const Vec3& direction, float reach, platform::RaycastHit* hitOut = nullptr) {
         platform::RaycastHit hit;
         if (!platform::Physics::Raycast(world, origin, direction, reach, hit)) return "";
