@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/render/RenderTestSupport.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Window.h"
 #include "platform/widgets/Button.h"
@@ -32,21 +33,6 @@ namespace {
 using testing::WidgetWorld;
 
 constexpr IVec2 SCREEN{960, 540};  // 1.2 pixels per canvas unit
-
-Window* SharedWindow(std::string& why) {
-    static std::string error;
-    static std::unique_ptr<Window> window = [] {
-        auto made = std::make_unique<Window>();
-        WindowSettings settings;
-        settings.size = {64, 64};
-        settings.offscreen = true;
-        settings.vsync = false;
-        if (!made->Open(settings, error)) made.reset();
-        return made;
-    }();
-    why = error;
-    return window.get();
-}
 
 struct Shot {
     std::vector<unsigned char> rgba;  ///< top row first
@@ -82,12 +68,6 @@ void ExpectColor(const std::array<int, 4>& pixel, unsigned rgb, const char* what
     const int expected[] = {static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 0xff), static_cast<int>(rgb & 0xff)};
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(pixel[static_cast<std::size_t>(c)], expected[c], 3) << what << " channel " << c;
 }
-
-#define REQUIRE_GL()                                                                      \
-    do {                                                                                  \
-        std::string why;                                                                  \
-        if (!SharedWindow(why)) GTEST_SKIP() << "No GL context on this machine: " << why; \
-    } while (false)
 
 TEST(CanvasRendering, DrawsInHierarchyOrderWithMasksAndGroupAlpha) {
     REQUIRE_GL();
