@@ -95,6 +95,10 @@ TEST_P(TrackPicturesTest, ClayRoadWallsAndInfieldShowFromAboveAndFromTheSeat) {
         Draw(world, seat.Position() + seat.Up() * 1.1f, math::LookRotation(seat.Forward() - seat.Up() * 0.08f, seat.Up()), name + "_seat");
     const auto ahead = pixelAt(driver, line[3]->GetTransform().Position());
     EXPECT_GT(ahead.r, ahead.b) << name;
+
+    // In the first turn, where the banking shows.
+    const auto& turn = line[line.size() / 4]->GetTransform();
+    Draw(world, turn.Position() + turn.Up() * 1.1f, math::LookRotation(turn.Forward() - turn.Up() * 0.05f, turn.Up()), name + "_turn");
     world.Quit();
 }
 
