@@ -1,5 +1,8 @@
 #include "content/GameScenes.h"
 
+#include "content/tracks/TrackBuilder.h"
+#include "core/util/EnumHelpers.h"
+
 #include "core/AnalyticsManager.h"
 #include "core/AndroidLocalNotificationManager.h"
 #include "core/ApplicationManager.h"
@@ -77,8 +80,11 @@ void RegisterGameScenes(platform::World& world) {
     world.RegisterScene(SceneConstants::Name(BuildSceneName::Empty), index(BuildSceneName::Empty), BuildEmpty);
     for (BuildSceneName scene : SceneConstants::BuildScenesExceptNone()) {
         if (index(scene) < SceneConstants::TRACK_SCENES_START_INDEX) continue;
+        // Track scenes are named after their track.
         const std::string name = SceneConstants::Name(scene);
-        world.RegisterScene(name, index(scene),
-                            [name](platform::World& target, platform::Scene& track) { target.CreateObject(name, &track); });
+        const auto track = VOQ::Util::Helpers::EnumHelpers::FromString<GameConstants::Tracks>(name);
+        world.RegisterScene(name, index(scene), [track](platform::World& target, platform::Scene& trackScene) {
+            TrackBuilder::BuildTrackScene(target, trackScene, track);
+        });
     }
 }
