@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/KALDCarControllerAI.h"
 #include "core/GameConstants.h"
 #include "core/util/EnumHelpers.h"
 #include "online/PlayerAPI.h"
@@ -220,6 +221,36 @@ TEST_F(KALDCarCameraTest, ANewMountChangesTheFieldOfViewAtOnceAndTheViewSwingsRo
     const float turned = math::DeltaAngle(before, Eye().EulerAngles().y);
     EXPECT_GT(std::abs(turned), 0.1f);
     EXPECT_LT(std::abs(turned), 10.f);
+}
+
+TEST_F(KALDCarCameraTest, TheChosenMountMakesThePlayersCarTheFollowedOne) {
+    MakeCar(false, false);
+    auto& driver = car->AddComponent<KALDCarControllerAI>();
+    PlayerAPI::Instance()->CarControllerAiInstance = driver;
+    Show(Views::Roof);
+    EXPECT_EQ(KALDStatistics::GetCurrentCar(), &driver);
+    EXPECT_EQ(carCamera->TargetBody(), body);
+}
+
+// The damping follows the player car's squared speed when asked to, and is whole otherwise.
+TEST_F(KALDCarCameraTest, SpeedScalingSlowsTheFollowOfASlowCar) {
+    struct Case {
+        bool scaling;
+        float speed;  // m/s
+        float multiplier;
+    };
+    for (const Case c : {Case{false, 0.f, 1.f}, Case{true, 0.f, 0.1f}, Case{true, 3.f, 0.28f}, Case{true, 10.f, 1.f}}) {
+        SCOPED_TRACE(std::to_string(c.speed) + (c.scaling ? " m/s, scaled" : " m/s"));
+        NewWorld();
+        MakeCar(false, false);
+        body->SetIsKinematic(false);
+        body->SetUseGravity(false);
+        PlayerAPI::Instance()->CarControllerAiInstance = car->AddComponent<KALDCarControllerAI>();
+        carCamera->activateDampingSpeed = c.scaling;
+        body->SetVelocity({0.f, 0.f, c.speed});
+        world->Step(0.01f);
+        EXPECT_NEAR(carCamera->currentDampingSpeedMultiplier, c.multiplier, 1e-4f);
+    }
 }
 
 TEST_F(KALDCarCameraTest, APausedGameFreezesTheCameraUnlessItIgnoresTheTimeScale) {
