@@ -47,5 +47,10 @@ void TouchButton::OnDisable() {
 }
 
 void TouchButton::ShowState() const {
-    if (platform::Image* image = Owner().GetComponent<platform::Image>()) image->SetColor(IsHeld() ? pressed_ : normal_);
+    platform::Image* image = Owner().GetComponent<platform::Image>();
+    if (image) image->SetColor(IsHeld() ? pressed_ : normal_);
+    // Icons and captions turn dark on the bright pressed colour, to keep their contrast.
+    const platform::Color ink = IsHeld() ? platform::Color{0.08f, 0.09f, 0.11f, 1.f} : platform::Color{};
+    for (platform::Graphic* graphic : Owner().GetComponentsInChildren<platform::Graphic>(true))
+        if (graphic != image) graphic->SetTint(ink);
 }

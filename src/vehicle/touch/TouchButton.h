@@ -12,7 +12,7 @@ class VirtualAxis;
 ///
 /// Its rig decides which fingers hold it (see `TouchRig`); the button counts
 /// them, presses its axis on the first and releases it with the last. Its
-/// image shows the pressed colour while held. Disabled or hidden, it lets go.
+/// image shows the pressed colour while held, its icon and caption turn dark. Disabled or hidden, it lets go.
 class TouchButton : public platform::Component {
 public:
     const std::string& AxisName() const { return axisName_; }
