@@ -11,15 +11,28 @@ namespace platform {
 
 namespace {
 
-bool InterpolatedPose(World& world, const SceneObject& object, Mat4& localToWorld) {
-    const auto* body = object.GetComponent<Rigidbody>();
-    if (!body || body->Interpolation() != BodyInterpolation::Interpolate || !body->IsActiveAndEnabled()) return false;
-    const BodyPose pose = body->InterpolatedPose(world.GetTime().physicsAlpha);
-    localToWorld = math::TRS(pose.position, pose.rotation, object.GetTransform().LossyScale());
-    return true;
+// The body that carries an object: its own, or the nearest one above it.
+const Rigidbody* CarryingBody(const SceneObject& object) {
+    for (const SceneObject* at = &object; at; at = at->Parent())
+        if (const auto* body = at->GetComponent<Rigidbody>()) return body;
+    return nullptr;
 }
 
 }  // namespace
+
+bool DrawnPose(World& world, const SceneObject& object, Mat4& localToWorld) {
+    const Rigidbody* body = CarryingBody(object);
+    if (!body || body->Interpolation() != BodyInterpolation::Interpolate || !body->IsActiveAndEnabled()) return false;
+    const BodyPose pose = body->InterpolatedPose(world.GetTime().physicsAlpha);
+    const Transform& bodyTransform = body->Owner().GetTransform();
+    const Mat4 drawnBody = math::TRS(pose.position, pose.rotation, bodyTransform.LossyScale());
+    if (&body->Owner() == &object) {
+        localToWorld = drawnBody;
+    } else {
+        localToWorld = drawnBody * bodyTransform.WorldToLocal() * object.GetTransform().LocalToWorld();
+    }
+    return true;
+}
 
 void ConnectParticleCollisions(World& world, ParticleSystem& particles) {
     particles.collisionQuery = [&world](Vec3 from, Vec3 to, Vec3& hitPoint, Vec3& hitNormal, Object*& hitObject) {
@@ -37,7 +50,7 @@ void ConnectParticleCollisions(World& world, ParticleSystem& particles) {
 
 void ConnectPhysicsToDrawing(World& world) {
     world.GetService<Renderer>().SetPoseSource(
-        [&world](const SceneObject& object, Mat4& localToWorld) { return InterpolatedPose(world, object, localToWorld); });
+        [&world](const SceneObject& object, Mat4& localToWorld) { return DrawnPose(world, object, localToWorld); });
 }
 
 }  // namespace platform
