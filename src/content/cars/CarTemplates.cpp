@@ -1,0 +1,151 @@
+#include "content/cars/CarTemplates.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ai/KALDCarControllerAI.h"
+#include "platform/car_kit/CarKit.h"
+#include "platform/car_kit/CarKitPresets.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/World.h"
+#include "vehicle/CarCameraMounts.h"
+#include "vehicle/CoGController.h"
+#include "vehicle/KALDCarControllInput.h"
+#include "vehicle/KALDCarControllInputPelko.h"
+#include "vehicle/StandardCarInput.h"
+#include "vehicle/ThrottleInputOverride.h"
+
+namespace {
+
+using platform::Vec3;
+
+struct CarClass {
+    const char* name;  ///< as in `GameConstants::CarTypes`
+    platform::CarKitSettings (*preset)();
+    platform::Color colour;
+};
+
+const std::array<CarClass, 4> CLASSES{{
+    {"WingedCar", &platform::CarKitPresets::WingedSprint, platform::Color(0.85f, 0.12f, 0.1f, 1.f)},
+    {"NonWingedCar", &platform::CarKitPresets::NonWingedSprint, platform::Color(0.1f, 0.35f, 0.85f, 1.f)},
+    {"MidgetCar", &platform::CarKitPresets::Midget, platform::Color(0.95f, 0.75f, 0.1f, 1.f)},
+    {"BBModifiedCar", &platform::CarKitPresets::BigBlockModified, platform::Color(0.15f, 0.7f, 0.25f, 1.f)},
+}};
+
+/// m of air between the ground and the underside of the body collider, as a
+/// share of the smaller wheel radius: the springs carry the car, not the box.
+constexpr float UNDERSIDE_SHARE = 1.f;
+/// m, tyre width as a share of the wheel radius.
+constexpr float TYRE_WIDTH_SHARE = 0.9f;
+
+/// A copy of `source` with every position mapped by `map`, normals recomputed.
+template <typename Map>
+std::shared_ptr<platform::Mesh> Reshaped(const platform::Mesh& source, const char* name, Map map) {
+    auto mesh = std::make_shared<platform::Mesh>(source);
+    std::vector<Vec3> positions = mesh->Positions();
+    for (Vec3& p : positions) p = map(p);
+    mesh->SetPositions(std::move(positions));
+    mesh->RecalculateNormals();
+    mesh->SetName(name);
+    return mesh;
+}
+
+void AddRenderer(platform::SceneObject& object, std::shared_ptr<platform::Mesh> mesh, std::shared_ptr<platform::Material> material) {
+    auto& renderer = object.AddComponent<platform::MeshRenderer>();
+    renderer.SetMesh(std::move(mesh));
+    renderer.SetSharedMaterial(std::move(material));
+}
+
+void BuildCar(platform::SceneObject& root, const CarClass& car, bool player) {
+    const platform::CarKitSettings settings = car.preset();
+    const platform::CarGeometry& g = settings.geometry;
+    root.SetTag("Player");
+
+    auto& body = root.AddComponent<platform::Rigidbody>();
+    body.SetInterpolation(platform::BodyInterpolation::Interpolate);
+    const float underside = UNDERSIDE_SHARE * std::min(g.frontWheelRadius, g.rearWheelRadius);
+    const Vec3 bodySize{g.bodyWidth, g.bodyHeight, g.bodyLength};
+    const Vec3 bodyCentre{0.f, underside + 0.5f * g.bodyHeight, 0.f};
+    auto& shell = root.AddComponent<platform::BoxCollider>();
+    shell.SetSize(bodySize);
+    shell.SetCenter(bodyCentre);
+
+    auto& kit = root.AddComponent<platform::CarKit>();
+    kit.SetSettings(settings);
+
+    auto paint = platform::Material::Create("Standard");
+    paint->SetMainColor(car.colour);
+    auto rubber = platform::Material::Create("Standard");
+    rubber->SetMainColor(platform::Color(0.08f, 0.08f, 0.08f, 1.f));
+    AddRenderer(root, Reshaped(*platform::Mesh::Cube(), "CarBody", [&](const Vec3& p) { return p * bodySize + bodyCentre; }), paint);
+
+    static const char* const WHEEL_NAMES[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
+    const auto cylinder = platform::Mesh::Cylinder();
+    std::vector<platform::Transform*> frontWheels;
+    for (int wheel = 0; wheel < platform::CarKit::WHEEL_COUNT; ++wheel) {
+        platform::SceneObject& object = root.GetWorld().CreateObject(WHEEL_NAMES[wheel], root);
+        object.GetTransform().SetLocalPosition(kit.WheelRestPosition(wheel));
+        const bool front = wheel == platform::CarKit::FRONT_LEFT || wheel == platform::CarKit::FRONT_RIGHT;
+        const float radius = front ? g.frontWheelRadius : g.rearWheelRadius;
+        const float width = TYRE_WIDTH_SHARE * radius;
+        // The cylinder stands on y; a tyre rolls about x.
+        AddRenderer(object,
+                    Reshaped(*cylinder, "Tyre", [&](const Vec3& p) { return Vec3(p.y * width, p.x * 2.f * radius, p.z * 2.f * radius); }),
+                    rubber);
+        kit.SetWheelObject(wheel, &object);
+        if (front) frontWheels.push_back(&object.GetTransform());
+    }
+
+    auto& hub = root.AddComponent<KALDCarControllInput>();
+    hub.carPilot = false;
+    auto& adapter = root.AddComponent<KALDCarControllInputPelko>();
+    adapter.frontWheels = frontWheels;
+    adapter.kfriction = {settings.tyres.friction, settings.tyres.friction};
+    adapter.drivetrain = &kit;
+    adapter.carInputs = &hub;
+
+    auto& standard = root.AddComponent<StandardCarInput>();
+    standard.target = &kit;
+    standard.SetEnabled(false);
+    adapter.standardInput = &standard;
+
+    auto& driver = root.AddComponent<KALDCarControllerAI>();
+    driver.kFriction = {settings.tyres.friction, settings.tyres.friction};
+    driver.maxSteerLock = settings.maxSteerAngle;
+    driver.KALDCarControllInputPelkoInstance = &adapter;
+    driver.SetEnabled(false);
+    adapter.carAI = &driver;
+
+    if (!player) return;
+    root.AddComponent<ThrottleInputOverride>();
+    root.AddComponent<CoGController>();
+    CarCameraMounts::Body mountBody;
+    mountBody.length = g.bodyLength;
+    mountBody.width = std::max(g.bodyWidth, std::max(g.frontTrack, g.rearTrack) + TYRE_WIDTH_SHARE * g.rearWheelRadius);
+    mountBody.height = underside + g.bodyHeight;
+    mountBody.hoodHeight = underside + 0.6f * g.bodyHeight;
+    mountBody.eyeHeight = underside + 0.8f * g.bodyHeight;
+    mountBody.seatZ = -0.1f * g.bodyLength;
+    mountBody.wheelRadius = g.rearWheelRadius;
+    CarCameraMounts::Add(root, mountBody);
+}
+
+}  // namespace
+
+void RegisterCarTemplates(platform::World& world) {
+    for (const CarClass& car : CLASSES) {
+        for (const bool player : {true, false}) {
+            const std::string name = std::string(car.name) + (player ? "" : "AI");
+            world.RegisterTemplate("Cars/" + name,
+                                   platform::Template{name, [&car, player](platform::SceneObject& root) { BuildCar(root, car, player); }});
+        }
+    }
+}

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "../../platform/car_kit/CarKitTestSupport.h"
+#include "ai/KALDCarControllerAI.h"
+#include "content/cars/CarTemplates.h"
+#include "core/GameConstants.h"
+#include "platform/render/MeshRenderer.h"
+#include "vehicle/CoGController.h"
+#include "vehicle/KALDCameraPosition.h"
+#include "vehicle/KALDCarControllInput.h"
+#include "vehicle/KALDCarControllInputPelko.h"
+#include "vehicle/StandardCarInput.h"
+#include "vehicle/ThrottleInputOverride.h"
+
+namespace {
+
+using platform::CarKit;
+using platform::SceneObject;
+using platform::Vec3;
+namespace math = platform::math;
+
+const char* const CLASSES[] = {"WingedCar", "NonWingedCar", "MidgetCar", "BBModifiedCar"};
+const char* const MOUNTS[] = {"ExteriorNear", "ExteriorFar", "WheelRight", "WheelLeft", "Roof", "Interior", "Hood"};
+
+struct CarTemplatesTest : platform::testing::CarKitFixture {
+    CarTemplatesTest() { RegisterCarTemplates(world); }
+
+    SceneObject& Spawn(const std::string& name, const Vec3& position) {
+        const platform::Template* source = world.FindTemplate("Cars/" + name);
+        EXPECT_NE(source, nullptr) << name;
+        return world.Instantiate(*source, position, math::Identity());
+    }
+};
+
+TEST_F(CarTemplatesTest, EveryTemplateCarriesItsParts) {
+    EXPECT_EQ(world.TemplatesIn("Cars").size(), 8u);
+    for (const char* cls : CLASSES) {
+        for (const bool player : {true, false}) {
+            const std::string name = std::string(cls) + (player ? "" : "AI");
+            SCOPED_TRACE(name);
+            SceneObject& car = Spawn(name, {0.f, 0.f, 0.f});
+            EXPECT_EQ(car.Name(), name + "(Clone)");
+            EXPECT_TRUE(car.CompareTag("Player"));
+            EXPECT_EQ(car.GetTransform().Parent(), nullptr);
+
+            auto* body = car.GetComponent<platform::Rigidbody>();
+            ASSERT_NE(body, nullptr);
+            EXPECT_EQ(body->Interpolation(), platform::BodyInterpolation::Interpolate);
+            ASSERT_NE(car.GetComponent<platform::BoxCollider>(), nullptr);
+            EXPECT_NE(car.GetComponent<platform::MeshRenderer>(), nullptr);
+
+            auto* kit = car.GetComponent<CarKit>();
+            ASSERT_NE(kit, nullptr);
+            for (int wheel = 0; wheel < CarKit::WHEEL_COUNT; ++wheel) {
+                SceneObject* object = kit->WheelObject(wheel);
+                ASSERT_NE(object, nullptr);
+                EXPECT_EQ(object->GetTransform().Parent(), &car.GetTransform());
+                EXPECT_NE(object->GetComponent<platform::MeshRenderer>(), nullptr);
+            }
+
+            auto* hub = car.GetComponent<KALDCarControllInput>();
+            ASSERT_NE(hub, nullptr);
+            EXPECT_FALSE(hub->carPilot);
+            EXPECT_TRUE(hub->wheels.empty());
+            auto* adapter = car.GetComponent<KALDCarControllInputPelko>();
+            ASSERT_NE(adapter, nullptr);
+            ASSERT_EQ(adapter->frontWheels.size(), 2u);
+            EXPECT_EQ(adapter->frontWheels[0], &kit->WheelObject(CarKit::FRONT_LEFT)->GetTransform());
+            EXPECT_EQ(adapter->frontWheels[1], &kit->WheelObject(CarKit::FRONT_RIGHT)->GetTransform());
+            const float grip = kit->Settings().tyres.friction;
+            EXPECT_EQ(adapter->kfriction, (std::vector<float>{grip, grip}));
+
+            auto* standard = car.GetComponent<StandardCarInput>();
+            ASSERT_NE(standard, nullptr);
+            EXPECT_FALSE(standard->Enabled());
+            auto* driver = car.GetComponent<KALDCarControllerAI>();
+            ASSERT_NE(driver, nullptr);
+            EXPECT_FALSE(driver->Enabled());
+            EXPECT_EQ(driver->kFriction, (std::vector<float>{grip, grip}));
+
+            EXPECT_EQ(car.GetComponent<ThrottleInputOverride>() != nullptr, player);
+            EXPECT_EQ(car.GetComponent<CoGController>() != nullptr, player);
+            std::vector<std::string> mounts;
+            for (SceneObject* child : car.Children()) {
+                if (child->GetComponent<KALDCameraPosition>()) {
+                    EXPECT_FALSE(child->ActiveSelf()) << child->Name();
+                    mounts.push_back(child->Name());
+                }
+            }
+            EXPECT_EQ(mounts, player ? std::vector<std::string>(std::begin(MOUNTS), std::end(MOUNTS)) : std::vector<std::string>{});
+            world.Destroy(car);
+        }
+    }
+}
+
+// Dropped from just above the ground, each player car comes to rest on its
+// wheels with its origin at the ground, and drives off forwards on the kit's throttle.
+TEST_F(CarTemplatesTest, PlayerCarSettlesOnItsWheelsAndDrivesForward) {
+    FlatGround();
+    float x = 0.f;
+    for (const char* cls : CLASSES) {
+        SCOPED_TRACE(cls);
+        SceneObject& car = Spawn(cls, {x, 0.1f, 0.f});
+        x += 20.f;
+        Steps(StepsIn(3.f));
+        auto* kit = car.GetComponent<CarKit>();
+        const Vec3 rest = car.GetTransform().Position();
+        EXPECT_NEAR(rest.y, 0.f, 0.03f);
+        EXPECT_GT(car.GetTransform().Up().y, 0.999f);
+        for (int wheel = 0; wheel < CarKit::WHEEL_COUNT; ++wheel) EXPECT_TRUE(kit->Wheel(wheel).grounded) << wheel;
+
+        // Until the start release the kit adapter holds the car on its brake; the
+        // release switches it off and leaves the kit's inputs to the player.
+        car.GetComponent<KALDCarControllInputPelko>()->SetEnabled(false);
+        kit->SetBrake(0.f);
+        kit->SetThrottle(1.f);
+        Steps(StepsIn(2.f));
+        EXPECT_GT(kit->ForwardSpeed(), 5.f);
+        EXPECT_GT(car.GetTransform().Position().z - rest.z, 3.f);
+        EXPECT_NEAR(car.GetTransform().Position().x, rest.x, 0.5f);
+        kit->SetThrottle(0.f);
+        kit->SetBrake(1.f);
+    }
+}
+
+}  // namespace
