@@ -7,8 +7,10 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
 #include <boost/describe/enumerators.hpp>
 #include <boost/mp11/algorithm.hpp>
+#include "QuietLogTest.h"
 
 #include "core/ApplicationManager.h"
 #include "core/VOQDriver.h"
@@ -28,28 +30,11 @@ Driver D(int value) {
     return static_cast<Driver>(value);
 }
 
-// Collects what reaches the platform's log while a test runs.
-class GameConstantsTest : public ::testing::Test {
+class GameConstantsTest : public QuietLogTest {
 protected:
-    void SetUp() override {
-        platform::Log::SetEcho(false);
-        listener_ = platform::Log::AddListener([this](const platform::LogMessage& message) { logged.push_back(message); });
-    }
-    void TearDown() override {
-        platform::Log::RemoveListener(listener_);
-        platform::Log::SetEcho(true);
-    }
-
-    bool Logged(platform::LogLevel level, const std::string& part) const {
-        return std::any_of(logged.begin(), logged.end(),
-                           [&](const auto& m) { return m.level == level && m.text.find(part) != std::string::npos; });
-    }
-
     ApplicationManager& AddApplication() { return world.CreateObject("Application").AddComponent<ApplicationManager>(); }
 
     platform::World world;
-    std::vector<platform::LogMessage> logged;
-    platform::Log::ListenerId listener_ = 0;
 };
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
 #include <boost/describe/class.hpp>
+#include "QuietLogTest.h"
 
 #include "core/GameConstants.h"
 #include "platform/base/Log.h"
@@ -98,25 +100,7 @@ Entry FullEntry() {
     return entry;
 }
 
-class SerializerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        platform::Log::SetEcho(false);
-        listener_ = platform::Log::AddListener([this](const platform::LogMessage& message) { logged.push_back(message); });
-    }
-    void TearDown() override {
-        platform::Log::RemoveListener(listener_);
-        platform::Log::SetEcho(true);
-    }
-
-    bool Logged(platform::LogLevel level, const std::string& part) const {
-        return std::any_of(logged.begin(), logged.end(),
-                           [&](const auto& m) { return m.level == level && m.text.find(part) != std::string::npos; });
-    }
-
-    std::vector<platform::LogMessage> logged;
-    platform::Log::ListenerId listener_ = 0;
-};
+class SerializerTest : public QuietLogTest {};
 
 }  // namespace
 
