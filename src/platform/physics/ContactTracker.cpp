@@ -133,12 +133,7 @@ void ContactTracker::Queue(Kind kind, Pair& pair) {
 void ContactTracker::QueueContact(Kind kind, Pair& pair, bool sideA) {
     const PhysicsProxy& self = sideA ? *pair.a : *pair.b;
     const PhysicsProxy& other = sideA ? *pair.b : *pair.a;
-    Pending& pending = NextPending();
-    pending.kind = kind;
-    pending.body = self.body;
-    pending.otherBody = other.body;
-    pending.collider = sideA ? pair.colliderA : pair.colliderB;
-    pending.other = sideA ? pair.colliderB : pair.colliderA;
+    Pending& pending = QueueTrigger(kind, pair, sideA);
     Contact& contact = pending.contact;
     contact.thisCollider = pending.collider.Get();
     contact.otherCollider = pending.other.Get();
@@ -167,7 +162,7 @@ void ContactTracker::QueueContact(Kind kind, Pair& pair, bool sideA) {
     contact.relativeVelocity = PointVelocity(other.body, at) - PointVelocity(self.body, at);
 }
 
-void ContactTracker::QueueTrigger(Kind kind, const Pair& pair, bool sideA) {
+ContactTracker::Pending& ContactTracker::QueueTrigger(Kind kind, const Pair& pair, bool sideA) {
     const PhysicsProxy& self = sideA ? *pair.a : *pair.b;
     const PhysicsProxy& other = sideA ? *pair.b : *pair.a;
     Pending& pending = NextPending();
@@ -176,6 +171,7 @@ void ContactTracker::QueueTrigger(Kind kind, const Pair& pair, bool sideA) {
     pending.otherBody = other.body;
     pending.collider = sideA ? pair.colliderA : pair.colliderB;
     pending.other = sideA ? pair.colliderB : pair.colliderA;
+    return pending;
 }
 
 ContactTracker::Pending& ContactTracker::NextPending() {

@@ -51,7 +51,8 @@ private:
     void Collect(PhysicsCore& core);
     void Queue(Kind kind, Pair& pair);
     void QueueContact(Kind kind, Pair& pair, bool sideA);
-    void QueueTrigger(Kind kind, const Pair& pair, bool sideA);
+    /// Queues one side of a pair with the fields that contacts and triggers share.
+    Pending& QueueTrigger(Kind kind, const Pair& pair, bool sideA);
     Pending& NextPending();
     void Dispatch();
     static void Deliver(const Pending& pending);
