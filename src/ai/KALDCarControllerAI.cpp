@@ -19,6 +19,12 @@ float Turn(float sine, float cosine) {
 }
 }  // namespace
 
+KALDCarControllerAI::KALDCarControllerAI() = default;
+KALDCarControllerAI::~KALDCarControllerAI() = default;
+
+void KALDCarControllerAI::OnFirstFrame() {}
+void KALDCarControllerAI::OnDestroy() {}
+
 void KALDCarControllerAI::OnCreate() {
     FindSiblings();
 }
@@ -90,4 +96,9 @@ void KALDCarControllerAI::KALDWheelsCenter(const std::vector<platform::Transform
     platform::SceneObject& center = GetWorld().CreateObject("FrontKALDWheelsCenter", Owner());
     center.GetTransform().SetPosition((min + max) * 0.5f);
     wheelsCenter = &center;
+}
+
+platform::SceneObject* KALDCarControllerAI::WheelsCenter() const {
+    if (platform::SceneObject* front = wheelsCenter.Get()) return front;
+    return center.Get();
 }

@@ -35,10 +35,10 @@ TEST_F(PlayerRespawnTest, MovingBeforeTheStartOrAfterTheFinishTheCarIsLeftAlone)
 
     KALDStatistics::SetCanRace(true);
     Steps(1);
-    waiting.ai->endRace = true;
+    waiting.ai->SetEndRace(true);
     EXPECT_EQ(SecondsToRespawn(*waiting.ai, *this, 4.f), -1.f) << "after the finish";
 
-    waiting.ai->endRace = false;
+    waiting.ai->SetEndRace(false);
     InputAxes::SetAxis(InputAxes::VERTICAL, 1.f);
     Steps(25);
     EXPECT_EQ(SecondsToRespawn(*waiting.ai, *this, 4.f), -1.f) << "driving";
