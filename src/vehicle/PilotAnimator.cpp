@@ -33,8 +33,8 @@ void PilotAnimator::OnCreate() {
     ComponentHelpers::CheckReferenceSet(this, AnimatorInstance);
     ComponentHelpers::CheckReferenceSet(this, CarController);
     ComponentHelpers::CheckReferenceSet(this, PilotHelmetMeshRenderer);
-    _leftSteeringHash = platform::Animator::StringToHash(LEFT_ANIMATION_KEY);
-    _rightSteeringHash = platform::Animator::StringToHash(RIGHT_ANIMATION_KEY);
+    _leftSteeringHash = platform::Animator::HashOf(LEFT_ANIMATION_KEY);
+    _rightSteeringHash = platform::Animator::HashOf(RIGHT_ANIMATION_KEY);
     AnimatorInstance->SetSpeed(0.f);
 }
 

@@ -21,7 +21,7 @@ AnimationKey AnimationTrack::Sample(float t) const {
     return {t, math::Lerp(a.localPosition, b.localPosition, f), math::Slerp(a.localRotation, b.localRotation, f)};
 }
 
-int Animator::StringToHash(std::string_view name) {
+int Animator::HashOf(std::string_view name) {
     std::uint32_t hash = 2166136261u;
     for (const char c : name) {
         hash ^= static_cast<unsigned char>(c);
@@ -31,7 +31,7 @@ int Animator::StringToHash(std::string_view name) {
 }
 
 void Animator::AddState(AnimationState state) {
-    const int hash = StringToHash(state.name);
+    const int hash = HashOf(state.name);
     for (std::size_t i = 0; i < states_.size(); ++i) {
         if (hashes_[i] == hash && states_[i].layer == state.layer) {
             states_[i] = std::move(state);
@@ -53,7 +53,7 @@ const AnimationState* Animator::Find(int stateHash, int layer) const {
 }
 
 void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
-    Play(StringToHash(stateName), layer, normalizedTime);
+    Play(HashOf(stateName), layer, normalizedTime);
 }
 
 void Animator::Play(int stateHash, int layer, float normalizedTime) {

@@ -61,7 +61,7 @@ public:
     static constexpr float KEEP_TIME = -std::numeric_limits<float>::infinity();
 
     /// The number that stands for a state's name (32-bit FNV-1a).
-    static int StringToHash(std::string_view name);
+    static int HashOf(std::string_view name);
 
     /// Adds a state, or replaces the one of the same name on the same layer.
     void AddState(AnimationState state);
