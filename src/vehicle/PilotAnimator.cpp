@@ -36,9 +36,11 @@ void PilotAnimator::OnCreate() {
     _leftSteeringHash = platform::Animator::HashOf(LEFT_ANIMATION_KEY);
     _rightSteeringHash = platform::Animator::HashOf(RIGHT_ANIMATION_KEY);
     AnimatorInstance->SetSpeed(0.f);
+    ready_ = true;
 }
 
 void PilotAnimator::OnFrame() {
+    if (!ready_) return;
     platform::Animator* animator = AnimatorInstance.Get();
     platform::CarKit* kit = CarController.Get();
     if (!animator || !kit) return;

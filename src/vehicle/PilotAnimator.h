@@ -18,7 +18,7 @@ class MeshRenderer;
 /// the wheel and never runs on by itself.
 ///
 /// The three references are wired by the car's template; creation throws naming the
-/// first one missing. The player facade hides `PilotHelmetMeshRenderer` while the
+/// first one missing, and a figure that failed so stays as it is. The player facade hides `PilotHelmetMeshRenderer` while the
 /// camera sits inside the car. Main thread only.
 class PilotAnimator : public platform::Component {
 public:
@@ -42,4 +42,5 @@ protected:
 private:
     int _leftSteeringHash = 0;
     int _rightSteeringHash = 0;
+    bool ready_ = false;  ///< creation found every reference
 };

@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ai/KALDCarControllerAI.h"
@@ -14,12 +15,14 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/scene/Animator.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 #include "vehicle/CarCameraMounts.h"
 #include "vehicle/CoGController.h"
 #include "vehicle/KALDCarControllInput.h"
 #include "vehicle/KALDCarControllInputPelko.h"
+#include "vehicle/PilotAnimator.h"
 #include "vehicle/StandardCarInput.h"
 #include "vehicle/ThrottleInputOverride.h"
 
@@ -62,6 +65,64 @@ void AddRenderer(platform::SceneObject& object, std::shared_ptr<platform::Mesh> 
     auto& renderer = object.AddComponent<platform::MeshRenderer>();
     renderer.SetMesh(std::move(mesh));
     renderer.SetSharedMaterial(std::move(material));
+}
+
+/// Degrees the figure's steering wheel turns at full lock, and how far its arms follow.
+constexpr float WHEEL_TURN_AT_LOCK = 90.f;
+constexpr float ARMS_ROLL_AT_LOCK = 25.f;
+constexpr float ARMS_SHIFT_AT_LOCK = 0.06f;  ///< m sideways
+
+/// The pose the figure's arms and steering wheel take at full lock, to the right
+/// (`side` 1) or left (-1), blended from the rest pose by the share of lock. A
+/// negative turn about the forward axis takes the top of the wheel to the right.
+platform::AnimationState SteeringState(std::string_view name, float side, const Vec3& armsRest, const Vec3& wheelRest) {
+    const auto roll = [side](float degrees) { return platform::math::AngleAxis(-side * degrees, platform::math::FORWARD); };
+    platform::AnimationState state;
+    state.name = std::string(name);
+    state.tracks = {
+        {"Arms",
+         {{0.f, armsRest, platform::math::Identity()},
+          {1.f, armsRest + Vec3(side * ARMS_SHIFT_AT_LOCK, 0.f, 0.f), roll(ARMS_ROLL_AT_LOCK)}}},
+        {"SteeringWheel", {{0.f, wheelRest, platform::math::Identity()}, {1.f, wheelRest, roll(WHEEL_TURN_AT_LOCK)}}},
+    };
+    return state;
+}
+
+/// The driver in the seat: a helmet, the arms and the steering wheel, which the pilot
+/// animator turns with the front wheels. Placeholder shapes until the drivers' art.
+void AddDriver(platform::SceneObject& root, platform::CarKit& kit, float seatHeight, float seatZ,
+               std::shared_ptr<platform::Material> suit) {
+    platform::World& world = root.GetWorld();
+    platform::SceneObject& figure = world.CreateObject("Driver", root);
+    figure.GetTransform().SetLocalPosition({0.f, seatHeight, seatZ});
+
+    platform::SceneObject& helmet = world.CreateObject("Helmet", figure);
+    helmet.GetTransform().SetLocalPosition({0.f, 0.32f, 0.f});
+    AddRenderer(helmet, Reshaped(*platform::Mesh::Sphere(12, 8), "Helmet", [](const Vec3& p) { return p * 0.3f; }), suit);
+
+    const Vec3 armsRest{0.f, 0.08f, 0.22f};
+    platform::SceneObject& arms = world.CreateObject("Arms", figure);
+    arms.GetTransform().SetLocalPosition(armsRest);
+    AddRenderer(arms, Reshaped(*platform::Mesh::Cube(), "Arms", [](const Vec3& p) { return p * Vec3(0.42f, 0.08f, 0.3f); }), suit);
+
+    const Vec3 wheelRest{0.f, 0.12f, 0.45f};
+    platform::SceneObject& wheel = world.CreateObject("SteeringWheel", figure);
+    wheel.GetTransform().SetLocalPosition(wheelRest);
+    auto grip = platform::Material::Create("Standard");
+    grip->SetMainColor(platform::Color(0.12f, 0.12f, 0.12f, 1.f));
+    // The cylinder stands on y; the wheel faces the driver along z.
+    AddRenderer(
+        wheel,
+        Reshaped(*platform::Mesh::Cylinder(12), "SteeringWheel", [](const Vec3& p) { return Vec3(p.x * 0.32f, p.z * 0.32f, p.y * 0.02f); }),
+        grip);
+
+    auto& animator = figure.AddComponent<platform::Animator>();
+    animator.AddState(SteeringState(PilotAnimator::RIGHT_ANIMATION_KEY, 1.f, armsRest, wheelRest));
+    animator.AddState(SteeringState(PilotAnimator::LEFT_ANIMATION_KEY, -1.f, armsRest, wheelRest));
+    auto& pilot = figure.AddComponent<PilotAnimator>();
+    pilot.AnimatorInstance = &animator;
+    pilot.PilotHelmetMeshRenderer = helmet.GetComponent<platform::MeshRenderer>();
+    pilot.CarController = &kit;
 }
 
 void BuildCar(platform::SceneObject& root, const CarClass& car, bool player) {
@@ -127,6 +188,9 @@ void BuildCar(platform::SceneObject& root, const CarClass& car, bool player) {
     if (!player) return;
     root.AddComponent<ThrottleInputOverride>();
     root.AddComponent<CoGController>();
+    auto suit = platform::Material::Create("Standard");
+    suit->SetMainColor(platform::Color(0.92f, 0.92f, 0.9f, 1.f));
+    AddDriver(root, kit, underside + g.bodyHeight, -0.1f * g.bodyLength, suit);
     CarCameraMounts::Body mountBody;
     mountBody.length = g.bodyLength;
     mountBody.width = std::max(g.bodyWidth, std::max(g.frontTrack, g.rearTrack) + TYRE_WIDTH_SHARE * g.rearWheelRadius);

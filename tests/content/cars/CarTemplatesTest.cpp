@@ -9,10 +9,12 @@
 #include "content/cars/CarTemplates.h"
 #include "core/GameConstants.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/scene/Animator.h"
 #include "vehicle/CoGController.h"
 #include "vehicle/KALDCameraPosition.h"
 #include "vehicle/KALDCarControllInput.h"
 #include "vehicle/KALDCarControllInputPelko.h"
+#include "vehicle/PilotAnimator.h"
 #include "vehicle/StandardCarInput.h"
 #include "vehicle/ThrottleInputOverride.h"
 
@@ -84,6 +86,19 @@ TEST_F(CarTemplatesTest, EveryTemplateCarriesItsParts) {
 
             EXPECT_EQ(car.GetComponent<ThrottleInputOverride>() != nullptr, player);
             EXPECT_EQ(car.GetComponent<CoGController>() != nullptr, player);
+            auto* pilot = car.GetComponentInChildren<PilotAnimator>();
+            EXPECT_EQ(pilot != nullptr, player);
+            if (pilot) {
+                EXPECT_EQ(pilot->Owner().Parent(), &car);
+                EXPECT_EQ(pilot->CarController.Get(), kit);
+                auto* animator = pilot->AnimatorInstance.Get();
+                ASSERT_EQ(animator, pilot->Owner().GetComponent<platform::Animator>());
+                EXPECT_FLOAT_EQ(animator->Speed(), 0.f);
+                EXPECT_TRUE(animator->HasState(platform::Animator::HashOf("Left")));
+                EXPECT_TRUE(animator->HasState(platform::Animator::HashOf("Right")));
+                ASSERT_NE(pilot->PilotHelmetMeshRenderer.Get(), nullptr);
+                EXPECT_EQ(pilot->PilotHelmetMeshRenderer->Owner().Parent(), &pilot->Owner());
+            }
             std::vector<std::string> mounts;
             for (SceneObject* child : car.Children()) {
                 if (child->GetComponent<KALDCameraPosition>()) {
@@ -124,6 +139,35 @@ TEST_F(CarTemplatesTest, PlayerCarSettlesOnItsWheelsAndDrivesForward) {
         EXPECT_NEAR(car.GetTransform().Position().x, rest.x, 0.5f);
         kit->SetThrottle(0.f);
         kit->SetBrake(1.f);
+    }
+}
+
+// The driver's steering wheel turns with the front wheels, a quarter turn at full
+// lock, and the arms go with it; straight ahead both are back at rest.
+TEST_F(CarTemplatesTest, ThePlayersDriverTurnsTheWheelWithTheFrontWheels) {
+    FlatGround();
+    SceneObject& car = Spawn("MidgetCar", {0.f, 0.1f, 0.f});
+    Steps(StepsIn(1.f));
+    car.GetComponent<KALDCarControllInputPelko>()->SetEnabled(false);
+    auto* kit = car.GetComponent<CarKit>();
+    SceneObject* figure = car.FindChild("Driver");
+    ASSERT_NE(figure, nullptr);
+    const platform::Transform& wheel = figure->FindChild("SteeringWheel")->GetTransform();
+    const platform::Transform& arms = figure->FindChild("Arms")->GetTransform();
+    const Vec3 armsRest = arms.LocalPosition();
+
+    for (const float steer : {1.f, -0.5f, 0.f}) {
+        SCOPED_TRACE(steer);
+        kit->SetSteer(steer);
+        Steps(StepsIn(1.f));
+        const float share = kit->SteerAngle() / kit->MaxSteerAngle();
+        EXPECT_NEAR(share, steer, 0.05f);
+        // The top of the wheel leans the way the car turns.
+        const Vec3 top = math::Rotate(wheel.LocalRotation(), math::UP);
+        EXPECT_NEAR(top.x, std::sin(share * 90.f * math::DEG_TO_RAD), 1e-3f);
+        const float armsShift = arms.LocalPosition().x - armsRest.x;
+        EXPECT_EQ(armsShift > 0.f, steer > 0.f);
+        EXPECT_EQ(armsShift < 0.f, steer < 0.f);
     }
 }
 
