@@ -33,6 +33,13 @@ public:
     /// The material that draws `submesh`, or null.
     std::shared_ptr<Material> MaterialForSubmesh(int submesh) const;
 
+    /// Whether the mesh casts shadows and shows the shadows cast on it; both on at first.
+    /// Kept for the shadow drawing, which the renderer does not do yet.
+    bool CastsShadows() const { return castShadows_; }
+    void SetCastsShadows(bool on) { castShadows_ = on; }
+    bool ReceivesShadows() const { return receiveShadows_; }
+    void SetReceivesShadows(bool on) { receiveShadows_ = on; }
+
     bool IsStatic() const { return static_; }
     void SetStatic(bool isStatic) { static_ = isStatic; }
 
@@ -47,6 +54,8 @@ private:
     std::vector<std::shared_ptr<Material>> materials_;
     std::vector<bool> owned_;
     bool static_ = false;
+    bool castShadows_ = true;
+    bool receiveShadows_ = true;
     bool visible_ = false;
 };
 

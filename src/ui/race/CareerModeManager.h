@@ -36,6 +36,9 @@ public:
     std::vector<std::string> GetDriverRefsForCurrentSeries() const;
     /// 20; an id above the series also logs an error.
     int GetCurrentNumberOfLapsForCareerSeries() const;
+    /// Scores the career race whose finish the player facade has just handled; comes with
+    /// the career progress.
+    void UpdateResultsForRace() {}
 
 private:
     int seriesId_ = 0;

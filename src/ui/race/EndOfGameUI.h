@@ -9,6 +9,8 @@ class EndOfGameUI : public platform::Component {
 public:
     void Show(bool state);
     bool IsShowing() const { return showing_; }
+    /// The personal-best panel for the current track and car class, s; 0 for none.
+    void RefreshPersonalBestTime(float bestTime) { (void)bestTime; }
 
 private:
     bool showing_ = false;
