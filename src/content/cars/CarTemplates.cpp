@@ -135,8 +135,11 @@ void BuildCar(platform::SceneObject& root, const CarClass& car, bool player) {
     const float underside = UNDERSIDE_SHARE * std::min(g.frontWheelRadius, g.rearWheelRadius);
     const Vec3 bodySize{g.bodyWidth, g.bodyHeight, g.bodyLength};
     const Vec3 bodyCentre{0.f, underside + 0.5f * g.bodyHeight, 0.f};
+    // The collider reaches over the tyres: wheels that stick out past it would reach
+    // into a wall before the body touched it, and the car would climb or trip on it.
+    const float overallWidth = std::max(g.bodyWidth, std::max(g.frontTrack, g.rearTrack) + TYRE_WIDTH_SHARE * g.rearWheelRadius);
     auto& shell = root.AddComponent<platform::BoxCollider>();
-    shell.SetSize(bodySize);
+    shell.SetSize({overallWidth, g.bodyHeight, g.bodyLength});
     shell.SetCenter(bodyCentre);
 
     auto& kit = root.AddComponent<platform::CarKit>();
@@ -193,7 +196,7 @@ void BuildCar(platform::SceneObject& root, const CarClass& car, bool player) {
     AddDriver(root, kit, underside + g.bodyHeight, -0.1f * g.bodyLength, suit);
     CarCameraMounts::Body mountBody;
     mountBody.length = g.bodyLength;
-    mountBody.width = std::max(g.bodyWidth, std::max(g.frontTrack, g.rearTrack) + TYRE_WIDTH_SHARE * g.rearWheelRadius);
+    mountBody.width = overallWidth;
     mountBody.height = underside + g.bodyHeight;
     mountBody.hoodHeight = underside + 0.6f * g.bodyHeight;
     mountBody.eyeHeight = underside + 0.8f * g.bodyHeight;

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <deque>
+#include <vector>
+
+#include "platform/math/Math.h"
+
+namespace platform {
+class CarKit;
+class Input;
+}  // namespace platform
+
+/// A stand-in for a player at the keyboard: it drives a car round a closed racing line
+/// by pressing nothing but the four arrow keys.
+///
+/// Like a person, it looks at the car and the road a few times a second and acts a
+/// little late: every `decisionInterval` it picks which keys to hold from what it sees
+/// then, and the keys change `reactionDelay` later. It steers so that the front wheels
+/// point at a spot on the line some way ahead, which puts them on opposite lock once the
+/// tail slides out, and it picks the speed for the tightest bend within braking reach.
+/// It knows nothing of the car's settings beyond how hard it dares to corner and brake.
+/// Call `Update` once per frame, before the frame's simulation; main thread only.
+class ArrowKeyDriver {
+public:
+    struct Settings {
+        float decisionInterval = 0.1f;  ///< s between looks at the car
+        float reactionDelay = 0.15f;    ///< s from a look to the keys changing
+        float lookAheadTime = 0.5f;     ///< s of travel to the spot the wheels aim at
+        float minLookAhead = 8.f;       ///< m
+        float cornerGrip = 1.f;         ///< g of sideways acceleration dared in a bend
+        float braking = 6.f;            ///< m/s² planned when slowing for a bend
+        float topSpeed = 60.f;          ///< m/s, never aimed above
+        float steerTolerance = 1.5f;    ///< degrees of wheel angle left uncorrected
+        float speedTolerance = 1.5f;    ///< m/s above the target speed before braking
+    };
+
+    /// `line`: the racing line's points in driving order; the first and last may coincide.
+    ArrowKeyDriver(platform::Input& input, const platform::CarKit& car, std::vector<platform::Vec3> line);
+    ArrowKeyDriver(platform::Input& input, const platform::CarKit& car, std::vector<platform::Vec3> line, const Settings& settings);
+
+    /// `now`: s of game time at the frame about to run.
+    void Update(double now);
+    /// Lets go of every key at once.
+    void ReleaseKeys();
+
+    /// m/s the driver wants at the point of the line nearest the car.
+    float TargetSpeed() const { return targetSpeed_; }
+    /// Index of the point of the line nearest the car at the last look.
+    int NearestPoint() const { return nearest_; }
+    /// m along the line from its first point to point `index`.
+    float DistanceAlong(int index) const { return along_[static_cast<std::size_t>(index)]; }
+    float LineLength() const { return length_; }
+    int PointCount() const { return static_cast<int>(line_.size()); }
+    /// m of the bend's radius at point `index`; very large on a straight.
+    float Radius(int index) const { return radius_[static_cast<std::size_t>(index)]; }
+
+private:
+    struct Keys {
+        bool left = false;
+        bool right = false;
+        bool up = false;
+        bool down = false;
+    };
+    struct Pending {
+        double at = 0.0;
+        Keys keys;
+    };
+
+    void Measure();
+    Keys Decide();
+    void Press(const Keys& keys);
+    int FindNearest(const platform::Vec3& position) const;
+    int Wrap(int index) const;
+    /// The point `distance` m along the line after point `index`.
+    platform::Vec3 Ahead(int index, float distance) const;
+
+    platform::Input& input_;
+    const platform::CarKit& car_;
+    Settings settings_;
+    std::vector<platform::Vec3> line_;
+    std::vector<float> along_;
+    std::vector<float> radius_;
+    std::vector<float> cornerSpeed_;
+    float length_ = 0.f;
+    int nearest_ = -1;
+    float targetSpeed_ = 0.f;
+    double nextLook_ = 0.0;
+    std::deque<Pending> pending_;
+    Keys held_;
+};
