@@ -56,16 +56,16 @@ public:
     using OpponentResult = std::array<int, 3>;
 
     // ---- recovery constants ----
-    static constexpr float STANDSTILL_SPEED = 1.f;           ///< m/s: below it a car counts as standing still
-    static constexpr float UNSTUCK_SUCCESS_SPEED = 5.f;      ///< m/s: a reverse faster than this has freed the car
-    static constexpr float UNSTUCK_LIMIT_FACTOR = 3.f;       ///< the reverse ends after this many unstuck times
-    static constexpr float UNSTUCK_SETTLE_DIVISOR = 1.5f;    ///< the braking phase lasts the unstuck time over this
-    static constexpr float RESPAWN_CAST_RISE = 5.f;          ///< m above the target where the occupancy cast starts
-    static constexpr float RESPAWN_CAST_RADIUS_FACTOR = 1.2f;///< of the car's depth: the cast sphere's radius
-    static constexpr float RESPAWN_CAST_EXTRA = 10.f;        ///< m of cast beyond the respawn height
-    static constexpr float RESPAWN_RETRY_DELAY = 0.1f;       ///< s before a blocked placement is tried again
-    static constexpr float LAP_LINE_RESPAWN_HEIGHT = 0.5f;   ///< m above the lap's last waypoint
-    static constexpr const char* CAR_TAG = "Player";         ///< root tag of every car
+    static constexpr float STANDSTILL_SPEED = 1.f;             ///< m/s: below it a car counts as standing still
+    static constexpr float UNSTUCK_SUCCESS_SPEED = 5.f;        ///< m/s: a reverse faster than this has freed the car
+    static constexpr float UNSTUCK_LIMIT_FACTOR = 3.f;         ///< the reverse ends after this many unstuck times
+    static constexpr float UNSTUCK_SETTLE_DIVISOR = 1.5f;      ///< the braking phase lasts the unstuck time over this
+    static constexpr float RESPAWN_CAST_RISE = 5.f;            ///< m above the target where the occupancy cast starts
+    static constexpr float RESPAWN_CAST_RADIUS_FACTOR = 1.2f;  ///< of the car's depth: the cast sphere's radius
+    static constexpr float RESPAWN_CAST_EXTRA = 10.f;          ///< m of cast beyond the respawn height
+    static constexpr float RESPAWN_RETRY_DELAY = 0.1f;         ///< s before a blocked placement is tried again
+    static constexpr float LAP_LINE_RESPAWN_HEIGHT = 0.5f;     ///< m above the lap's last waypoint
+    static constexpr const char* CAR_TAG = "Player";           ///< root tag of every car
 
     int ExecutionOrder() const override { return StepOrder::AI_DRIVER; }
 
@@ -236,14 +236,14 @@ public:
     // clang-format on
 
     // ---- events (raising one without subscribers does nothing) ----
-    platform::Event<> onRaceStart;               ///< once per car, on the first frame racing is allowed
-    platform::Event<> onLapCompleted;            ///< at each lap line before the finish
+    platform::Event<> onRaceStart;                     ///< once per car, on the first frame racing is allowed
+    platform::Event<> onLapCompleted;                  ///< at each lap line before the finish
     platform::Event<int /*lap*/> onLapCompletedValue;  ///< right after, with the capped lap
-    platform::Event<> onRaceEnd;                 ///< at the finish (physics step)
-    platform::Event<> onRespawn;                 ///< after every respawn attempt, placed or not
-    platform::Event<> onUnstuck;                 ///< when reversing out begins
-    platform::Event<> onUnStucked;               ///< when reversing out ends
-    platform::Event<> onPositionChanged;         ///< when the race position changes (standings keeper)
+    platform::Event<> onRaceEnd;                       ///< at the finish (physics step)
+    platform::Event<> onRespawn;                       ///< after every respawn attempt, placed or not
+    platform::Event<> onUnstuck;                       ///< when reversing out begins
+    platform::Event<> onUnStucked;                     ///< when reversing out ends
+    platform::Event<> onPositionChanged;               ///< when the race position changes (standings keeper)
 
     KALDCarControllerAI();
     ~KALDCarControllerAI() override;
@@ -422,6 +422,13 @@ public:
     /// Puts the car back over its waypoint, upright and at rest, unless another car is
     /// there; raises `onRespawn` either way. True when the car was placed.
     bool FlipCar();
+    /// The stuck check, run by the physics step of an AI-driven car: below walking pace
+    /// for `resetTime1` the car reverses out at full throttle until it is faster than
+    /// walking pace or three times that long has passed. `o` is not used.
+    void CheckDirection(const OpponentResult& o);
+    /// The braking phase after reversing out, run at the end of the controller while
+    /// `justUnstucked`; it ends in first gear.
+    void UnstuckSettling();
     /// Places the car over waypoint `waypointToRespawn` (clamped into the line) and moves
     /// every tracker cursor there; nothing is raised.
     void RespawnAtWaypoint(int waypointToRespawn, bool useRelativePosition, bool resetSpeedToZero);
@@ -479,12 +486,7 @@ private:
     void SubTrackChoose();
 
     // Recovery.
-    /// The stuck check of every AI-driven physics step; `o` is not used.
-    void CheckDirection(const OpponentResult& o);
     void UnstuckCar(const OpponentResult& o);
-    /// The braking phase after reversing out, run at the end of the controller while
-    /// `justUnstucked`.
-    void UnstuckSettling();
     bool CheckFlipCar();
     /// Another car occupies the spot over `target`; a blocked attempt sets the retry.
     bool RespawnBlocked(const platform::Vec3& target);
@@ -493,13 +495,13 @@ private:
     float StepDeltaTime() const;
 
     // ---- race state ----
-    int Lap = 1;                 ///< counted from 1; the race lap count + 1 between the last line and the finish rule
-    float Position = 0.f;        ///< ranking value, smaller is further ahead
-    float startTime = 0.f;       ///< game-clock time the current lap started
-    float ellapsedTime = 0.f;    ///< s, the last completed lap
-    float totalTime = 0.f;       ///< s, the completed laps
-    bool endRace = false;        ///< finished
-    bool _runOnce = false;       ///< the start release has run
+    int Lap = 1;               ///< counted from 1; the race lap count + 1 between the last line and the finish rule
+    float Position = 0.f;      ///< ranking value, smaller is further ahead
+    float startTime = 0.f;     ///< game-clock time the current lap started
+    float ellapsedTime = 0.f;  ///< s, the last completed lap
+    float totalTime = 0.f;     ///< s, the completed laps
+    bool endRace = false;      ///< finished
+    bool _runOnce = false;     ///< the start release has run
 
     // ---- recovery ----
     float resetTime1 = 1.f;      ///< s below walking pace before an AI car reverses out
@@ -508,9 +510,9 @@ private:
     bool justUnstucked = false;  ///< braking after reversing out
 
     // ---- pit stops ----
-    int myPit = 0;               ///< this car's stopping point in the pit-lane list
-    float timerTyreChange = 0.f; ///< tire-change progress, timer units
-    float maxSpeedPit = 0.f;     ///< m/s in the pit lane
+    int myPit = 0;                ///< this car's stopping point in the pit-lane list
+    float timerTyreChange = 0.f;  ///< tire-change progress, timer units
+    float maxSpeedPit = 0.f;      ///< m/s in the pit lane
     bool overrideMaxSpeed = false;
     platform::Handle<platform::SceneObject> carup;  ///< the jack (template)
     std::vector<platform::Vec3> pts;                ///< control points of the pit-line builder
@@ -530,7 +532,7 @@ private:
     float currentSpeedSqr = 0.f;     ///< m²/s²
     bool doitOnce = false;           ///< set on the first frame of a kit car
     platform::Vec3 lastVelocity{0.f};
-    platform::Vec2 totalGForce{0.f}; ///< g, filtered sideways and forward acceleration
+    platform::Vec2 totalGForce{0.f};  ///< g, filtered sideways and forward acceleration
 
     // ---- geometry ----
     platform::Transform* myTransform = nullptr;
@@ -561,16 +563,16 @@ private:
     float obstacleAvoidOffset = 0.f, obstacleSidesAvoidOffset = 0.f;
 
     // ---- outputs and links ----
-    float throttle = 0.f;      ///< 0..1 request
-    float brake = 0.f;         ///< 0..1 request
-    float steering = 0.f;      ///< -1..1 request
-    float inputTorque = 0.f;   ///< throttle target of the controller
-    float angleSteer = 0.f;    ///< last steering result; written only
-    float driftAngle = 0.f;    ///< degrees, body slip angle
+    float throttle = 0.f;     ///< 0..1 request
+    float brake = 0.f;        ///< 0..1 request
+    float steering = 0.f;     ///< -1..1 request
+    float inputTorque = 0.f;  ///< throttle target of the controller
+    float angleSteer = 0.f;   ///< last steering result; written only
+    float driftAngle = 0.f;   ///< degrees, body slip angle
     platform::Handle<KALDCarControllInput> carInputs;
-    platform::Handle<KALDDrivetrain> drivetrain;  ///< the racing package's drivetrain; no car of this game has one
-    std::vector<float> radius;                    ///< never used
-    float targetAngleS = 0.f;                     ///< never used
+    platform::Handle<KALDDrivetrain> drivetrain;            ///< the racing package's drivetrain; no car of this game has one
+    std::vector<float> radius;                              ///< never used
+    float targetAngleS = 0.f;                               ///< never used
     platform::Handle<platform::SceneObject> shape, shape1;  ///< debug volume cubes
 
     // ---- driving: physics step, target speed, steering, rubber band, tracking ----
@@ -604,5 +606,38 @@ private:
     void CheckObstacleState();
     void MergeObstacles();
     static platform::Vec3 RotateAroundPoint(const platform::Vec3& point, const platform::Vec3& pivot, const platform::Quat& angle);
+
+    /// What the driving reads of a registered obstacle, world space; not `valid` when it
+    /// cannot be read.
+    struct ObstacleView {
+        bool valid = false;
+        platform::Vec3 position{0.f};  ///< the obstacle's own position
+        platform::Vec3 centre{0.f};    ///< the centre of its bounds
+        platform::Vec3 forward{0.f, 0.f, 1.f};
+        platform::Vec3 speed{0.f};       ///< m/s in the obstacle's own frame
+        float width = 0.f, depth = 0.f;  ///< m, its own size
+        bool hitObject = false;          ///< to be hit, not avoided
+    };
+    friend struct KALDDrivingProbe;  ///< the driving's tests
+    ObstacleView ViewOf(const KALDobstaclesInRange& record) const;
+    /// The track data's racing line; null without track data.
+    const std::vector<platform::Handle<platform::SceneObject>>* RacingLine() const;
+    /// A kit car's gear for its speed, through the hub's external-physics gear.
+    void ChooseGear(KALDCarControllInput& hub);
+    float CornerOrCrestSpeed(int i, float Radius, float bankDegrees) const;
+    /// m to slow from the present speed to `target`, 0.9 s of reaction included.
+    float BrakingDistance(float target) const;
+    /// m to stop behind an object moving at `objectSpeed`, the length margin included.
+    float StoppingDistance(float objectSpeed) const;
+    /// The cap of every brake value: 1 on a kit car.
+    float BrakeRatio() const;
+    float GetPitLaneBrake();
+    /// The turn that puts a point on the path the car is steering along straight ahead.
+    platform::Quat SteeringTurn() const;
+    /// `i` indexes `OpponentsVar` and every per-opponent array.
+    bool OpponentSlot(int i) const;
+    float PursuitSteer(const KALDCarControllerAI& target, const OpponentResult& o);
+    /// The player the rubber band measures against; none when `player1IndexDAC` is out of range.
+    const KALDCarControllerAI* RubberBandPlayer() const;
     // ---- end of the driving block ----
 };

@@ -43,8 +43,8 @@ struct KALDCarControllerAITypes {
         float width = 0.f;               ///< m across the car's heading
         float depth = 0.f;               ///< m along it
         bool inFront = false, inLeft = false, inRight = false, coll = false;
-        platform::Vec3 obstacleDistance{0.f};  ///< the obstacle's centre
-        platform::Bounds bounds;               ///< never written
+        platform::Vec3 obstacleDistance{0.f};    ///< the obstacle's centre
+        platform::Bounds bounds;                 ///< never written
         float rightMostObstacleDinstance = 0.f;  ///< m, side limits of a merged group
         float leftMostObstacleDinstance = 0.f;
     };
