@@ -119,7 +119,7 @@ PracticeRun::~PracticeRun() {
 void PracticeRun::Frame() {
     const float frame = 1.f / options_.framesPerSecond;
     now_ += frame;
-    keys_->Update(now_);
+    if (options_.driven) keys_->Update(now_);
     world_->Step(frame);
     input_->BeginFrame();
 }

@@ -35,6 +35,7 @@ public:
         float framesPerSecond = 50.f;
         float respawnTime = 3.f;  ///< s stalled or upside down before the game puts the car back
         ArrowKeyDriver::Settings driver;
+        bool driven = true;  ///< false leaves the keys alone
     };
 
     explicit PracticeRun(const Options& options);
@@ -42,7 +43,7 @@ public:
     PracticeRun(const PracticeRun&) = delete;
     PracticeRun& operator=(const PracticeRun&) = delete;
 
-    /// Runs one frame: the driver looks and presses, then the game steps.
+    /// Runs one frame: the driver looks and presses (when driven), then the game steps.
     void Frame();
     double Now() const { return now_; }
 
