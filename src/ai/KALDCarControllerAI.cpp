@@ -67,10 +67,6 @@ int KALDCarControllerAI::GetCurrentWaypointS() const {
     return tracker ? tracker->currentWaypointS : 0;
 }
 
-float KALDCarControllerAI::GetMaxSpeed() const {
-    return maxSpeed[std::size_t(GetCurrentWaypoint())];
-}
-
 bool KALDCarControllerAI::GetIsOvertaking() const {
     return Any(overTakeOP);
 }

@@ -319,9 +319,11 @@ public:
     /// The tracker's steering and progress waypoints.
     int GetCurrentWaypoint() const;
     int GetCurrentWaypointS() const;
-    /// m/s, the speed table at the tracker's steering waypoint; the index must be in range.
-    float GetMaxSpeed() const;
-    float GetMaxSpeedEspec(int i) const { return maxSpeed[static_cast<std::size_t>(i)]; }
+    /// m/s, the speed table at the tracker's steering waypoint; 0 (not yet planned) when
+    /// the car has no table entry there.
+    float GetMaxSpeed() const { return GetMaxSpeedEspec(GetCurrentWaypoint()); }
+    /// m/s, entry `i` of the speed table; 0 outside it.
+    float GetMaxSpeedEspec(int i) const { return i >= 0 && std::size_t(i) < maxSpeed.size() ? maxSpeed[std::size_t(i)] : 0.f; }
     /// The object at the centre of the front wheels; the body centre when the car was
     /// given no front wheels.
     platform::SceneObject* WheelsCenter() const;

@@ -70,6 +70,28 @@ TEST_F(DriverRecoveryTest, TheRespawnSpotIsTheProgressWaypointOrTheLapsLastOneJu
     }
 }
 
+TEST_F(DriverRecoveryTest, ARespawnAtAWaypointMovesTheCarAndEveryTrackerCursorThere) {
+    Car car = Place("WingedCarAI", 40);
+    Steps(1);
+    const int n = int(Line().size());
+    struct Case {
+        int asked, waypoint, steering;
+    };
+    for (const Case c : {Case{90, 90, 92}, Case{n + 50, n - 1, 2}}) {
+        car.ai->RespawnAtWaypoint(c.asked, false, true);
+        EXPECT_LT(math::Distance(car.object->GetTransform().Position(), Waypoint(c.waypoint).Position() + math::UP * car.ai->respawnHeight),
+                  1e-3f)
+            << c.asked;
+        const KALDNavigateTWaypoints& t = *car.tracker;
+        EXPECT_EQ(t.currentWaypointS, c.waypoint);
+        EXPECT_EQ(t.currentWaypointLaps, c.waypoint);
+        EXPECT_EQ(t.previousWaypoint, c.waypoint);
+        EXPECT_EQ(t.currentWaypoint, c.steering);
+        EXPECT_EQ(t.currentWaypointLeftOnCar, track.waypointManager->currentWaypointLeft1[std::size_t(c.waypoint)]);
+        EXPECT_EQ(t.currentWaypointRight, track.waypointManager->currentWaypointRight1[std::size_t(c.steering)]);
+    }
+}
+
 TEST_F(DriverRecoveryTest, AnotherCarOnTheSpotHoldsTheRespawnBackUntilItLeaves) {
     Car car = Place("WingedCarAI", 60, false, 1.5f, math::AngleAxis(180.f, math::FORWARD));
     car.ai->SetRespawnTimer(1.f);
