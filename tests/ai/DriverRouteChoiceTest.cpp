@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "ai/DriverTrackFixture.h"
+
+namespace {
+
+using DriverRouteChoiceTest = DriverTrackFixture;
+using Modes = KALDCarControllerAI::SubTrackChooseModes;
+
+KALDManager::KALDSubTrackData SubTrack(float radius, float mainRadius, float lapLength) {
+    KALDManager::KALDSubTrackData sub;
+    sub.avarageRadiusForSpeedSubTrack = radius;
+    sub.avarageRadiusForSpeedMainTrack = mainRadius;
+    sub.myTotalDistance = lapLength;
+    return sub;
+}
+
+TEST_F(DriverRouteChoiceTest, AtTheLapLineAnAICarPicksItsNextRouteByItsMode) {
+    Car car = Place("WingedCarAI", 40);
+    Steps(1);
+    car.tracker->SetEnabled(false);
+    const float lap = track.waypointManager->SegmentDistanceFromStart1.back();
+    track.raceRoot->mainManager = {SubTrack(50.f, 60.f, lap - 10.f), SubTrack(80.f, 60.f, lap - 30.f), SubTrack(70.f, 60.f, lap + 5.f)};
+    struct Case {
+        Modes mode;
+        int onTrack;  ///< the tracker's current route
+        int chosen;
+    };
+    for (const Case c :
+         {Case{Modes::Fastest, 0, 2}, Case{Modes::Shortest, 0, 2}, Case{Modes::Fastest, 1, 0}, Case{Modes::Shortest, 2, 0}}) {
+        car.ai->subTrackChoosedMode = c.mode;
+        car.tracker->currentTrack = c.onTrack;
+        car.tracker->nextTrack = -1;
+        car.ai->getEllapsedTime();
+        EXPECT_EQ(car.tracker->nextTrack, c.chosen) << int(c.mode) << " on " << c.onTrack;
+    }
+
+    car.tracker->currentTrack = 0;
+    car.ai->subTrackChoosedMode = Modes::Randomly;
+    for (int lapLine = 0; lapLine < 20; ++lapLine) {
+        car.ai->getEllapsedTime();
+        EXPECT_GE(car.tracker->nextTrack, 0);
+        EXPECT_LE(car.tracker->nextTrack, 3);
+    }
+
+    // A human at the wheel picks for himself.
+    car.hub->carPilot = true;
+    car.tracker->nextTrack = -1;
+    car.ai->getEllapsedTime();
+    EXPECT_EQ(car.tracker->nextTrack, -1);
+}
+
+}  // namespace
