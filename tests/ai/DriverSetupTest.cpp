@@ -96,6 +96,10 @@ TEST_F(DriverSetupTest, AStandingStartHoldsThePlayerInNeutralAndSendsTheFieldOff
     EXPECT_EQ(player.hub->handbrake, 0.f);
     EXPECT_FALSE(player.ai->autoBrake) << "back to the race settings' choice";
     EXPECT_EQ(ai.hub->targetGearExtarnelPhysics, 2);
+
+    KALDStatistics::SetCanRace(false);  // as the debug autopilot does, for everyone
+    Steps(3);
+    EXPECT_EQ(player.hub->handbrake, 0.f) << "the grid hold is for the grid only";
 }
 
 TEST_F(DriverSetupTest, TheFrontWheelsCentreSitsBetweenTheFrontWheelsAndTheBodyCentreStandsInWithoutThem) {

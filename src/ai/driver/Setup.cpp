@@ -268,7 +268,9 @@ void KALDCarControllerAI::OnFrame() {
     }
     if (!isExternalCarPhysics && !drivetrain) return;
     KALDCarControllInput* hub = carInputs.Get();
-    if (hub && hub->carPilot && !autoThrottle && !autoSteering && !canRace) HoldOnGrid();
+    // Only before the start: racing may be disallowed again mid-race (the debug
+    // autopilot clears it for every car), and a human car must not be braked then.
+    if (hub && hub->carPilot && !autoThrottle && !autoSteering && !canRace && !_runOnce) HoldOnGrid();
     if (!canRace || _runOnce) return;
     ReleaseAtStart();
 }
