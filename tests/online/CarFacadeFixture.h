@@ -13,6 +13,7 @@
 #include "core/ApplicationManager.h"
 #include "core/PlayerPreferencesManager.h"
 #include "core/PlayerStatisticsManager.h"
+#include "online/PhotonManager.h"
 #include "online/PlayerAPI.h"
 #include "platform/car_kit/CarKit.h"
 #include "platform/car_kit/CarKitPresets.h"
@@ -52,6 +53,7 @@ protected:
         preferences = &managers.AddComponent<PlayerPreferencesManager>();
         statistics = &managers.AddComponent<PlayerStatisticsManager>();
         devices = &managers.AddComponent<CF2VOQManager>();
+        rooms = &managers.AddComponent<PhotonManager>();
         shell = &managers.AddComponent<UIManager>();
         display = &managers.AddComponent<InGameScreenUI>();
         shell->InGameScreenUIInstance = display;
@@ -124,6 +126,7 @@ protected:
     PlayerPreferencesManager* preferences = nullptr;
     PlayerStatisticsManager* statistics = nullptr;
     CF2VOQManager* devices = nullptr;
+    PhotonManager* rooms = nullptr;
     UIManager* shell = nullptr;
     InGameScreenUI* display = nullptr;
     KALDCarCamera* camera = nullptr;

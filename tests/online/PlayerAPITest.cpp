@@ -117,7 +117,29 @@ TEST_F(PlayerFacade, TheCarIsNamedAfterThePlayerAndTheRaceStartSwitchesTheContro
     EXPECT_FALSE(devices->AreControlsOn());
     driver->onRaceStart.Raise();
     EXPECT_TRUE(devices->AreControlsOn());
-    EXPECT_FALSE(player.IsCurrentRaceMpRanked()) << "an offline race";
+}
+
+TEST_F(PlayerFacade, AnOnlineRaceCountsForRankPointsFromFourCarsOn) {
+    struct Case {
+        GameConstants::RaceType race;
+        int cars;
+        bool ranked;
+    };
+    const Case cases[] = {{GameConstants::RaceType::MultiPlayer, 3, false},
+                          {GameConstants::RaceType::MultiPlayer, 4, true},
+                          {GameConstants::RaceType::SinglePlayer, 6, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cars) + " cars");
+        application->SetCurrentRaceMode(c.race);
+        auto& standings = World().CreateObject("Standings").AddComponent<KALDStatistics>();
+        PlayerAPI& player = Start();
+        standings.OpponentsVar.assign(static_cast<std::size_t>(c.cars), driver);
+        driver->onRaceStart.Raise();
+        EXPECT_EQ(player.IsCurrentRaceMpRanked(), c.ranked);
+        World().Destroy(player.Owner());
+        World().Destroy(standings.Owner());
+        Run(FRAME, FRAME);
+    }
 }
 
 TEST_F(PlayerFacade, TheSavedControlModeReachesTheDevicesUnlessItIsTheController) {
@@ -197,6 +219,7 @@ protected:
         CrossLine(11.f, 3);
         CrossLine(11.5f, 3);
         driver->fastestLapTime = 11.f;
+        driver->SetTotalTime(34.5f);  // the lap tracker's sum
         driver->SetEndRace(true);
         driver->onRaceEnd.Raise();
         return player;
@@ -225,6 +248,13 @@ TEST_F(PlayerFacadeFinish, ASingleRacesFinishCountsTheRaceHandsTheCarToTheAutopi
     std::vector<int> order;
     for (const auto& [lap, seconds] : player.SortedLapTimes()) order.push_back(lap);
     EXPECT_EQ(order, (std::vector<int>{2, 3, 1}));
+}
+
+TEST_F(PlayerFacadeFinish, AnOnlineFinishWritesTheTimesToTheRoomAndCountsNothing) {
+    Finish(GameConstants::RaceType::MultiPlayer);
+    EXPECT_EQ(rooms->LocalPlayerProperties(), (std::map<std::string, float>{{"BLT", 11.f}, {"TRT", 34.5f}}));
+    EXPECT_EQ(Raced().MpGamesPlayed, 0);
+    EXPECT_EQ(shell->CurrentUIScreen(), UIManager::UIScreen::EndOfGame);
 }
 
 TEST_F(PlayerFacadeFinish, AHotLapsFinishCountsASoloRaceAndShowsTheResults) {
