@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,11 @@ public:
     /// False, with SDL's reason, when SDL will not make the device.
     bool Attach(std::string& error) {
         if (!initialised_) {
+            // SDL drops pad events while it has windows and none has the keyboard focus,
+            // and a test process may hold an offscreen window for drawing.
+            const char* background = SDL_GetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+            previousBackgroundHint_ = background ? std::optional<std::string>(background) : std::nullopt;
+            SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
             if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
                 error = SDL_GetError();
                 return false;
@@ -85,6 +91,10 @@ public:
         if (initialised_) {
             SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
             initialised_ = false;
+            if (previousBackgroundHint_)
+                SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, previousBackgroundHint_->c_str());
+            else
+                SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
         }
     }
     bool Attached() const { return joystick_ != nullptr; }
@@ -100,6 +110,7 @@ public:
 
 private:
     bool initialised_ = false;
+    std::optional<std::string> previousBackgroundHint_;
     SDL_Joystick* joystick_ = nullptr;
     SDL_JoystickID instance_ = -1;
 };
