@@ -12,12 +12,18 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsMaterial.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/World.h"
 #include "race/KALDManager.h"
+#include "race/KALDManagerVOQAssistant.h"
+#include "race/KALDPlaceCars.h"
+#include "race/KALDStatistics.h"
 #include "race/KALDWPManager.h"
+#include "race/TrackManager.h"
+#include "vehicle/KALDCarCamera.h"
 
 namespace math = platform::math;
 using platform::SceneObject;
@@ -220,5 +226,20 @@ TrackBuilder::Built TrackBuilder::Build(platform::World& world, SceneObject& roo
     manager.ProcessAllData();
     built.raceRoot->waypointsManager = &manager;
     built.waypointManager = &manager;
+
+    // The keeper must exist when the assistant is enabled, and the assistant must hear
+    // every car the spawner's set-up announces.
+    built.standings = &world.CreateObject("Standings", root).AddComponent<KALDStatistics>();
+    SceneObject& eye = world.CreateObject("RaceCamera", root);
+    eye.AddComponent<platform::Camera>();
+    built.camera = &eye.AddComponent<KALDCarCamera>();
+    built.trackManager = &world.CreateObject("TrackManager", root).AddComponent<TrackManager>();
+    built.trackManager->KALDManagerInstance = built.raceRoot;
+    built.trackManager->KALDCarCameraInstance = built.camera;
+    built.trackManager->KALDStatisticsInstance = built.standings;
+    built.assistant = &root.AddComponent<KALDManagerVOQAssistant>();
+    built.spawner = &managerObject.AddComponent<KALDPlaceCars>();
+    built.spawner->gridPositionsCars = built.gridPositions;
+    built.spawner->gridPositionsCarsRollingStart = built.gridPositionsRollingStart;
     return built;
 }

@@ -11,8 +11,13 @@ class SceneObject;
 class World;
 }  // namespace platform
 
+class KALDCarCamera;
 class KALDManager;
+class KALDManagerVOQAssistant;
+class KALDPlaceCars;
+class KALDStatistics;
 class KALDWPManager;
+class TrackManager;
 
 /// Builds a track scene's objects from its row of the track table.
 ///
@@ -25,8 +30,14 @@ class KALDWPManager;
 /// solid surface (friction exactly 1), the outer and inner walls, the infield, the
 /// ground around and the start line.
 ///
+/// The race comes last, in this order: the standings keeper on "Standings", the race
+/// camera on "RaceCamera" (both below the root, the keeper's parent), the track manager
+/// on "TrackManager", the race assistant on the root, and the grid spawner on
+/// "WaypointManager" with the two grid containers.
+///
 /// Call it from the scene's builder: the waypoint manager publishes the track when the
-/// scene's creation steps run, after its data is filled in.
+/// scene's creation steps run, after its data is filled in; the assistant is enabled
+/// before the spawner's set-up runs, which places the race's cars from the race settings.
 class TrackBuilder {
 public:
     static constexpr float WAYPOINT_SPACING = 2.5f;  ///< m along the racing line, about
@@ -47,6 +58,11 @@ public:
         platform::SceneObject* gridPositions = nullptr;
         platform::SceneObject* gridPositionsRollingStart = nullptr;
         platform::SceneObject* surface = nullptr;
+        KALDStatistics* standings = nullptr;
+        KALDCarCamera* camera = nullptr;
+        TrackManager* trackManager = nullptr;
+        KALDManagerVOQAssistant* assistant = nullptr;
+        KALDPlaceCars* spawner = nullptr;
     };
 
     /// A top-level object named after `track` in `scene`, with the track below it. When

@@ -1,0 +1,127 @@
+#include "race/KALDManagerVOQAssistant.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "ai/KALDCarControllerAI.h"
+#include "core/ApplicationManager.h"
+#include "core/AudioManager.h"
+#include "core/GameConstants.h"
+#include "core/VOQDriver.h"
+#include "core/log/VOQDebug.h"
+#include "online/AIAPI.h"
+#include "online/PlayerAPI.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/base/Format.h"
+#include "platform/scene/SceneObject.h"
+#include "presentation/KALDSoundController.h"
+#include "race/KALDManager.h"
+#include "race/KALDPlaceCars.h"
+#include "race/KALDStatistics.h"
+#include "ui/race/InGameScreenUI.h"
+#include "ui/shell/UIManager.h"
+
+using VOQ::Log::VOQDebug;
+
+namespace {
+
+InGameScreenUI* Display() {
+    const UIManager* ui = UIManager::Instance();
+    return ui ? ui->InGameScreenUIInstance.Get() : nullptr;
+}
+
+}  // namespace
+
+void KALDManagerVOQAssistant::OnCreate() {
+    VOQSingleton::OnCreate();
+    manager_ = platform::Handle<KALDManager>(VOQ::Util::Helpers::ComponentHelpers::CheckComponentExists<KALDManager>(this));
+}
+
+void KALDManagerVOQAssistant::OnEnable() {
+    KALDPlaceCars::OnCarCreated.Add(this, &KALDManagerVOQAssistant::OnCarCreated);
+    KALDSoundController::OnAudioSourceCreated.Add(this, &KALDManagerVOQAssistant::OnAudioSourceCreated);
+    keeper_ = platform::Handle<KALDStatistics>(KALDStatistics::Instance());
+    if (KALDStatistics* keeper = keeper_.Get()) {
+        keeper->onInitialCounting.Add(this, &KALDManagerVOQAssistant::OnCountdown);
+        keeper->onRaceStart.Add(this, &KALDManagerVOQAssistant::OnRaceStart);
+    }
+    // The room manager raises no leave event yet; the online layer calls
+    // `OnOtherPlayerLeftRoom` when a room player leaves.
+}
+
+void KALDManagerVOQAssistant::OnDisable() {
+    KALDPlaceCars::OnCarCreated.Remove(this, &KALDManagerVOQAssistant::OnCarCreated);
+    KALDSoundController::OnAudioSourceCreated.Remove(this, &KALDManagerVOQAssistant::OnAudioSourceCreated);
+    if (KALDStatistics* keeper = keeper_.Get()) {
+        keeper->onInitialCounting.Remove(this, &KALDManagerVOQAssistant::OnCountdown);
+        keeper->onRaceStart.Remove(this, &KALDManagerVOQAssistant::OnRaceStart);
+    }
+    keeper_.Reset();
+}
+
+void KALDManagerVOQAssistant::OnCarCreated(platform::SceneObject& car, bool isPlayer) {
+    // The skins go to the facades' car visuals once the car appearance can take one.
+    if (isPlayer) {
+        car.AddComponent<PlayerAPI>();
+        return;
+    }
+    AIAPI& facade = car.AddComponent<AIAPI>();
+    KALDCarControllerAI* driver = car.GetComponent<KALDCarControllerAI>();
+    // A facade that failed its own wiring still names its car for the room's leavers.
+    if (!facade.CarControllerAiInstance) facade.CarControllerAiInstance = platform::Handle<KALDCarControllerAI>(driver);
+    if (InGameScreenUI* display = Display()) display->AddTracker(facade);
+    const VOQDriver* profile = driver ? GameConstants::GetDriverData(std::string_view(driver->driverName)) : nullptr;
+    if (profile) {
+        car.SetName(profile->RealName);
+        facade.ShortenName();
+    } else {
+        car.SetName(NO_PROFILE_NAME);
+    }
+    OtherPlayers.emplace_back(&facade);
+}
+
+void KALDManagerVOQAssistant::OnCountdown(int value) {
+    if (value < 1) return;
+    if (value == 1) {
+        VOQDebug::Log("Showing controls now.", this);
+        if (PlayerAPI* player = PlayerAPI::Instance()) player->SetPreferredControls();
+    }
+    if (InGameScreenUI* display = Display()) display->UpdateCountdownValue(value - 1);
+}
+
+void KALDManagerVOQAssistant::OnRaceStart() {
+    for (const platform::Handle<AIAPI>& facade : OtherPlayers)
+        if (facade) facade->ShortenName();
+    if (InGameScreenUI* display = Display()) display->HideCountdown();
+}
+
+AIAPI* KALDManagerVOQAssistant::GetPlayerAtPosition(int position) const {
+    for (const platform::Handle<AIAPI>& facade : OtherPlayers)
+        if (facade && facade->RacePosition() == position) return facade.Get();
+    return nullptr;
+}
+
+void KALDManagerVOQAssistant::OnOtherPlayerLeftRoom(const std::string& nickName, const std::map<std::string, float>& customProperties) {
+    auto leaving = OtherPlayers.end();
+    for (auto entry = OtherPlayers.begin(); entry != OtherPlayers.end(); ++entry) {
+        const KALDCarControllerAI* driver = *entry ? (*entry)->CarControllerAiInstance.Get() : nullptr;
+        if (driver && driver->GetDriverName() == nickName) leaving = entry;
+    }
+    if (leaving == OtherPlayers.end()) return;
+    KALDCarControllerAI* car = (*leaving)->CarControllerAiInstance.Get();
+    const auto totalTime = customProperties.find("TRT");
+    const auto bestLap = customProperties.find("BLT");
+    if (totalTime != customProperties.end() && bestLap != customProperties.end()) {
+        VOQDebug::LogWarning(platform::Format("Player {0} left room after finishing race in {1} with a best lap of {2}. ",
+                                              car->GetDriverName(), totalTime->second, bestLap->second),
+                             this);
+        return;
+    }
+    VOQDebug::LogWarning(platform::Format("Player {0} left room. Removing from active drivers.", car->GetDriverName()), this);
+    if (KALDPlaceCars* spawner = KALDPlaceCars::Instance()) spawner->RemoveCar(car);
+    OtherPlayers.erase(leaving);
+}
+
+void KALDManagerVOQAssistant::OnAudioSourceCreated(platform::AudioSource& audioSource) {
+    if (const AudioManager* audio = AudioManager::Instance()) audioSource.SetOutput(audio->SFXVehicleChannel());
+}
