@@ -38,9 +38,9 @@ void InputManager::OnFrame() {
 
 bool InputManager::IsInputField(platform::SceneObject* object) {
     if (!object) return false;
-    auto it = isInputField_.find(object);
-    if (it == isInputField_.end()) it = isInputField_.emplace(object, object->GetComponent<platform::InputField>() != nullptr).first;
-    return it->second;
+    InputFieldEntry& entry = isInputField_[object];
+    if (entry.object != object) entry = {object, object->GetComponent<platform::InputField>() != nullptr};
+    return entry.isInputField;
 }
 
 void InputManager::KeyHighlighting() {

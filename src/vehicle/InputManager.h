@@ -80,7 +80,13 @@ private:
     Command currentlyHeldCommand_ = Command::None;
     float timerBetweenHeldCommands_ = 0.f;
     float currentTimeToWait_ = 1.f;
-    std::map<const platform::SceneObject*, bool> isInputField_;
+    /// Whether an object is a text field, by object; the handle tells a destroyed
+    /// object from a new one made at the same address.
+    struct InputFieldEntry {
+        platform::Handle<platform::SceneObject> object;
+        bool isInputField = false;
+    };
+    std::map<const platform::SceneObject*, InputFieldEntry> isInputField_;
     IInputHandler* activeInputHandler_ = nullptr;
     platform::Handle<platform::SceneObject> selection_;
 };
