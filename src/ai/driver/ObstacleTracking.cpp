@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "ai/KALDCarControllerAI.h"
+#include "ai/KALDObstacle.h"
 #include "ai/driver/DrivingHelpers.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
@@ -15,10 +16,21 @@ using driving::NO_LIMIT;
 using platform::Vec3;
 }  // namespace
 
-KALDCarControllerAI::ObstacleView KALDCarControllerAI::ViewOf(const KALDobstaclesInRange&) const {
-    // The obstacle component declares nothing the driving can read yet (its centre, size
-    // and speed); until it does, a registered obstacle is not seen.
-    return {};
+KALDCarControllerAI::ObstacleView KALDCarControllerAI::ViewOf(const KALDobstaclesInRange& record) const {
+    const KALDObstacle* obstacle = record.vars.Get();
+    if (!obstacle) return {};
+    const platform::Transform& own = obstacle->MyTransform();
+    ObstacleView view;
+    view.valid = true;
+    view.position = own.Position();
+    // Not yet measured: its own position stands in for its centre.
+    view.centre = obstacle->Center() ? obstacle->Center()->Position() : view.position;
+    view.forward = own.Forward();
+    view.speed = obstacle->Speed();
+    view.width = obstacle->CarWidth();
+    view.depth = obstacle->CarDepth();
+    view.hitObject = obstacle->hitObject;
+    return view;
 }
 
 void KALDCarControllerAI::GetObstacleAvoidance() {

@@ -92,6 +92,9 @@ struct KALDDrivingProbe {
     static void OpponentState(AI& ai, int i) { ai.checkOpponentState(i); }
     static Result Avoidance(AI& ai) { return ai.GetOpponentsAvoidance(); }
     static void Merge(AI& ai) { ai.MergeObstacles(); }
+    static void ObstaclePass(AI& ai) { ai.GetObstacleAvoidance(); }
+    static float ObstacleFilter(AI& ai, float brake) { return ai.GetObstacleCollisionPrevent(brake); }
+    static float ObstacleOffset(AI& ai, const Result& o) { return ai.AvoidObstacles(o); }
     static void General(AI& ai) { ai.GeneralCalculations(); }
 };
 
