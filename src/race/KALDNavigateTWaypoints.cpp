@@ -295,7 +295,8 @@ void KALDNavigateTWaypoints::CountLaps(const Track& track, bool allowLapRerun) {
 void KALDNavigateTWaypoints::MoveSteering(const Track& track) {
     KALDCarControllerAI* car = carControllerAI.Get();
     const float lookAhead = car ? car->lookAheadDistance : 0.f;
-    for (int guard = 0; guard < track.n && RelativeWaypointPosition.z > -lookAhead; ++guard) {
+    // One waypoint each way a frame: the aim moves on smoothly rather than jumping.
+    if (RelativeWaypointPosition.z > -lookAhead) {
         if (car && car->yellowFlag && InSpeedRestriction(currentWaypoint)) {
             for (int index : {currentWaypoint, currentWaypointS})
                 if (index >= 0 && static_cast<std::size_t>(index) < car->maxSpeed.size())

@@ -30,11 +30,11 @@ class KALDWPManager;
 /// the AI's target point against the track limits, respawns a car too far outside them,
 /// and keeps the driver's target speed table refreshed about a fifth of a lap ahead.
 ///
-/// The forward cursors catch up with the car in one frame however far it moved since the
-/// last, so laps count the same at any frame rate; they move back at most one waypoint a
-/// frame. The lap cursor never moves back: driving backwards over the line gains nothing,
-/// and a lap counts only once every waypoint has been passed in order. A finished car's
-/// lap, times and ranking value stay as they were.
+/// The progress and lap cursors catch up with the car in one frame however far it moved
+/// since the last, so laps and rankings come out the same at any frame rate; the progress
+/// cursor moves back, and the steering cursor either way, at most one waypoint a frame. The lap cursor never moves back: driving backwards
+/// over the line gains nothing, and a lap counts only once every waypoint has been passed in order. A finished car's lap, times and ranking
+/// value stay as they were.
 ///
 /// The track data is read through the race root's waypoint manager; when it is absent or
 /// holds no racing line, the navigation does nothing. Positions "in a waypoint's frame"
