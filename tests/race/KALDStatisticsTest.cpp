@@ -158,6 +158,31 @@ TEST_F(KALDStatisticsTest, ACountdownFindingRacingAllowedEndsWithoutAStart) {
     EXPECT_EQ(counted, 0);
 }
 
+// The standings follow the camera's car: a change raises the change and the new car's lap,
+// and its laps are relayed from then on.
+TEST_F(KALDStatisticsTest, AChangeOfFollowedCarIsRaisedWithItsLapAndItsLapsAreRelayed) {
+    platform::SceneObject& eye = world.CreateObject("RaceCamera");
+    eye.AddComponent<KALDCarCamera>().CameraTarget = &eye;
+    KALDCarControllerAI& first = Car("First", -10.f);
+    KALDCarControllerAI& second = Car("Second", -20.f);
+    second.SetLap(3);
+    int changes = 0;
+    std::vector<int> laps;
+    keeper->onCurrentCarChanged.Add([&] { ++changes; });
+    keeper->onCurrentCarLapCompleted.Add([&](int lap) { laps.push_back(lap); });
+    KALDStatistics::SetCurrentCar(&first);
+    now += 0.02;
+    world.Step(0.02f);
+    KALDStatistics::SetCurrentCar(&second);
+    now += 0.02;
+    world.Step(0.02f);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(laps, (std::vector<int>{1, 3}));
+    first.onLapCompleted.Raise();  // no longer followed
+    second.onLapCompleted.Raise();
+    EXPECT_EQ(laps, (std::vector<int>{1, 3, 3}));
+}
+
 TEST_F(KALDStatisticsTest, TheTimeTextCutsEachField) {
     EXPECT_EQ(keeper->timeFormat(83.456f), "01:23:45");
     EXPECT_EQ(keeper->timeFormat(0.f), "00:00:00");

@@ -87,6 +87,11 @@ protected:
             track = TrackBuilder::BuildTrackScene(w, scene, GameConstants::Tracks::CushinPushin);
         });
         world.RegisterScene("Empty", 2, [](platform::World&, platform::Scene&) {});
+    }
+    void SetUp() override {
+        if (!loadLater) Load();
+    }
+    void Load() {
         world.LoadScene("Track");
         Run(0.02);
     }
@@ -115,6 +120,12 @@ protected:
     TrackBuilder::Built track;
     std::vector<Announced> cars;
     platform::Event<SceneObject&, bool>::Id announced = 0;
+    bool loadLater = false;  ///< the test changes the record before the track loads
+};
+
+class TrackRaceSettingsTest : public TrackRaceTest {
+protected:
+    TrackRaceSettingsTest() { loadLater = true; }
 };
 
 TEST_F(TrackRaceTest, TheTrackSpawnsThePlayerLastOnTheGridAndTheFieldInRosterOrder) {
@@ -269,6 +280,39 @@ TEST_F(TrackRaceTest, RivalsCarryTheirDriversNamesAndLeaveTheRoomByTheirFinish) 
     EXPECT_EQ(assistant.OtherPlayers.size(), rivals - 1);
     EXPECT_FALSE(quitterCar);
     EXPECT_EQ(Driver(1)->GetDriverName(), finisher);
+}
+
+// A field larger than the grid is cut to the slots, and the record keeps the lowered count.
+TEST_F(TrackRaceSettingsTest, AGridShortOfTheFieldPlacesWhatFitsAndLowersTheRecordsCount) {
+    const std::vector<std::string> names = GameConstants::GetDriverNamesForCarType(GameConstants::CarTypes::WingedCar);
+    record->numberOfAiCars = 20;
+    record->gridPosNumber = 20;
+    record->carsDrivers.resize(20, record->carsDrivers.front());
+    record->driversNames.assign(names.begin(), names.begin() + 21);
+    for (int k = 0; k < 20; ++k) record->carsDrivers[static_cast<std::size_t>(k)].gridPosNumber = k;
+    Load();
+    const int slots = TrackBuilder::GRID_SLOTS;
+    EXPECT_EQ(record->numberOfAiCars, slots - 1);
+    ASSERT_EQ(cars.size(), static_cast<std::size_t>(slots));
+    EXPECT_TRUE(cars[0].isPlayer);
+    EXPECT_EQ(cars[0].slot, 0);  // its slot 20 is off the grid
+    EXPECT_EQ(record->gridPosNumber, 0);
+    std::vector<int> taken;
+    for (const Announced& car : cars) taken.push_back(car.slot);
+    std::sort(taken.begin(), taken.end());
+    for (int k = 0; k < slots; ++k) EXPECT_EQ(taken[static_cast<std::size_t>(k)], k);
+}
+
+// Online the set-up stops at the first human car: the online layer builds the field.
+TEST_F(TrackRaceSettingsTest, AnOnlineRacePlacesNoCarButKeepsTheGrid) {
+    ApplicationManager::Instance()->SetCurrentRaceMode(GameConstants::RaceType::MultiPlayer);
+    Load();
+    EXPECT_TRUE(cars.empty());
+    EXPECT_TRUE(track.raceRoot->OpponentsVar.empty());
+    EXPECT_TRUE(track.standings->GetAllDriversList().empty());
+    ASSERT_EQ(track.spawner->usedGridPosition.size(), static_cast<std::size_t>(TrackBuilder::GRID_SLOTS));
+    EXPECT_TRUE(track.spawner->usedGridPosition[AI_CARS]);
+    EXPECT_EQ(std::count(track.spawner->usedGridPosition.begin(), track.spawner->usedGridPosition.end(), true), 1);
 }
 
 }  // namespace
