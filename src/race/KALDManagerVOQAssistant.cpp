@@ -7,6 +7,7 @@
 #include "core/ApplicationManager.h"
 #include "core/AudioManager.h"
 #include "core/GameConstants.h"
+#include "core/PlayerPreferencesManager.h"
 #include "core/VOQDriver.h"
 #include "core/log/VOQDebug.h"
 #include "online/AIAPI.h"
@@ -14,6 +15,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Format.h"
 #include "platform/scene/SceneObject.h"
+#include "presentation/CarVisuals.h"
 #include "presentation/KALDSoundController.h"
 #include "race/KALDManager.h"
 #include "race/KALDPlaceCars.h"
@@ -28,6 +30,18 @@ namespace {
 InGameScreenUI* Display() {
     const UIManager* ui = UIManager::Instance();
     return ui ? ui->InGameScreenUIInstance.Get() : nullptr;
+}
+
+// The class of the car being raced; the first class when the record names none.
+GameConstants::CarTypes CarClass() {
+    const ApplicationManager* application = ApplicationManager::Instance();
+    if (!application) return GameConstants::CarTypes::WingedCar;
+    try {
+        return application->CurrentSelectedCar();
+    } catch (const std::exception& error) {
+        VOQDebug::LogError(error.what());
+        return GameConstants::CarTypes::WingedCar;
+    }
 }
 
 }  // namespace
@@ -60,9 +74,13 @@ void KALDManagerVOQAssistant::OnDisable() {
 }
 
 void KALDManagerVOQAssistant::OnCarCreated(platform::SceneObject& car, bool isPlayer) {
-    // The skins go to the facades' car visuals once the car appearance can take one.
+    const GameConstants::CarTypes carClass = CarClass();
     if (isPlayer) {
-        car.AddComponent<PlayerAPI>();
+        PlayerAPI& player = car.AddComponent<PlayerAPI>();
+        const PlayerPreferencesManager* preferences = PlayerPreferencesManager::Instance();
+        const GameConstants::Driver driver =
+            preferences ? preferences->Prefs.Cars.GetDriverForCarType(carClass) : GameConstants::HOUSE_DRIVER;
+        if (CarVisuals* visuals = player.PlayerCarVisuals.Get()) visuals->SetSkin(GameConstants::GetDriverResource(driver, carClass));
         return;
     }
     AIAPI& facade = car.AddComponent<AIAPI>();
@@ -77,6 +95,9 @@ void KALDManagerVOQAssistant::OnCarCreated(platform::SceneObject& car, bool isPl
     } else {
         car.SetName(NO_PROFILE_NAME);
     }
+    // A driver name that is no roster driver's gets the house driver's skin.
+    const GameConstants::Driver skinOf = profile ? profile->DriverRef : GameConstants::HOUSE_DRIVER;
+    if (CarVisuals* visuals = facade.AICarVisuals.Get()) visuals->SetSkin(GameConstants::GetDriverResource(skinOf, carClass));
     OtherPlayers.emplace_back(&facade);
 }
 

@@ -87,6 +87,10 @@ protected:
             track = TrackBuilder::BuildTrackScene(w, scene, GameConstants::Tracks::CushinPushin);
         });
         world.RegisterScene("Empty", 2, [](platform::World&, platform::Scene&) {});
+        GameConstants::SetTextureFinder([this](const std::string& path) {
+            skins.push_back(path);
+            return std::shared_ptr<platform::Texture>();
+        });
     }
     void SetUp() override {
         if (!loadLater) Load();
@@ -96,6 +100,7 @@ protected:
         Run(0.02);
     }
     ~TrackRaceTest() override {
+        GameConstants::SetTextureFinder(nullptr);
         KALDPlaceCars::OnCarCreated.Remove(announced);
         world.Quit();
         KALDStatistics::SetCanRace(false);
@@ -119,6 +124,7 @@ protected:
     TrackerManager* tags = nullptr;
     TrackBuilder::Built track;
     std::vector<Announced> cars;
+    std::vector<std::string> skins;  ///< skin pictures asked for, in order
     platform::Event<SceneObject&, bool>::Id announced = 0;
     bool loadLater = false;  ///< the test changes the record before the track loads
 };
@@ -142,6 +148,14 @@ TEST_F(TrackRaceTest, TheTrackSpawnsThePlayerLastOnTheGridAndTheFieldInRosterOrd
         EXPECT_LT(platform::math::Distance(car.position, Slot(k)), 1e-3f) << k;
         EXPECT_EQ(Driver(static_cast<std::size_t>(k + 1))->carNumber, std::to_string(20 + k));
     }
+
+    // Each car wears its driver's skin for the class: the player the house driver's, as no
+    // preference names another.
+    std::vector<std::string> wanted{GameConstants::GetDriverResourcePath(GameConstants::HOUSE_DRIVER, GameConstants::CarTypes::WingedCar)};
+    for (const AICarsDrivers& entry : record->carsDrivers)
+        wanted.push_back(GameConstants::GetDriverResourcePath(GameConstants::GetDriverData(std::string_view(entry.driverName))->DriverRef,
+                                                              GameConstants::CarTypes::WingedCar));
+    EXPECT_EQ(skins, wanted);
 
     // The race parts came up in order: the assistant heard every car, the keeper has them all.
     EXPECT_TRUE(Driver(0)->IsPlayer());
