@@ -26,7 +26,7 @@ public:
         float decisionInterval = 0.1f;  ///< s between looks at the car
         float reactionDelay = 0.15f;    ///< s from a look to the keys changing
         float lookAheadTime = 0.5f;     ///< s of travel to the spot the wheels aim at
-        float minLookAhead = 8.f;       ///< m
+        float minLookAhead = 14.f;      ///< m
         float cornerGrip = 1.f;         ///< g of sideways acceleration dared in a bend
         float braking = 6.f;            ///< m/s² planned when slowing for a bend
         float topSpeed = 60.f;          ///< m/s, never aimed above
