@@ -40,6 +40,8 @@ float Median(std::vector<float> values) {
 /// Drives `laps` laps from the standing grid, or for `limit` seconds at most.
 Outcome Drive(const PracticeRun::Options& options, int laps, float limit) {
     PracticeRun run(options);
+    run.RunToTheStart();
+    limit += static_cast<float>(run.Now());
     const ArrowKeyDriver& driver = run.Keys();
     platform::CarKit& kit = run.Kit();
     float tightest = 1e9f;
@@ -50,7 +52,7 @@ Outcome Drive(const PracticeRun::Options& options, int laps, float limit) {
     float travelled = 0.f;  // m along the line, backwards counting against
     int last = -1;
     bool spinning = false, rolled = false;
-    double lapStart = 0.0;
+    double lapStart = run.Now();
     while (run.Now() < limit && outcome.laps < laps) {
         run.Frame();
         const int nearest = driver.NearestPoint();

@@ -54,6 +54,7 @@ TEST(WallHits, ACarHittingTheWallAtFortyMetresASecondStaysOnTheTrack) {
                 options.car = GameConstants::CarTypes(c);
                 options.driven = false;
                 PracticeRun run(options);
+                run.RunToTheStart();
                 const ArrowKeyDriver& line = run.Keys();
                 SCOPED_TRACE(EnumHelpers::Name(options.car) + (at ? " in the turn at " : " on the straight at ") + std::to_string(angle));
                 // The point of the line half a lap on, or a quarter lap on, well into the bend.
@@ -67,7 +68,8 @@ TEST(WallHits, ACarHittingTheWallAtFortyMetresASecondStaysOnTheTrack) {
                                                           math::LookRotation(heading, waypoint.Up()));
                 kit.Body()->SetVelocity(heading * 40.f);
                 float widest = 0.f;
-                while (run.Now() < 4.0) {
+                const double end = run.Now() + 4.0;
+                while (run.Now() < end) {
                     run.Frame();
                     widest = std::max(widest, Across(kit.GetTransform().Position()));
                 }

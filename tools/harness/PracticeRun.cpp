@@ -2,11 +2,13 @@
 
 #include <stdexcept>
 
+#include "ai/DriversSettings.h"
 #include "ai/KALDCarControllerAI.h"
 #include "content/cars/CarTemplates.h"
 #include "content/tracks/TrackBuilder.h"
+#include "core/ApplicationManager.h"
 #include "core/util/EnumHelpers.h"
-#include "harness/ArrowKeyDriver.h"
+#include "online/PlayerAPI.h"
 #include "platform/car_kit/CarKit.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneObject.h"
@@ -14,10 +16,18 @@
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/CanvasInput.h"
 #include "platform/widgets/RectTransform.h"
+#include "presentation/CarVisuals.h"
+#include "presentation/DirtScript.h"
+#include "race/KALDLevelLoadVariables.h"
+#include "race/KALDPlaceCars.h"
 #include "race/KALDStatistics.h"
 #include "race/KALDWPManager.h"
+#include "ui/race/InGameScreenUI.h"
+#include "ui/race/TrackerManager.h"
+#include "ui/shell/UIManager.h"
 #include "vehicle/CF2VOQManager.h"
 #include "vehicle/InputAxes.h"
+#include "vehicle/KALDCarCamera.h"
 #include "vehicle/touch/TouchRig.h"
 #include "vehicle/touch/TouchRigLayouts.h"
 #include "vehicle/touch/TouchWheel.h"
@@ -29,15 +39,21 @@ namespace {
 
 constexpr platform::IVec2 SCREEN{800, 450};
 
-/// The race screen's touch rigs and the devices manager that shows them.
-void BuildControls(platform::World& world) {
-    platform::SceneObject& canvas = world.CreateObject("Canvas");
+/// The in-race display with the race screen's touch rigs and the devices manager that
+/// shows them.
+void BuildRaceScreen(platform::World& world, platform::SceneObject& managers) {
+    UIManager& ui = managers.AddComponent<UIManager>();
+    platform::SceneObject& display = world.CreateObject("InGame", managers);
+    ui.InGameScreenUIInstance = &display.AddComponent<InGameScreenUI>();
+    ui.InGameScreenUIInstance->TrackerManagerInstance = &world.CreateObject("NameTags", display).AddComponent<TrackerManager>();
+
+    platform::SceneObject& canvas = world.CreateObject("Canvas", display);
     canvas.AddComponent<platform::Canvas>().UpdateLayout(SCREEN);
     TouchWheel* wheel = nullptr;
     TouchRig& arrows = TouchRigLayouts::BuildArrows(canvas);
     TouchRig& wheelRig = TouchRigLayouts::BuildWheel(canvas, wheel);
     TouchRig& tilt = TouchRigLayouts::BuildTilt(canvas);
-    auto& devices = world.CreateObject("Devices").AddComponent<CF2VOQManager>();
+    auto& devices = world.CreateObject("Devices", managers).AddComponent<CF2VOQManager>();
     devices.ArrowControl = &arrows;
     devices.ArrowControlRectTransform = platform::RectOf(arrows.Owner());
     devices.WheelControl = &wheelRig;
@@ -45,6 +61,20 @@ void BuildControls(platform::World& world) {
     devices.TiltControl = &tilt;
     devices.TiltControlRectTransform = platform::RectOf(tilt.Owner());
     devices.SteeringWheelControl = wheel;
+}
+
+void FillRaceSettings(KALDLevelLoadVariables& record, const PracticeRun::Options& options) {
+    record.trackToRace = EnumHelpers::Name(options.track);
+    record.selectedCar = EnumHelpers::Name(options.car);
+    record.playerName = "Player";
+    record.laps = options.laps;
+    record.numberOfAiCars = 0;
+    record.gridPosNumber = 0;
+    record.initialPreviewOnRace = false;
+    record.raceStartType = KALDLevelLoadVariables::RaceStartType::Standing;
+    record.respawnTime = options.respawnTime;
+    record.driverSettings = {DriversSettings{}};
+    record.driversNames = {record.playerName};
 }
 
 std::vector<platform::Vec3> RacingLine() {
@@ -74,52 +104,73 @@ PracticeRun::PracticeRun(const Options& options)
     platform::World& world = *world_;
     platform::Input::SetCurrent(input_.get());
     InputAxes::ResetAll();
+    KALDStatistics::SetCanRace(false);
+    KALDCarCamera::SetInitialView(false);
     world.GetService<platform::CanvasInput>().SetInput(input_.get());
     world.GetService<platform::CanvasInput>().SetDrawableSize(SCREEN);
     RegisterCarTemplates(world);
 
-    TrackBuilder::Built track;
-    const std::string scene = EnumHelpers::Name(options.track);
+    platform::SceneObject& managers = world.CreateObject("Managers");
+    managers.KeepAcrossLoads();
+    KALDLevelLoadVariables* record = managers.AddComponent<ApplicationManager>().KALDLoader.Get();
+    if (!record) throw std::runtime_error("the application manager made no race settings");
+    FillRaceSettings(*record, options);
+    BuildRaceScreen(world, managers);
+
+    platform::SceneObject* player = nullptr;
+    carCreated_ = KALDPlaceCars::OnCarCreated.Add([&player](platform::SceneObject& car, bool isPlayer) {
+        // Until the car templates carry them, the parts the car facades look for.
+        if (!car.GetComponent<CarVisuals>()) car.AddComponent<CarVisuals>();
+        if (!car.GetComponent<DirtScript>()) car.AddComponent<DirtScript>().SetEnabled(false);
+        if (isPlayer) player = &car;
+    });
+    const std::string scene = record->trackToRace;
     world.RegisterScene(scene, 1,
-                        [&](platform::World& w, platform::Scene& s) { track = TrackBuilder::BuildTrackScene(w, s, options.track); });
+                        [&options](platform::World& w, platform::Scene& s) { TrackBuilder::BuildTrackScene(w, s, options.track); });
     world.LoadScene(scene);
     world.Step(platform::Time::PHYSICS_STEP);
-    if (!track.gridPositions || track.gridPositions->Children().empty()) throw std::runtime_error("the track " + scene + " has no grid");
-    BuildControls(world);
-
-    const std::string name = "Cars/" + EnumHelpers::Name(options.car);
-    const platform::Template* source = world.FindTemplate(name);
-    if (!source) throw std::runtime_error("no car template " + name);
-    const platform::Transform& slot = track.gridPositions->Children().front()->GetTransform();
-    platform::SceneObject& car = world.Instantiate(*source, slot.Position(), slot.Rotation());
-    kit_ = car.GetComponent<platform::CarKit>();
-    driver_ = car.GetComponent<KALDCarControllerAI>();
-    if (!kit_ || !driver_) throw std::runtime_error(name + " has no kit or driver");
-    kit_->SetAssists(AidsFor(options.assist, options.car, options.track));
-    driver_->SetIsPlayer(true);
-    driver_->SetRespawnTimer(options.respawnTime);
-    driver_->SetEnabled(true);
+    if (!player) throw std::runtime_error("the track " + scene + " placed no player's car");
+    kit_ = player->GetComponent<platform::CarKit>();
+    driver_ = player->GetComponent<KALDCarControllerAI>();
+    if (!kit_ || !driver_) throw std::runtime_error("the player's car has no kit or driver");
     driver_->onRespawn.Add([this] { ++respawns_; });
-
-    CF2VOQManager* devices = CF2VOQManager::Instance();
-    devices->SetControlMode(GameConstants::ControlMode::DirectionalArrows);
-    devices->EnableControls();
-    KALDStatistics::SetCanRace(true);
     keys_ = std::make_unique<ArrowKeyDriver>(*input_, *kit_, RacingLine(), options.driver);
 }
 
 PracticeRun::~PracticeRun() {
+    KALDPlaceCars::OnCarCreated.Remove(carCreated_);
     world_->Quit();
     world_.reset();
     KALDStatistics::SetCanRace(false);
+    KALDCarCamera::SetInitialView(true);
     InputAxes::ResetAll();
     platform::Input::SetCurrent(nullptr);
+}
+
+bool PracticeRun::Racing() const {
+    return KALDStatistics::GetCanRace();
+}
+
+void PracticeRun::TakeTheWheel() {
+    // The facade applies the saved aids on its first frame; the run's own level holds.
+    kit_->SetAssists(AidsFor(options_.assist, options_.car, options_.track));
+    if (CF2VOQManager* devices = CF2VOQManager::Instance()) {
+        devices->SetControlMode(GameConstants::ControlMode::DirectionalArrows);
+        devices->EnableControls();
+    }
+    started_ = true;
 }
 
 void PracticeRun::Frame() {
     const float frame = 1.f / options_.framesPerSecond;
     now_ += frame;
-    if (options_.driven) keys_->Update(now_);
+    if (!started_ && Racing()) TakeTheWheel();
+    if (started_ && options_.driven) keys_->Update(now_);
     world_->Step(frame);
     input_->BeginFrame();
+}
+
+void PracticeRun::RunToTheStart() {
+    while (!started_ && now_ < 60.0) Frame();
+    if (!started_) throw std::runtime_error("the race never started");
 }

@@ -16,15 +16,16 @@ class World;
 
 class KALDCarControllerAI;
 
-/// One of the game's cars alone on one of its tracks, driven through the player's own
-/// controls by an `ArrowKeyDriver` on an injected keyboard, on a clock that only moves
-/// when stepped.
+/// A race of the real game on a clock that only moves when stepped, with the player's
+/// car driven through the player's own controls by an `ArrowKeyDriver` on an injected
+/// keyboard.
 ///
-/// The track scene comes from the track builder, the car from the game's player
-/// template, placed on the first slot of the standing grid at rest; the touch rigs and
-/// the input-devices manager stand as a race screen sets them up, in the arrows mode
-/// with the default sensitivity, so the keys ramp as they do in a race. The car gets the
-/// aids of the chosen level, and racing is allowed from the first frame. Main thread
+/// It stands up what the menus leave behind for a race (the application manager and its
+/// race settings, the in-race display with its touch rigs and the input-devices manager,
+/// in the arrows mode with the default sensitivity, so the keys ramp as they do in play),
+/// fills the race settings and loads the track scene, whose spawner places the player's
+/// car from its template on the standing grid behind any AI cars. After the countdown
+/// the car gets the aids of the chosen level and the driver takes over. Main thread
 /// only; one run at a time, since it installs its input as the running game's.
 class PracticeRun {
 public:
@@ -33,6 +34,7 @@ public:
         GameConstants::CarTypes car = GameConstants::CarTypes::WingedCar;
         GameConstants::SteeringAssistState assist = GameConstants::SteeringAssistState::FullAssist;
         float framesPerSecond = 50.f;
+        int laps = 99;
         float respawnTime = 3.f;  ///< s stalled or upside down before the game puts the car back
         ArrowKeyDriver::Settings driver;
         bool driven = true;  ///< false leaves the keys alone
@@ -43,9 +45,13 @@ public:
     PracticeRun(const PracticeRun&) = delete;
     PracticeRun& operator=(const PracticeRun&) = delete;
 
-    /// Runs one frame: the driver looks and presses (when driven), then the game steps.
+    /// Runs one frame: once racing is allowed the driver looks and presses (when
+    /// driven), then the game steps.
     void Frame();
+    /// Runs frames until racing is allowed.
+    void RunToTheStart();
     double Now() const { return now_; }
+    bool Racing() const;
 
     platform::World& GetWorld() { return *world_; }
     platform::CarKit& Kit() { return *kit_; }
@@ -58,6 +64,8 @@ public:
                                             GameConstants::Tracks track);
 
 private:
+    void TakeTheWheel();
+
     Options options_;
     double now_ = 0.0;
     std::unique_ptr<platform::Input> input_;
@@ -65,5 +73,7 @@ private:
     platform::CarKit* kit_ = nullptr;
     KALDCarControllerAI* driver_ = nullptr;
     std::unique_ptr<ArrowKeyDriver> keys_;
+    bool started_ = false;
     int respawns_ = 0;
+    std::uint64_t carCreated_ = 0;
 };
