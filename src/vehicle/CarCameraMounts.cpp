@@ -41,7 +41,8 @@ Mount MountFor(Views view, const CarCameraMounts::Body& body) {
         case Views::WheelLeft:
             return {{-side, wheelEye, -halfLength * 0.55f}, {2.f, -5.f, 0.f}, 0.f, 0.f, 0.f, 0.f, 62};
         case Views::Roof:
-            return {{0.f, body.height + 0.35f, -halfLength * 0.2f}, {6.f, 0.f, 0.f}, 0.f, 0.f, 0.f, 0.f, 60};
+            // Above and behind the driver's head, looking over it.
+            return {{0.f, body.height + 0.45f, body.seatZ - 0.7f}, {8.f, 0.f, 0.f}, 0.f, 0.f, 0.f, 0.f, 60};
         case Views::Interior:
             return {{0.f, body.eyeHeight, body.seatZ}, {3.f, 0.f, 0.f}, 0.f, 0.f, 0.f, 0.f, 65};
         case Views::Hood:

@@ -16,7 +16,7 @@ struct CarCameraMounts {
     struct Body {
         float length = 4.2f;       ///< m, nose to tail
         float width = 1.9f;        ///< m, over the wheels
-        float height = 1.25f;      ///< m, ground to the top of the body
+        float height = 1.25f;      ///< m, ground to the highest point: the top of the body or the driver's helmet
         float hoodHeight = 0.85f;  ///< m, ground to the hood
         float eyeHeight = 1.f;     ///< m, ground to the driver's eyes
         float seatZ = -0.3f;       ///< m, the driver's eyes ahead of the origin

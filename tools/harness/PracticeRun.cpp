@@ -4,8 +4,7 @@
 
 #include "ai/DriversSettings.h"
 #include "ai/KALDCarControllerAI.h"
-#include "content/cars/CarTemplates.h"
-#include "content/tracks/TrackBuilder.h"
+#include "content/GameWorld.h"
 #include "core/ApplicationManager.h"
 #include "core/util/EnumHelpers.h"
 #include "online/PlayerAPI.h"
@@ -108,7 +107,7 @@ PracticeRun::PracticeRun(const Options& options)
     KALDCarCamera::SetInitialView(false);
     world.GetService<platform::CanvasInput>().SetInput(input_.get());
     world.GetService<platform::CanvasInput>().SetDrawableSize(SCREEN);
-    RegisterCarTemplates(world);
+    SetUpGameWorld(world);
 
     platform::SceneObject& managers = world.CreateObject("Managers");
     managers.KeepAcrossLoads();
@@ -125,8 +124,6 @@ PracticeRun::PracticeRun(const Options& options)
         if (isPlayer) player = &car;
     });
     const std::string scene = record->trackToRace;
-    world.RegisterScene(scene, 1,
-                        [&options](platform::World& w, platform::Scene& s) { TrackBuilder::BuildTrackScene(w, s, options.track); });
     world.LoadScene(scene);
     world.Step(platform::Time::PHYSICS_STEP);
     if (!player) throw std::runtime_error("the track " + scene + " placed no player's car");

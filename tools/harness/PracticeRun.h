@@ -23,7 +23,7 @@ class KALDCarControllerAI;
 /// It stands up what the menus leave behind for a race (the application manager and its
 /// race settings, the in-race display with its touch rigs and the input-devices manager,
 /// in the arrows mode with the default sensitivity, so the keys ramp as they do in play),
-/// fills the race settings and loads the track scene, whose spawner places the player's
+/// fills the race settings and loads the game's track scene, whose spawner places the player's
 /// car from its template on the standing grid behind any AI cars. After the countdown
 /// the car gets the aids of the chosen level and the driver takes over. Main thread
 /// only; one run at a time, since it installs its input as the running game's.

@@ -48,6 +48,13 @@ const std::array<CarClass, 4> CLASSES{{
 constexpr float UNDERSIDE_SHARE = 1.f;
 /// m, tyre width as a share of the wheel radius.
 constexpr float TYRE_WIDTH_SHARE = 0.9f;
+/// Share of the body's height that the drawn hull fills: the driver's head and hands
+/// stand above it, where the cockpit view and the chase views see them.
+constexpr float HULL_SHARE = 0.65f;
+/// m from the seat up to the helmet's centre, and from there to the driver's eyes.
+constexpr float HELMET_HEIGHT = 0.32f;
+constexpr float HELMET_RADIUS = 0.15f;
+constexpr float EYE_ABOVE_HELMET_CENTRE = 0.02f;
 
 /// A copy of `source` with every position mapped by `map`, normals recomputed.
 template <typename Map>
@@ -97,15 +104,15 @@ void AddDriver(platform::SceneObject& root, platform::CarKit& kit, float seatHei
     figure.GetTransform().SetLocalPosition({0.f, seatHeight, seatZ});
 
     platform::SceneObject& helmet = world.CreateObject("Helmet", figure);
-    helmet.GetTransform().SetLocalPosition({0.f, 0.32f, 0.f});
+    helmet.GetTransform().SetLocalPosition({0.f, HELMET_HEIGHT, 0.f});
     AddRenderer(helmet, Reshaped(*platform::Mesh::Sphere(12, 8), "Helmet", [](const Vec3& p) { return p * 0.3f; }), suit);
 
-    const Vec3 armsRest{0.f, 0.08f, 0.22f};
+    const Vec3 armsRest{0.f, 0.02f, 0.22f};
     platform::SceneObject& arms = world.CreateObject("Arms", figure);
     arms.GetTransform().SetLocalPosition(armsRest);
     AddRenderer(arms, Reshaped(*platform::Mesh::Cube(), "Arms", [](const Vec3& p) { return p * Vec3(0.42f, 0.08f, 0.3f); }), suit);
 
-    const Vec3 wheelRest{0.f, 0.12f, 0.45f};
+    const Vec3 wheelRest{0.f, 0.04f, 0.42f};
     platform::SceneObject& wheel = world.CreateObject("SteeringWheel", figure);
     wheel.GetTransform().SetLocalPosition(wheelRest);
     auto grip = platform::Material::Create("Standard");
@@ -133,8 +140,10 @@ void BuildCar(platform::SceneObject& root, const CarClass& car, bool player) {
     auto& body = root.AddComponent<platform::Rigidbody>();
     body.SetInterpolation(platform::BodyInterpolation::Interpolate);
     const float underside = UNDERSIDE_SHARE * std::min(g.frontWheelRadius, g.rearWheelRadius);
-    const Vec3 bodySize{g.bodyWidth, g.bodyHeight, g.bodyLength};
     const Vec3 bodyCentre{0.f, underside + 0.5f * g.bodyHeight, 0.f};
+    const float hullTop = underside + HULL_SHARE * g.bodyHeight;
+    const Vec3 hullSize{g.bodyWidth, hullTop - underside, g.bodyLength};
+    const Vec3 hullCentre{0.f, 0.5f * (underside + hullTop), 0.f};
     // The collider reaches over the tyres: wheels that stick out past it would reach
     // into a wall before the body touched it, and the car would climb or trip on it.
     const float overallWidth = std::max(g.bodyWidth, std::max(g.frontTrack, g.rearTrack) + TYRE_WIDTH_SHARE * g.rearWheelRadius);
@@ -149,7 +158,7 @@ void BuildCar(platform::SceneObject& root, const CarClass& car, bool player) {
     paint->SetMainColor(car.colour);
     auto rubber = platform::Material::Create("Standard");
     rubber->SetMainColor(platform::Color(0.08f, 0.08f, 0.08f, 1.f));
-    AddRenderer(root, Reshaped(*platform::Mesh::Cube(), "CarBody", [&](const Vec3& p) { return p * bodySize + bodyCentre; }), paint);
+    AddRenderer(root, Reshaped(*platform::Mesh::Cube(), "CarBody", [&](const Vec3& p) { return p * hullSize + hullCentre; }), paint);
 
     static const char* const WHEEL_NAMES[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
     const auto cylinder = platform::Mesh::Cylinder();
@@ -193,14 +202,17 @@ void BuildCar(platform::SceneObject& root, const CarClass& car, bool player) {
     root.AddComponent<CoGController>();
     auto suit = platform::Material::Create("Standard");
     suit->SetMainColor(platform::Color(0.92f, 0.92f, 0.9f, 1.f));
-    AddDriver(root, kit, underside + g.bodyHeight, -0.1f * g.bodyLength, suit);
+    // The driver sits down in the hull, the head above it.
+    const float seat = hullTop - 0.05f;
+    const float seatZ = -0.1f * g.bodyLength;
+    AddDriver(root, kit, seat, seatZ, suit);
     CarCameraMounts::Body mountBody;
     mountBody.length = g.bodyLength;
     mountBody.width = overallWidth;
-    mountBody.height = underside + g.bodyHeight;
-    mountBody.hoodHeight = underside + 0.6f * g.bodyHeight;
-    mountBody.eyeHeight = underside + 0.8f * g.bodyHeight;
-    mountBody.seatZ = -0.1f * g.bodyLength;
+    mountBody.height = seat + HELMET_HEIGHT + HELMET_RADIUS;
+    mountBody.hoodHeight = hullTop;
+    mountBody.eyeHeight = seat + HELMET_HEIGHT + EYE_ABOVE_HELMET_CENTRE;
+    mountBody.seatZ = seatZ;
     mountBody.wheelRadius = g.rearWheelRadius;
     CarCameraMounts::Add(root, mountBody);
 }
