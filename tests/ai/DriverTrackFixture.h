@@ -67,8 +67,10 @@ struct DriverTrackFixture : ::testing::Test {
             world.Instantiate(*world.FindTemplate("Cars/" + templateName), waypoint.Position() + platform::math::UP * lift, heading * turn);
         Car car{&object, object.GetComponent<KALDCarControllerAI>(), object.GetComponent<KALDCarControllInput>(), nullptr,
                 object.GetComponent<platform::Rigidbody>()};
-        car.tracker = &object.AddComponent<KALDNavigateTWaypoints>();
+        // The template's lap tracker, switched on as the spawner does.
+        car.tracker = object.GetComponent<KALDNavigateTWaypoints>();
         car.tracker->SetManager(track.raceRoot);
+        car.tracker->SetEnabled(true);
         car.hub->carPilot = player;
         track.raceRoot->OpponentsVar.emplace_back(car.ai);
         car.ai->SetEnabled(true);

@@ -76,10 +76,7 @@ protected:
         }
         record->driversNames.push_back(record->playerName);
 
-        // What the facades need of a car, until the car templates carry it.
         announced = KALDPlaceCars::OnCarCreated.Add([this](SceneObject& car, bool isPlayer) {
-            car.AddComponent<CarVisuals>();
-            car.AddComponent<DirtScript>();
             const auto* driver = car.GetComponent<KALDCarControllerAI>();
             cars.push_back({driver->driverName, isPlayer, driver->myGridPosition, car.GetTransform().Position()});
         });

@@ -15,8 +15,6 @@
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/CanvasInput.h"
 #include "platform/widgets/RectTransform.h"
-#include "presentation/CarVisuals.h"
-#include "presentation/DirtScript.h"
 #include "race/KALDLevelLoadVariables.h"
 #include "race/KALDPlaceCars.h"
 #include "race/KALDStatistics.h"
@@ -118,9 +116,6 @@ PracticeRun::PracticeRun(const Options& options)
 
     platform::SceneObject* player = nullptr;
     carCreated_ = KALDPlaceCars::OnCarCreated.Add([&player](platform::SceneObject& car, bool isPlayer) {
-        // Until the car templates carry them, the parts the car facades look for.
-        if (!car.GetComponent<CarVisuals>()) car.AddComponent<CarVisuals>();
-        if (!car.GetComponent<DirtScript>()) car.AddComponent<DirtScript>().SetEnabled(false);
         if (isPlayer) player = &car;
     });
     const std::string scene = record->trackToRace;

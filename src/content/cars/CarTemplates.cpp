@@ -18,6 +18,9 @@
 #include "platform/scene/Animator.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
+#include "presentation/CarVisuals.h"
+#include "presentation/DirtScript.h"
+#include "race/KALDNavigateTWaypoints.h"
 #include "vehicle/CarCameraMounts.h"
 #include "vehicle/CoGController.h"
 #include "vehicle/KALDCarControllInput.h"
@@ -196,6 +199,12 @@ void BuildCar(platform::SceneObject& root, const CarClass& car, bool player) {
     driver.KALDCarControllInputPelkoInstance = &adapter;
     driver.SetEnabled(false);
     adapter.carAI = &driver;
+
+    // The spawner turns the lap tracker on once the car has its slot; dirt on the
+    // player's view comes on only in a race that asks for it.
+    root.AddComponent<KALDNavigateTWaypoints>().SetEnabled(false);
+    root.AddComponent<CarVisuals>();
+    root.AddComponent<DirtScript>().SetEnabled(false);
 
     if (!player) return;
     root.AddComponent<ThrottleInputOverride>();

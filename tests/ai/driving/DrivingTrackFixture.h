@@ -66,8 +66,10 @@ struct DrivingTrackFixture : ::testing::Test {
         platform::SceneObject& object = world.Instantiate(*world.FindTemplate("Cars/" + templateName), position, heading);
         Car car{&object, object.GetComponent<KALDCarControllerAI>(), object.GetComponent<KALDCarControllInput>(), nullptr,
                 object.GetComponent<platform::Rigidbody>()};
-        car.tracker = &object.AddComponent<KALDNavigateTWaypoints>();
+        // The template's lap tracker, switched on as the spawner does.
+        car.tracker = object.GetComponent<KALDNavigateTWaypoints>();
         car.tracker->SetManager(track.raceRoot);
+        car.tracker->SetEnabled(true);
         track.raceRoot->OpponentsVar.emplace_back(car.ai);
         car.ai->SetEnabled(true);
         return car;

@@ -10,6 +10,9 @@
 #include "core/GameConstants.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Animator.h"
+#include "presentation/CarVisuals.h"
+#include "presentation/DirtScript.h"
+#include "race/KALDNavigateTWaypoints.h"
 #include "vehicle/CoGController.h"
 #include "vehicle/KALDCameraPosition.h"
 #include "vehicle/KALDCarControllInput.h"
@@ -84,6 +87,12 @@ TEST_F(CarTemplatesTest, EveryTemplateCarriesItsParts) {
             EXPECT_FALSE(driver->Enabled());
             EXPECT_EQ(driver->kFriction, (std::vector<float>{grip, grip}));
 
+            EXPECT_NE(car.GetComponent<CarVisuals>(), nullptr);
+            for (const platform::Component* shippedOff : std::initializer_list<const platform::Component*>{
+                     car.GetComponent<KALDNavigateTWaypoints>(), car.GetComponent<DirtScript>()}) {
+                ASSERT_NE(shippedOff, nullptr);
+                EXPECT_FALSE(shippedOff->Enabled());
+            }
             EXPECT_EQ(car.GetComponent<ThrottleInputOverride>() != nullptr, player);
             EXPECT_EQ(car.GetComponent<CoGController>() != nullptr, player);
             auto* pilot = car.GetComponentInChildren<PilotAnimator>();
