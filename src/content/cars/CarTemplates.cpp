@@ -49,6 +49,9 @@ const std::array<CarClass, 4> CLASSES{{
 /// m of air between the ground and the underside of the body collider, as a
 /// share of the smaller wheel radius: the springs carry the car, not the box.
 constexpr float UNDERSIDE_SHARE = 1.f;
+/// What the field drives with: enough spin guard and traction control to hold the slides
+/// that the driver's corner speeds ask for, and the full steering range the driver assumes.
+constexpr platform::AssistSettings AI_AIDS{.steeringAssist = 0.2f, .steeringLimit = 1.f, .tractionControl = 0.8f};
 /// m, tyre width as a share of the wheel radius.
 constexpr float TYRE_WIDTH_SHARE = 0.9f;
 /// Share of the body's height that the drawn hull fills: the driver's head and hands
@@ -156,6 +159,7 @@ void BuildCar(platform::SceneObject& root, const CarClass& car, bool player) {
 
     auto& kit = root.AddComponent<platform::CarKit>();
     kit.SetSettings(settings);
+    if (!player) kit.SetAssists(AI_AIDS);
 
     auto paint = platform::Material::Create("Standard");
     paint->SetMainColor(car.colour);
@@ -184,7 +188,9 @@ void BuildCar(platform::SceneObject& root, const CarClass& car, bool player) {
     hub.carPilot = false;
     auto& adapter = root.AddComponent<KALDCarControllInputPelko>();
     adapter.frontWheels = frontWheels;
-    adapter.kfriction = {settings.tyres.friction, settings.tyres.friction};
+    // The kit's grip as the driver reckons corner speeds with it: the rear's, which lets go first.
+    const float grip = settings.tyres.friction * settings.tyres.rearGrip;
+    adapter.kfriction = {grip, grip};
     adapter.drivetrain = &kit;
     adapter.carInputs = &hub;
 
@@ -194,7 +200,7 @@ void BuildCar(platform::SceneObject& root, const CarClass& car, bool player) {
     adapter.standardInput = &standard;
 
     auto& driver = root.AddComponent<KALDCarControllerAI>();
-    driver.kFriction = {settings.tyres.friction, settings.tyres.friction};
+    driver.kFriction = {grip, grip};
     driver.maxSteerLock = settings.maxSteerAngle;
     driver.KALDCarControllInputPelkoInstance = &adapter;
     driver.SetEnabled(false);

@@ -36,7 +36,8 @@ CarKitSettings CarKitPresets::WingedSprint() {
     s.engine.torqueCurve = {{0.f, 430.f}, {3'000.f, 450.f}, {6'000.f, 420.f}, {8'000.f, 360.f}};
     s.engine.maxPower = 85'000.f;
     s.engine.limiterRpm = 8'000.f;
-    s.drive.gearRatios = {RatioForSpeed(42.f, GearedRpm(s.engine), s.geometry.rearWheelRadius)};
+    // Geared a little long: the loose rear slips a little even flat out.
+    s.drive.gearRatios = {RatioForSpeed(43.f, GearedRpm(s.engine), s.geometry.rearWheelRadius)};
     s.brakes = {.maxForce = 6'000.f, .frontShare = 0.5f, .handbrakeForce = 14'000.f};
     s.aero = {.dragArea = 1.1f, .liftArea = 2.2f, .downforceFrontShare = 0.35f};
     return s;
@@ -71,8 +72,8 @@ CarKitSettings CarKitPresets::Midget() {
     s.tyres.friction = 1.5f;
     s.engine.torqueCurve = {{0.f, 250.f}, {3'000.f, 260.f}, {6'500.f, 240.f}, {9'000.f, 200.f}};
     s.engine.maxPower = 50'000.f;
-    // The short car swings its tail out wider.
-    s.tyres.rearPeakSlipAngle = 13.f;
+    // The short, light car needs a looser tail to hang it out.
+    s.tyres.rearGrip = 0.74f;
     s.engine.limiterRpm = 9'000.f;
     s.drive.gearRatios = {RatioForSpeed(33.f, GearedRpm(s.engine), s.geometry.rearWheelRadius)};
     s.brakes = {.maxForce = 4'400.f, .frontShare = 0.5f, .handbrakeForce = 10'000.f};
@@ -94,11 +95,11 @@ CarKitSettings CarKitPresets::BigBlockModified() {
                   .bodyWidth = 1.75f,
                   .bodyHeight = 1.1f,
                   .bodyLength = 4.4f};
-    s.frontSuspension = {.travel = 0.2f, .stiffness = 34'000.f, .damping = 2'800.f, .antiRoll = 9'000.f, .rollCentreHeight = 0.35f};
-    s.rearSuspension = {.travel = 0.2f, .stiffness = 38'000.f, .damping = 3'000.f, .antiRoll = 6'000.f, .rollCentreHeight = 0.38f};
+    s.frontSuspension = {.travel = 0.2f, .stiffness = 34'000.f, .damping = 2'800.f, .antiRoll = 9'000.f, .rollCentreHeight = 0.45f};
+    s.rearSuspension = {.travel = 0.2f, .stiffness = 38'000.f, .damping = 3'000.f, .antiRoll = 6'000.f, .rollCentreHeight = 0.48f};
     s.tyres.friction = 1.45f;
     s.tyres.loadSensitivity = 0.1f;
-    s.tyres.rearPeakSlipAngle = 12.5f;
+    s.tyres.rearGrip = 0.8f;
     s.engine.torqueCurve = {{0.f, 800.f}, {2'500.f, 820.f}, {5'000.f, 760.f}, {7'000.f, 650.f}};
     s.engine.maxPower = 120'000.f;
     s.engine.limiterRpm = 7'000.f;

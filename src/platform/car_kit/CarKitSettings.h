@@ -39,11 +39,14 @@ struct TyreSettings {
     /// Coefficient of friction at the peak of the curve, on a surface of
     /// friction 1: the kit's own grip number.
     float friction = 1.1f;
-    /// Degrees of lateral slip at the peak of the curve. The rear's tall,
-    /// soft tyres peak later than the fronts, so at the limit the tail slides
-    /// wider than the nose and the fronts end up on opposite lock.
-    float frontPeakSlipAngle = 8.f;
-    float rearPeakSlipAngle = 12.f;
+    /// Degrees of lateral slip at the peak of the curve. Dirt builds grip slowly
+    /// with slip; the rear's tall, soft tyres far more slowly than the fronts, so
+    /// a car at the limit runs with its tail out and the fronts near straight.
+    float frontPeakSlipAngle = 12.f;
+    float rearPeakSlipAngle = 28.f;
+    /// The rear tyres' friction as a share of the fronts': below 1 the tail lets
+    /// go first, and the throttle steers the car.
+    float rearGrip = 0.85f;
     float peakSlipRatio = 0.12f;  ///< longitudinal slip, (wheel speed - ground speed) / ground speed, at the peak
     /// Share of the peak grip left when sliding far beyond the peak; the curve
     /// falls towards it only gently (dirt's wide, forgiving peak).

@@ -113,7 +113,7 @@ void CarKit::ApplyTyre(int wheel, const Contact& c, float driveForce, float whee
     const float balance = std::clamp(settings_.assists.tyreBalance - settings_.assists.neutralBalance, -0.2f, 0.2f);
     const float axleShare = 1.f + BALANCE_GAIN * (front ? balance : -balance);
     const float staticLoad = StaticLoad(wheel);
-    const float grip = TyreModel::Friction(tyres, c.load, staticLoad, c.hit.friction) * axleShare * c.load;
+    const float grip = TyreModel::Friction(tyres, c.load, staticLoad, c.hit.friction) * axleShare * (front ? 1.f : tyres.rearGrip) * c.load;
 
     const Vec3 gravity = math::ProjectOnPlane(GetWorld().GetService<PhysicsWorld>().Gravity(), n);
     const float holdX = HoldForce(wheelMass, frame.vLong, math::Dot(gravity, frame.along), dt);

@@ -76,7 +76,7 @@ TEST_F(CarTemplatesTest, EveryTemplateCarriesItsParts) {
             ASSERT_EQ(adapter->frontWheels.size(), 2u);
             EXPECT_EQ(adapter->frontWheels[0], &kit->WheelObject(CarKit::FRONT_LEFT)->GetTransform());
             EXPECT_EQ(adapter->frontWheels[1], &kit->WheelObject(CarKit::FRONT_RIGHT)->GetTransform());
-            const float grip = kit->Settings().tyres.friction;
+            const float grip = kit->Settings().tyres.friction * kit->Settings().tyres.rearGrip;
             EXPECT_EQ(adapter->kfriction, (std::vector<float>{grip, grip}));
 
             auto* standard = car.GetComponent<StandardCarInput>();
@@ -92,6 +92,11 @@ TEST_F(CarTemplatesTest, EveryTemplateCarriesItsParts) {
                      car.GetComponent<KALDNavigateTWaypoints>(), car.GetComponent<DirtScript>()}) {
                 ASSERT_NE(shippedOff, nullptr);
                 EXPECT_FALSE(shippedOff->Enabled());
+            }
+            // The player's aids come with the race; the field's with the car.
+            if (!player) {
+                EXPECT_GT(kit->Assists().steeringAssist, 0.f);
+                EXPECT_EQ(kit->Assists().steeringLimit, 1.f) << "the field's driver assumes the full steering range";
             }
             EXPECT_EQ(car.GetComponent<ThrottleInputOverride>() != nullptr, player);
             EXPECT_EQ(car.GetComponent<CoGController>() != nullptr, player);

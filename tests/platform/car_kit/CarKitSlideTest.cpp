@@ -9,7 +9,7 @@ using namespace platform::testing;
 namespace {
 
 constexpr float RADIUS = 50.f;  // m
-constexpr float SPEED = 25.f;   // m/s
+constexpr float SPEED = 21.f;   // m/s: about all the grip a slide this wide leaves
 
 /// Drives a left-hand circle about `centre` at a target body slip: it steers
 /// against the slide to hold the slip and into the turn to hold the line,
@@ -26,10 +26,10 @@ struct SlideDriver {
         const Vec3 tangent = math::Cross(math::Normalize(out), math::UP);
         const Vec3 velocity = car.Body()->Velocity();
         const float pathError = math::SignedAngle(tangent, math::ProjectOnPlane(velocity, math::UP), math::UP);
-        const float steer = 1.5f * (car.BodySlipAngle() - targetSlip) - 1.5f * radiusError - 1.5f * pathError;
+        const float steer = 3.f * (car.BodySlipAngle() - targetSlip) - 1.5f * radiusError - 1.5f * pathError;
         car.SetSteer(steer / car.MaxSteerAngle());
         // More throttle swings the tail out: lift as the slide grows past the target.
-        const float throttle = 0.5f + 0.3f * (SPEED - car.ForwardSpeed()) - 0.06f * (car.BodySlipAngle() - targetSlip);
+        const float throttle = 0.5f + 0.3f * (SPEED - car.ForwardSpeed()) - 0.15f * (car.BodySlipAngle() - targetSlip);
         car.SetThrottle(std::clamp(throttle, 0.f, 1.f));
     }
 };
@@ -96,9 +96,9 @@ TEST_F(CarKitSlideTest, CounterSteerHoldsASteadySlideOnAFiftyMetreCircle) {
         EXPECT_GT(f.minRadius, RADIUS - 6.f) << name;
         EXPECT_LT(f.maxRadius, RADIUS + 6.f) << name;
         EXPECT_NEAR(f.meanSpeed, SPEED, 1.5f) << name;
-        // The fronts point out of the turn: a grip turn this tight would need
-        // them some three degrees into it.
-        EXPECT_GT(f.meanSteer, -0.5f) << name;
+        // Opposite lock: the fronts point well out of the turn, where a grip
+        // turn this tight would need them some three degrees into it.
+        EXPECT_GT(f.meanSteer, 4.f) << name;
         Clear();
     }
 }
@@ -128,6 +128,9 @@ TEST_F(CarKitSlideTest, EveryLevelOfAidsHoldsTheSlideAndMoreAidCatchesItSooner) 
             worst.push_back(f.maxAbsSlip);
             Clear();
         }
-        EXPECT_LT(worst.front() + 5.f, worst.back()) << name;
+        // Each step down in help lets the way in swing as wide or wider (the two most
+        // helpful levels differ little), and the least help clearly wider than the most.
+        for (std::size_t i = 1; i < worst.size(); ++i) EXPECT_GT(worst[i], worst[i - 1] - 0.5f) << name << ", level " << i;
+        EXPECT_LT(worst.front() + 2.f, worst.back()) << name;
     }
 }
