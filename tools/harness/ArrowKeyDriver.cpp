@@ -126,7 +126,11 @@ ArrowKeyDriver::Keys ArrowKeyDriver::Decide() {
     // Steering: the wheels should point at a spot ahead on the line.
     const float lookAhead = std::max(settings_.minLookAhead, speed * settings_.lookAheadTime);
     const Vec3 aim = Flat(Ahead(nearest_, lookAhead) - position);
-    const Vec3 heading = Flat(transform.Forward());
+    // Looking ahead the time it takes to react, the driver sees where the nose will point
+    // by then: without it a quick car's nose swings past and the steering chases it.
+    const float yawRate = body ? math::Dot(body->AngularVelocity(), math::UP) : 0.f;
+    const float anticipation = settings_.anticipation * (settings_.reactionDelay + 0.5f * settings_.decisionInterval);
+    const Vec3 heading = Flat(math::Rotate(math::AngleAxis(yawRate * anticipation * math::RAD_TO_DEG, math::UP), transform.Forward()));
     const float wanted = std::clamp(math::SignedAngle(heading, aim, math::UP), -car_.MaxSteerAngle(), car_.MaxSteerAngle());
     const float wheels = car_.SteerAngle();
     if (wanted > wheels + settings_.steerTolerance) {

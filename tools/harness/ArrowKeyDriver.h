@@ -26,11 +26,13 @@ public:
         float decisionInterval = 0.1f;  ///< s between looks at the car
         float reactionDelay = 0.15f;    ///< s from a look to the keys changing
         float lookAheadTime = 0.5f;     ///< s of travel to the spot the wheels aim at
-        float minLookAhead = 14.f;      ///< m
+        float minLookAhead = 16.f;      ///< m
         float cornerGrip = 1.f;         ///< g of sideways acceleration dared in a bend
         float braking = 6.f;            ///< m/s² planned when slowing for a bend
         float topSpeed = 60.f;          ///< m/s, never aimed above
         float steerTolerance = 1.5f;    ///< degrees of wheel angle left uncorrected
+        /// Share of the time to react over which the driver reckons the nose's swing on.
+        float anticipation = 0.5f;
         float speedTolerance = 1.5f;    ///< m/s above the target speed before braking
     };
 
