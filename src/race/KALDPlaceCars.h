@@ -149,6 +149,9 @@ private:
     platform::SceneObject* CreateCar(const platform::Template& source, int slot);
     void RollingStart(KALDCarControllerAI& car) const;
     void SetUpTracker(KALDCarControllerAI& car);
+    /// What both ways of adding a human's car share once it has its slot: the driver on,
+    /// the race's respawn rules, the player's name and assists, its tuning and tracker.
+    void StartPlayerCar(KALDCarControllerAI& player, const KALDOtherPlayers& controls, const std::string& driverName);
     void SetDamage(KALDCarControllerAI& car) const;
     void MarkSlot(int slot, bool taken);
     void Register(KALDCarControllerAI& car);

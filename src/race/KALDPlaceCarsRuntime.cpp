@@ -74,25 +74,7 @@ KALDCarControllerAI* KALDPlaceCars::AddNewPlayerCar(KALDCarControllerAI* player,
     ++pitNumber;
     player->SetStartTime(KALDStatistics::raceStartTime);
     player->playerNumber = playerCounts++;
-    player->SetEnabled(true);
-    SetDamage(*player);
-    if (R) {
-        player->SetRespawnTimer(R->respawnTime);
-        player->SetUnstuckTime(R->unstuckTime);
-        player->respawnAtWP = R->respawnAtWP;
-        player->respawn = R->respwanActive;
-    }
-    if (hub) hub->controllerInputDigital = controls.controlDigital;
-    player->driverName = controls.playerName;
-    player->pitsAutopilot = controls.pitsAutoPilot;
-    player->autoBrake = controls.autoBrake;
-    player->autoSteering = controls.autoSteering;
-    player->autoThrottle = controls.autoThrottle;
-    if (R) player->overrideNitroInput = R->overrideNitroInputPlayer;
-    if (hub) hub->startEngine = controls.startEngineOnStart;
-    // The mapping goes to the package's player controls, which no car of this game carries.
-    loadAI(*player, driverName, R ? R->driverSettings : std::vector<DriversSettings>{});
-    SetUpTracker(*player);
+    StartPlayerCar(*player, controls, driverName);
     return player;
 }
 
@@ -101,32 +83,38 @@ KALDCarControllerAI* KALDPlaceCars::AddNewPlayerCar(const platform::Template& ca
     KALDCarControllerAI* player = AddNewCar(car, false);
     if (!player) return nullptr;
     const Settings* R = Record();
-    KALDCarControllInput* hub = player->GetCarInputs();
     if (R) {
         player->respawnHeight = R->respawnHeight;
         player->respawnOutOfLimitMaxDistance = R->respawnOutOfLimitMaxDistance;
     }
     RollingStart(*player);
     player->playerNumber = playerCounts++;
-    player->SetEnabled(true);
-    SetDamage(*player);
+    StartPlayerCar(*player, controls, driverName);
+    return player;
+}
+
+void KALDPlaceCars::StartPlayerCar(KALDCarControllerAI& player, const KALDOtherPlayers& controls, const std::string& driverName) {
+    const Settings* R = Record();
+    KALDCarControllInput* hub = player.GetCarInputs();
+    player.SetEnabled(true);
+    SetDamage(player);
     if (R) {
-        player->SetRespawnTimer(R->respawnTime);
-        player->SetUnstuckTime(R->unstuckTime);
-        player->respawnAtWP = R->respawnAtWP;
-        player->respawn = R->respwanActive;
+        player.SetRespawnTimer(R->respawnTime);
+        player.SetUnstuckTime(R->unstuckTime);
+        player.respawnAtWP = R->respawnAtWP;
+        player.respawn = R->respwanActive;
     }
     if (hub) hub->controllerInputDigital = controls.controlDigital;
-    player->driverName = controls.playerName;
-    player->pitsAutopilot = controls.pitsAutoPilot;
-    player->autoBrake = controls.autoBrake;
-    player->autoSteering = controls.autoSteering;
-    player->autoThrottle = controls.autoThrottle;
-    if (R) player->overrideNitroInput = R->overrideNitroInputPlayer;
+    player.driverName = controls.playerName;
+    player.pitsAutopilot = controls.pitsAutoPilot;
+    player.autoBrake = controls.autoBrake;
+    player.autoSteering = controls.autoSteering;
+    player.autoThrottle = controls.autoThrottle;
+    if (R) player.overrideNitroInput = R->overrideNitroInputPlayer;
     if (hub) hub->startEngine = controls.startEngineOnStart;
-    loadAI(*player, driverName, R ? R->driverSettings : std::vector<DriversSettings>{});
-    SetUpTracker(*player);
-    return player;
+    // The mapping goes to the package's player controls, which no car of this game carries.
+    loadAI(player, driverName, R ? R->driverSettings : std::vector<DriversSettings>{});
+    SetUpTracker(player);
 }
 
 bool KALDPlaceCars::RemoveCar(KALDCarControllerAI* car) {

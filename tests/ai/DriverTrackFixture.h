@@ -33,12 +33,12 @@ struct DriverTrackFixture : ::testing::Test {
     platform::World world{[this] { return now; }};
     TrackBuilder::Built track;
 
-    DriverTrackFixture() {
+    explicit DriverTrackFixture(GameConstants::Tracks which = GameConstants::Tracks::CushinPushin) {
         platform::Log::SetEcho(false);
         KALDStatistics::SetCanRace(false);
         RegisterCarTemplates(world);
-        world.RegisterScene("Track", 1, [this](platform::World& w, platform::Scene& scene) {
-            track = TrackBuilder::BuildTrackScene(w, scene, GameConstants::Tracks::CushinPushin);
+        world.RegisterScene("Track", 1, [this, which](platform::World& w, platform::Scene& scene) {
+            track = TrackBuilder::BuildTrackScene(w, scene, which);
         });
         world.LoadScene("Track");
         Steps(1);
