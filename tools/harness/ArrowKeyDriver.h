@@ -33,7 +33,7 @@ public:
         float steerTolerance = 1.5f;    ///< degrees of wheel angle left uncorrected
         /// Share of the time to react over which the driver reckons the nose's swing on.
         float anticipation = 0.5f;
-        float speedTolerance = 1.5f;    ///< m/s above the target speed before braking
+        float speedTolerance = 1.5f;  ///< m/s above the target speed before braking
     };
 
     /// `line`: the racing line's points in driving order; the first and last may coincide.
