@@ -1,27 +1,26 @@
 #include "harness/PracticeRun.h"
 
+#include <cstdlib>
 #include <stdexcept>
 
-#include "ai/DriversSettings.h"
 #include "ai/KALDCarControllerAI.h"
 #include "content/GameWorld.h"
 #include "core/ApplicationManager.h"
+#include "core/GameStorage.h"
+#include "core/PlayerPreferencesManager.h"
 #include "core/util/EnumHelpers.h"
 #include "online/PlayerAPI.h"
 #include "platform/car_kit/CarKit.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
+#include "platform/storage/DataFolder.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/CanvasInput.h"
 #include "platform/widgets/RectTransform.h"
-#include "race/KALDLevelLoadVariables.h"
 #include "race/KALDPlaceCars.h"
 #include "race/KALDStatistics.h"
 #include "race/KALDWPManager.h"
-#include "ui/race/InGameScreenUI.h"
-#include "ui/race/TrackerManager.h"
-#include "ui/shell/UIManager.h"
 #include "vehicle/CF2VOQManager.h"
 #include "vehicle/InputAxes.h"
 #include "vehicle/KALDCarCamera.h"
@@ -36,21 +35,17 @@ namespace {
 
 constexpr platform::IVec2 SCREEN{800, 450};
 
-/// The in-race display with the race screen's touch rigs and the devices manager that
-/// shows them.
-void BuildRaceScreen(platform::World& world, platform::SceneObject& managers) {
-    UIManager& ui = managers.AddComponent<UIManager>();
-    platform::SceneObject& display = world.CreateObject("InGame", managers);
-    ui.InGameScreenUIInstance = &display.AddComponent<InGameScreenUI>();
-    ui.InGameScreenUIInstance->TrackerManagerInstance = &world.CreateObject("NameTags", display).AddComponent<TrackerManager>();
-
-    platform::SceneObject& canvas = world.CreateObject("Canvas", display);
+/// The race screen's touch rigs and the devices manager that shows them, kept for the run.
+void BuildRaceControls(platform::World& world) {
+    platform::SceneObject& screen = world.CreateObject("RaceControls");
+    screen.KeepAcrossLoads();
+    platform::SceneObject& canvas = world.CreateObject("Canvas", screen);
     canvas.AddComponent<platform::Canvas>().UpdateLayout(SCREEN);
     TouchWheel* wheel = nullptr;
     TouchRig& arrows = TouchRigLayouts::BuildArrows(canvas);
     TouchRig& wheelRig = TouchRigLayouts::BuildWheel(canvas, wheel);
     TouchRig& tilt = TouchRigLayouts::BuildTilt(canvas);
-    auto& devices = world.CreateObject("Devices", managers).AddComponent<CF2VOQManager>();
+    auto& devices = world.CreateObject("Devices", screen).AddComponent<CF2VOQManager>();
     devices.ArrowControl = &arrows;
     devices.ArrowControlRectTransform = platform::RectOf(arrows.Owner());
     devices.WheelControl = &wheelRig;
@@ -60,18 +55,22 @@ void BuildRaceScreen(platform::World& world, platform::SceneObject& managers) {
     devices.SteeringWheelControl = wheel;
 }
 
-void FillRaceSettings(KALDLevelLoadVariables& record, const PracticeRun::Options& options) {
-    record.trackToRace = EnumHelpers::Name(options.track);
-    record.selectedCar = EnumHelpers::Name(options.car);
-    record.playerName = "Player";
-    record.laps = options.laps;
-    record.numberOfAiCars = 0;
-    record.gridPosNumber = 0;
-    record.initialPreviewOnRace = false;
-    record.raceStartType = KALDLevelLoadVariables::RaceStartType::Standing;
-    record.respawnTime = options.respawnTime;
-    record.driverSettings = {DriversSettings{}};
-    record.driversNames = {record.playerName};
+/// The race the run wants, saved as the player's choices on the race setup screen.
+void ChooseRace(PlayerPreferencesManager& preferences, const PracticeRun::Options& options) {
+    preferences.SetPlayerName("Player");
+    preferences.SetLastPlayedTrack(options.track);
+    preferences.SetPreferredCar(options.car);
+    preferences.SetNumberOfLaps(options.laps);
+    preferences.SetAIQuantity(options.aiCars);
+    preferences.SetAIDifficulty(options.level);
+    preferences.SetSteerAssist(options.assist);
+    preferences.SetPreferredInputMode(GameConstants::ControlMode::DirectionalArrows);
+}
+
+std::filesystem::path MakeDataFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vostrel-run-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a data folder for the run");
+    return pattern;
 }
 
 std::vector<platform::Vec3> RacingLine() {
@@ -105,22 +104,28 @@ PracticeRun::PracticeRun(const Options& options)
     KALDCarCamera::SetInitialView(false);
     world.GetService<platform::CanvasInput>().SetInput(input_.get());
     world.GetService<platform::CanvasInput>().SetDrawableSize(SCREEN);
-    SetUpGameWorld(world);
 
-    platform::SceneObject& managers = world.CreateObject("Managers");
-    managers.KeepAcrossLoads();
-    KALDLevelLoadVariables* record = managers.AddComponent<ApplicationManager>().KALDLoader.Get();
-    if (!record) throw std::runtime_error("the application manager made no race settings");
-    FillRaceSettings(*record, options);
-    BuildRaceScreen(world, managers);
+    dataFolder_ = MakeDataFolder();
+    std::string error;
+    const auto data = platform::DataFolder::Open(dataFolder_, error);
+    if (!data || !world.GetService<GameStorage>().Open(*data, error)) throw std::runtime_error("the run's data folder: " + error);
+    SetUpGameWorld(world);
+    world.LoadScene("Bootstrap");
+    for (int i = 0; i < 2; ++i) Frame();
+    BuildRaceControls(world);
+    PlayerPreferencesManager* preferences = PlayerPreferencesManager::Instance();
+    ApplicationManager* application = ApplicationManager::Instance();
+    if (!preferences || !application) throw std::runtime_error("the game started without its managers");
+    ChooseRace(*preferences, options);
 
     platform::SceneObject* player = nullptr;
     carCreated_ = KALDPlaceCars::OnCarCreated.Add([&player](platform::SceneObject& car, bool isPlayer) {
         if (isPlayer) player = &car;
     });
-    const std::string scene = record->trackToRace;
-    world.LoadScene(scene);
-    world.Step(platform::Time::PHYSICS_STEP);
+    application->SetCurrentRaceMode(GameConstants::RaceType::SinglePlayer);
+    application->LoadSceneToStartRace();
+    const std::string scene = EnumHelpers::Name(options.track);
+    for (int i = 0; i < 30 * 60 && !player; ++i) Frame();
     if (!player) throw std::runtime_error("the track " + scene + " placed no player's car");
     kit_ = player->GetComponent<platform::CarKit>();
     driver_ = player->GetComponent<KALDCarControllerAI>();
@@ -137,6 +142,8 @@ PracticeRun::~PracticeRun() {
     KALDCarCamera::SetInitialView(true);
     InputAxes::ResetAll();
     platform::Input::SetCurrent(nullptr);
+    std::error_code ignored;
+    std::filesystem::remove_all(dataFolder_, ignored);
 }
 
 bool PracticeRun::Racing() const {
@@ -156,8 +163,8 @@ void PracticeRun::TakeTheWheel() {
 void PracticeRun::Frame() {
     const float frame = 1.f / options_.framesPerSecond;
     now_ += frame;
-    if (!started_ && Racing()) TakeTheWheel();
-    if (started_ && options_.driven) keys_->Update(now_);
+    if (!started_ && kit_ && Racing()) TakeTheWheel();
+    if (started_ && options_.driven && keys_) keys_->Update(now_);
     world_->Step(frame);
     input_->BeginFrame();
 }

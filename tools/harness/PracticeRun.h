@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -20,22 +22,25 @@ class KALDCarControllerAI;
 /// car driven through the player's own controls by an `ArrowKeyDriver` on an injected
 /// keyboard.
 ///
-/// It stands up what the menus leave behind for a race (the application manager and its
-/// race settings, the in-race display with its touch rigs and the input-devices manager,
-/// in the arrows mode with the default sensitivity, so the keys ramp as they do in play),
-/// fills the race settings and loads the game's track scene, whose spawner places the player's
-/// car from its template on the standing grid behind any AI cars. After the countdown
-/// the car gets the aids of the chosen level and the driver takes over. Main thread
-/// only; one run at a time, since it installs its input as the running game's.
+/// It starts the game as a player does, on a data folder of its own: the persistent
+/// scene of managers and menus, the race screen's touch rigs and the input-devices
+/// manager (in the arrows mode with the default sensitivity, so the keys ramp as they
+/// do in play). It saves the race it wants as the player's choices and starts a single
+/// race the way the race setup screen does, so the field, its tuning from the sheet and
+/// the grid all come from the game; the track's spawner places the player's car behind
+/// the AI cars. After the countdown the car gets the aids of the chosen level and the
+/// driver takes over. Main thread only; one run at a time, since it installs its input
+/// as the running game's.
 class PracticeRun {
 public:
     struct Options {
         GameConstants::Tracks track = GameConstants::Tracks::CushinPushin;
         GameConstants::CarTypes car = GameConstants::CarTypes::WingedCar;
         GameConstants::SteeringAssistState assist = GameConstants::SteeringAssistState::FullAssist;
+        GameConstants::AIDifficulty level = GameConstants::AIDifficulty::Easy;
+        int aiCars = 0;
         float framesPerSecond = 50.f;
         int laps = 99;
-        float respawnTime = 3.f;  ///< s stalled or upside down before the game puts the car back
         ArrowKeyDriver::Settings driver;
         bool driven = true;  ///< false leaves the keys alone
     };
@@ -76,4 +81,5 @@ private:
     bool started_ = false;
     int respawns_ = 0;
     std::uint64_t carCreated_ = 0;
+    std::filesystem::path dataFolder_;
 };
