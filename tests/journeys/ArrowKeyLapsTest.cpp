@@ -43,9 +43,8 @@ Outcome Drive(const PracticeRun::Options& options, int laps, float limit) {
     run.RunToTheStart();
     limit += static_cast<float>(run.Now());
     const ArrowKeyDriver& driver = run.Keys();
+    const RacingLine& line = driver.Line();
     platform::CarKit& kit = run.Kit();
-    float tightest = 1e9f;
-    for (int p = 0; p < driver.PointCount(); ++p) tightest = std::min(tightest, driver.Radius(p));
 
     Outcome outcome;
     std::vector<float> slips;
@@ -57,13 +56,7 @@ Outcome Drive(const PracticeRun::Options& options, int laps, float limit) {
         run.Frame();
         const int nearest = driver.NearestPoint();
         if (nearest < 0) continue;
-        if (last >= 0) {
-            const float length = driver.LineLength();
-            float step = driver.DistanceAlong(nearest) - driver.DistanceAlong(last);
-            if (step < -length / 2.f) step += length;
-            if (step > length / 2.f) step -= length;
-            travelled += step;
-        }
+        if (last >= 0) travelled += line.Travel(last, nearest);
         last = nearest;
 
         const float speed = platform::math::Magnitude(kit.Body()->Velocity());
@@ -75,9 +68,9 @@ Outcome Drive(const PracticeRun::Options& options, int laps, float limit) {
         const bool roll = kit.GetTransform().Up().y < 0.3f;
         outcome.rolls += roll && !rolled;
         rolled = roll;
-        if (driver.Radius(nearest) < 1.25f * tightest && speed > 10.f) slips.push_back(slip);
+        if (line.Radius(nearest) < 1.25f * line.TightestRadius() && speed > 10.f) slips.push_back(slip);
 
-        const int done = static_cast<int>(travelled / driver.LineLength());
+        const int done = static_cast<int>(travelled / line.Length());
         if (done > outcome.laps) {
             const float lap = static_cast<float>(run.Now() - lapStart);
             // The first lap starts from rest; only flying laps count as the best.

@@ -55,7 +55,7 @@ TEST(WallHits, ACarHittingTheWallAtFortyMetresASecondStaysOnTheTrack) {
                 options.driven = false;
                 PracticeRun run(options);
                 run.RunToTheStart();
-                const ArrowKeyDriver& line = run.Keys();
+                const RacingLine& line = run.Keys().Line();
                 SCOPED_TRACE(EnumHelpers::Name(options.car) + (at ? " in the turn at " : " on the straight at ") + std::to_string(angle));
                 // The point of the line half a lap on, or a quarter lap on, well into the bend.
                 const int index = (at ? 3 : 2) * line.PointCount() / (at ? 8 : 4);

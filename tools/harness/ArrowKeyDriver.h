@@ -3,6 +3,7 @@
 #include <deque>
 #include <vector>
 
+#include "harness/RacingLine.h"
 #include "platform/math/Math.h"
 
 namespace platform {
@@ -36,9 +37,8 @@ public:
         float speedTolerance = 1.5f;  ///< m/s above the target speed before braking
     };
 
-    /// `line`: the racing line's points in driving order; the first and last may coincide.
-    ArrowKeyDriver(platform::Input& input, const platform::CarKit& car, std::vector<platform::Vec3> line);
-    ArrowKeyDriver(platform::Input& input, const platform::CarKit& car, std::vector<platform::Vec3> line, const Settings& settings);
+    ArrowKeyDriver(platform::Input& input, const platform::CarKit& car, RacingLine line);
+    ArrowKeyDriver(platform::Input& input, const platform::CarKit& car, RacingLine line, const Settings& settings);
 
     /// `now`: s of game time at the frame about to run.
     void Update(double now);
@@ -49,12 +49,7 @@ public:
     float TargetSpeed() const { return targetSpeed_; }
     /// Index of the point of the line nearest the car at the last look.
     int NearestPoint() const { return nearest_; }
-    /// m along the line from its first point to point `index`.
-    float DistanceAlong(int index) const { return along_[static_cast<std::size_t>(index)]; }
-    float LineLength() const { return length_; }
-    int PointCount() const { return static_cast<int>(line_.size()); }
-    /// m of the bend's radius at point `index`; very large on a straight.
-    float Radius(int index) const { return radius_[static_cast<std::size_t>(index)]; }
+    const RacingLine& Line() const { return line_; }
 
 private:
     struct Keys {
@@ -68,22 +63,15 @@ private:
         Keys keys;
     };
 
-    void Measure();
+    void PlanSpeeds();
     Keys Decide();
     void Press(const Keys& keys);
-    int FindNearest(const platform::Vec3& position) const;
-    int Wrap(int index) const;
-    /// The point `distance` m along the line after point `index`.
-    platform::Vec3 Ahead(int index, float distance) const;
 
     platform::Input& input_;
     const platform::CarKit& car_;
     Settings settings_;
-    std::vector<platform::Vec3> line_;
-    std::vector<float> along_;
-    std::vector<float> radius_;
+    RacingLine line_;
     std::vector<float> cornerSpeed_;
-    float length_ = 0.f;
     int nearest_ = -1;
     float targetSpeed_ = 0.f;
     double nextLook_ = 0.0;

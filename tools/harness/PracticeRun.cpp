@@ -20,7 +20,6 @@
 #include "platform/widgets/RectTransform.h"
 #include "race/KALDPlaceCars.h"
 #include "race/KALDStatistics.h"
-#include "race/KALDWPManager.h"
 #include "vehicle/CF2VOQManager.h"
 #include "vehicle/InputAxes.h"
 #include "vehicle/KALDCarCamera.h"
@@ -73,15 +72,6 @@ std::filesystem::path MakeDataFolder() {
     return pattern;
 }
 
-std::vector<platform::Vec3> RacingLine() {
-    std::vector<platform::Vec3> line;
-    if (const KALDWPManager::Waypoints* waypoints = KALDWPManager::GetWaypointsList()) {
-        for (const auto& waypoint : *waypoints)
-            if (waypoint) line.push_back(waypoint->GetTransform().Position());
-    }
-    return line;
-}
-
 }  // namespace
 
 platform::AssistSettings PracticeRun::AidsFor(Assist assist, GameConstants::CarTypes car, GameConstants::Tracks track) {
@@ -131,7 +121,7 @@ PracticeRun::PracticeRun(const Options& options)
     driver_ = player->GetComponent<KALDCarControllerAI>();
     if (!kit_ || !driver_) throw std::runtime_error("the player's car has no kit or driver");
     driver_->onRespawn.Add([this] { ++respawns_; });
-    keys_ = std::make_unique<ArrowKeyDriver>(*input_, *kit_, RacingLine(), options.driver);
+    keys_ = std::make_unique<ArrowKeyDriver>(*input_, *kit_, RacingLine::OfLoadedTrack(), options.driver);
 }
 
 PracticeRun::~PracticeRun() {

@@ -1,0 +1,102 @@
+#include "harness/RacingLine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
+#include "race/KALDWPManager.h"
+
+namespace math = platform::math;
+using platform::Vec3;
+
+namespace {
+
+constexpr float STRAIGHT = 1e6f;    // m, the radius of a straight
+constexpr float BEND_SAMPLE = 6.f;  // m either side of a point when measuring its bend
+constexpr int SEARCH_WINDOW = 40;   // points either side of a hint
+
+Vec3 Flat(Vec3 v) {
+    v.y = 0.f;
+    return v;
+}
+
+/// m, radius of the circle through three points seen from above.
+float CircleRadius(const Vec3& a, const Vec3& b, const Vec3& c) {
+    const Vec3 ab = Flat(b - a), bc = Flat(c - b), ca = Flat(a - c);
+    const float twiceArea = std::abs(math::Cross(ab, Flat(c - a)).y);
+    if (twiceArea < 1e-4f) return STRAIGHT;
+    return std::min(STRAIGHT, math::Magnitude(ab) * math::Magnitude(bc) * math::Magnitude(ca) / (2.f * twiceArea));
+}
+
+}  // namespace
+
+RacingLine::RacingLine(std::vector<Vec3> points) : points_(std::move(points)) {
+    if (points_.size() > 1 && math::Distance(points_.front(), points_.back()) < 0.01f) points_.pop_back();
+    const int n = PointCount();
+    along_.assign(points_.size(), 0.f);
+    for (int i = 1; i < n; ++i) along_[i] = along_[i - 1] + math::Distance(points_[i - 1], points_[i]);
+    length_ = n > 1 ? along_.back() + math::Distance(points_.back(), points_.front()) : 0.f;
+    radius_.assign(points_.size(), STRAIGHT);
+    tightest_ = STRAIGHT;
+    if (n < 3) return;
+    for (int i = 0; i < n; ++i) {
+        radius_[i] = CircleRadius(Ahead(i, -BEND_SAMPLE), points_[i], Ahead(i, BEND_SAMPLE));
+        tightest_ = std::min(tightest_, radius_[i]);
+    }
+}
+
+RacingLine RacingLine::OfLoadedTrack() {
+    std::vector<Vec3> points;
+    if (const KALDWPManager::Waypoints* waypoints = KALDWPManager::GetWaypointsList()) {
+        for (const auto& waypoint : *waypoints)
+            if (waypoint) points.push_back(waypoint->GetTransform().Position());
+    }
+    return RacingLine(std::move(points));
+}
+
+int RacingLine::Wrap(int index) const {
+    const int n = PointCount();
+    return n == 0 ? 0 : ((index % n) + n) % n;
+}
+
+Vec3 RacingLine::Ahead(int index, float distance) const {
+    if (points_.empty()) return Vec3(0.f);
+    const int step = distance >= 0.f ? 1 : -1;
+    float left = std::abs(distance);
+    int i = Wrap(index);
+    for (std::size_t guard = 0; guard < points_.size(); ++guard) {
+        const int next = Wrap(i + step);
+        const float segment = math::Distance(points_[i], points_[next]);
+        if (segment >= left && segment > 0.f) return math::Lerp(points_[i], points_[next], left / segment);
+        left -= segment;
+        i = next;
+    }
+    return points_[i];
+}
+
+int RacingLine::Nearest(const Vec3& position, int hint) const {
+    int best = 0;
+    float bestDistance = math::INFINITY_F;
+    auto consider = [&](int i) {
+        const float d = math::SqrMagnitude(Flat(points_[i] - position));
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = i;
+        }
+    };
+    if (hint < 0 || PointCount() <= 2 * SEARCH_WINDOW) {
+        for (int i = 0; i < PointCount(); ++i) consider(i);
+    } else {
+        for (int offset = -SEARCH_WINDOW; offset <= SEARCH_WINDOW; ++offset) consider(Wrap(hint + offset));
+    }
+    return best;
+}
+
+float RacingLine::Travel(int from, int to) const {
+    float step = DistanceAlong(to) - DistanceAlong(from);
+    if (step < -length_ / 2.f) step += length_;
+    if (step > length_ / 2.f) step -= length_;
+    return step;
+}
