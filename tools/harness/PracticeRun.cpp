@@ -63,6 +63,7 @@ void ChooseRace(PlayerPreferencesManager& preferences, const PracticeRun::Option
     preferences.SetAIQuantity(options.aiCars);
     preferences.SetAIDifficulty(options.level);
     preferences.SetSteerAssist(options.assist);
+    preferences.SetTimeOfDay(options.timeOfDay);
     preferences.SetPreferredInputMode(GameConstants::ControlMode::DirectionalArrows);
 }
 
@@ -88,6 +89,7 @@ platform::AssistSettings PracticeRun::AidsFor(Assist assist, GameConstants::CarT
 PracticeRun::PracticeRun(const Options& options)
     : options_(options), input_(std::make_unique<platform::Input>()), world_(std::make_unique<platform::World>([this] { return now_; })) {
     platform::World& world = *world_;
+    world.GetRandom().Seed(options.seed);
     platform::Input::SetCurrent(input_.get());
     InputAxes::ResetAll();
     KALDStatistics::SetCanRace(false);

@@ -38,7 +38,9 @@ public:
         GameConstants::CarTypes car = GameConstants::CarTypes::WingedCar;
         GameConstants::SteeringAssistState assist = GameConstants::SteeringAssistState::FullAssist;
         GameConstants::AIDifficulty level = GameConstants::AIDifficulty::Easy;
+        GameConstants::DayNight timeOfDay = GameConstants::DayNight::Day;
         int aiCars = 0;
+        std::uint32_t seed = 1;  ///< of the game's random numbers: the same seed, the same race
         float framesPerSecond = 50.f;
         int laps = 99;
         ArrowKeyDriver::Settings driver;
