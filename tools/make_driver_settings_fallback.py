@@ -19,29 +19,29 @@ LEVELS = ["Easy", "Medium", "Hard", "Insane"]
 # whose Min and Max a car draws between. Ranges are given per level: Easy, Medium, Hard, Insane.
 SINGLE = {
     "subTrackChoosedMode": ["Randomly", "Fastest", "Fastest", "Fastest_and_Shortest"],
-    "LookAheadConst": [10, 10, 11, 12],
+    "LookAheadConst": [13, 13, 14, 14],
 }
 RANGES = [
     ("AggressivenessOnBrake", [(0.8, 1.0), (1.0, 1.2), (1.1, 1.3), (1.2, 1.4)]),
     ("speedSteeringFactor", [(2.0, 3.0), (2.0, 3.5), (2.5, 3.5), (3.0, 3.5)]),
     ("LOOKAHEAD_FACTOR", [(1.0, 1.0), (1.0, 1.0), (1.0, 1.05), (1.0, 1.1)]),
-    ("CorneringSpeedFactor", [(1.3, 1.4), (1.45, 1.55), (1.55, 1.65), (1.65, 1.75)]),
+    ("CorneringSpeedFactor", [(0.57, 0.63), (0.67, 0.73), (0.77, 0.83), (0.85, 0.91)]),
     ("maxDriftAngle", [(0.8, 4.0), (0.8, 5.0), (1.0, 5.0), (1.0, 6.0)]),
     ("driftingThrotleFactor", [(0.25, 0.4), (0.3, 0.5), (0.35, 0.55), (0.4, 0.6)]),
-    ("steeringDriftFactor", [(0.1, 0.3), (0.1, 0.35), (0.15, 0.35), (0.15, 0.4)]),
+    ("steeringDriftFactor", [(0.25, 0.3), (0.25, 0.3), (0.25, 0.3), (0.25, 0.3)]),
     ("sideAvoidingFactor", [(1.5, 1.5), (1.5, 1.5), (1.4, 1.5), (1.3, 1.5)]),
     ("collisionSideFactor", [(1.3, 1.3), (1.2, 1.2), (1.1, 1.2), (1.0, 1.1)]),
-    ("overtakeFactor", [(0.8, 0.9), (1.0, 1.0), (1.0, 1.1), (1.1, 1.2)]),
+    ("overtakeFactor", [(0.3, 0.35), (0.35, 0.4), (0.4, 0.45), (0.45, 0.5)]),
     ("humanError", [(0.05, 0.1), (0.02, 0.05), (0.0, 0.02), (0.0, 0.0)]),
     ("overtakeSpeedDiference", [(-2.0, 1.0), (-3.0, 1.0), (-3.0, 0.5), (-3.5, 0.0)]),
     ("overtakeOffsetIncrementMin", [(0.01, 0.02), (0.015, 0.03), (0.015, 0.03), (0.02, 0.035)]),
     ("overtakeOffsetIncrementMax", [(0.02, 0.03), (0.03, 0.035), (0.03, 0.04), (0.035, 0.045)]),
-    ("backToLineIncrement", [(0.008, 0.01), (0.01, 0.012), (0.01, 0.014), (0.012, 0.016)]),
+    ("backToLineIncrement", [(0.6, 0.65), (0.6, 0.7), (0.65, 0.7), (0.65, 0.75)]),
     ("shifFactor", [(0.3, 0.5), (0.35, 0.55), (0.4, 0.6), (0.45, 0.6)]),
     ("shiftUpFactor", [(0.92, 0.92), (0.95, 0.95), (0.96, 0.96), (0.97, 0.97)]),
     ("tyrechangePorcentage", [(0.1, 0.25), (0.1, 0.25), (0.1, 0.25), (0.1, 0.25)]),
     ("fuelloadPorcentage", [(0.1, 0.25), (0.1, 0.25), (0.1, 0.25), (0.1, 0.25)]),
-    ("FullAccelMaring", [(1.5, 2.5), (1.0, 2.0), (0.8, 1.5), (0.5, 1.0)]),
+    ("FullAccelMaring", [(2.5, 3.0), (2.0, 2.5), (1.5, 2.0), (1.0, 1.5)]),
     ("frontCollDist", [(50, 100), (50, 100), (50, 90), (40, 80)]),
     ("backCollDist", [(25, 50), (25, 50), (25, 45), (20, 40)]),
     ("sideMargin", [(0.25, 0.35), (0.2, 0.3), (0.2, 0.25), (0.15, 0.25)]),
@@ -55,8 +55,8 @@ RANGES = [
     ("trgtDistPlayerThreshold", [(20, 40), (25, 50), (30, 55), (35, 60)]),
     ("minAgressOnBrkDAC", [(0.4, 0.7), (0.5, 0.8), (0.6, 0.85), (0.7, 0.9)]),
     ("maxAgressOnBrkDAC", [(1.0, 1.6), (1.0, 2.0), (1.2, 2.0), (1.4, 2.2)]),
-    ("minCornerSpdFctrDAC", [(0.7, 1.0), (0.8, 1.1), (0.9, 1.15), (1.0, 1.2)]),
-    ("maxCornerSpdFctrDAC", [(1.3, 1.7), (1.5, 2.0), (1.6, 2.1), (1.7, 2.2)]),
+    ("minCornerSpdFctrDAC", [(0.85, 0.9), (0.88, 0.92), (0.9, 0.95), (0.92, 0.97)]),
+    ("maxCornerSpdFctrDAC", [(1.0, 1.02), (1.0, 1.03), (1.0, 1.04), (1.0, 1.05)]),
 ]
 # Rows in the order the record declares its fields.
 ORDER = ["subTrackChoosedMode", "AggressivenessOnBrake", "speedSteeringFactor", "LOOKAHEAD_FACTOR", "LookAheadConst"] + [

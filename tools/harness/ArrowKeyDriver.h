@@ -28,7 +28,7 @@ public:
         float reactionDelay = 0.15f;    ///< s from a look to the keys changing
         float lookAheadTime = 0.5f;     ///< s of travel to the spot the wheels aim at
         float minLookAhead = 16.f;      ///< m
-        float cornerGrip = 1.f;         ///< g of sideways acceleration dared in a bend
+        float cornerGrip = 0.97f;       ///< g of sideways acceleration dared in a bend
         float braking = 6.f;            ///< m/s² planned when slowing for a bend
         float topSpeed = 60.f;          ///< m/s, never aimed above
         float steerTolerance = 1.5f;    ///< degrees of wheel angle left uncorrected
