@@ -71,18 +71,8 @@ struct DevicesFixture : platform::testing::CarKitFixture {
 
         canvasObject = &world.CreateObject("Canvas");
         canvasObject->AddComponent<platform::Canvas>().UpdateLayout({800, 450});
-        TouchWheel* wheel = nullptr;
-        TouchRig& arrows = TouchRigLayouts::BuildArrows(*canvasObject);
-        TouchRig& wheelRig = TouchRigLayouts::BuildWheel(*canvasObject, wheel);
-        TouchRig& tilt = TouchRigLayouts::BuildTilt(*canvasObject);
         devices = &world.CreateObject("Devices").AddComponent<CF2VOQManager>();
-        devices->ArrowControl = &arrows;
-        devices->ArrowControlRectTransform = platform::RectOf(arrows.Owner());
-        devices->WheelControl = &wheelRig;
-        devices->WheelControlRectTransform = platform::RectOf(wheelRig.Owner());
-        devices->TiltControl = &tilt;
-        devices->TiltControlRectTransform = platform::RectOf(tilt.Owner());
-        devices->SteeringWheelControl = wheel;
+        TouchRigLayouts::BuildForDevices(*canvasObject, *devices);
     }
     ~DevicesFixture() override {
         world.Quit();

@@ -146,18 +146,8 @@ struct VirtualControllerTest : platform::testing::CarKitFixture, ::testing::With
 
         platform::SceneObject& canvas = world.CreateObject("Canvas");
         canvas.AddComponent<platform::Canvas>().UpdateLayout(WINDOW);
-        TouchWheel* wheel = nullptr;
-        TouchRig& arrows = TouchRigLayouts::BuildArrows(canvas);
-        TouchRig& wheelRig = TouchRigLayouts::BuildWheel(canvas, wheel);
-        TouchRig& tilt = TouchRigLayouts::BuildTilt(canvas);
         devices = &world.CreateObject("Devices").AddComponent<CF2VOQManager>();
-        devices->ArrowControl = &arrows;
-        devices->ArrowControlRectTransform = platform::RectOf(arrows.Owner());
-        devices->WheelControl = &wheelRig;
-        devices->WheelControlRectTransform = platform::RectOf(wheelRig.Owner());
-        devices->TiltControl = &tilt;
-        devices->TiltControlRectTransform = platform::RectOf(tilt.Owner());
-        devices->SteeringWheelControl = wheel;
+        TouchRigLayouts::BuildForDevices(canvas, *devices);
     }
     void TearDown() override {
         world.Quit();

@@ -40,18 +40,7 @@ void BuildRaceControls(platform::World& world) {
     screen.KeepAcrossLoads();
     platform::SceneObject& canvas = world.CreateObject("Canvas", screen);
     canvas.AddComponent<platform::Canvas>().UpdateLayout(SCREEN);
-    TouchWheel* wheel = nullptr;
-    TouchRig& arrows = TouchRigLayouts::BuildArrows(canvas);
-    TouchRig& wheelRig = TouchRigLayouts::BuildWheel(canvas, wheel);
-    TouchRig& tilt = TouchRigLayouts::BuildTilt(canvas);
-    auto& devices = world.CreateObject("Devices", screen).AddComponent<CF2VOQManager>();
-    devices.ArrowControl = &arrows;
-    devices.ArrowControlRectTransform = platform::RectOf(arrows.Owner());
-    devices.WheelControl = &wheelRig;
-    devices.WheelControlRectTransform = platform::RectOf(wheelRig.Owner());
-    devices.TiltControl = &tilt;
-    devices.TiltControlRectTransform = platform::RectOf(tilt.Owner());
-    devices.SteeringWheelControl = wheel;
+    TouchRigLayouts::BuildForDevices(canvas, world.CreateObject("Devices", screen).AddComponent<CF2VOQManager>());
 }
 
 /// The race the run wants, saved as the player's choices on the race setup screen.

@@ -11,6 +11,7 @@
 #include "platform/widgets/Image.h"
 #include "platform/widgets/RectTransform.h"
 #include "platform/widgets/Text.h"
+#include "vehicle/CF2VOQManager.h"
 #include "vehicle/touch/TouchButton.h"
 #include "vehicle/touch/TouchRig.h"
 #include "vehicle/touch/TouchWheel.h"
@@ -154,4 +155,18 @@ TouchRig& TouchRigLayouts::BuildTilt(SceneObject& canvas) {
     TouchRig& rig = Rig(canvas, "TiltControl");
     Pedals(rig.Owner());
     return rig;
+}
+
+void TouchRigLayouts::BuildForDevices(platform::SceneObject& canvas, CF2VOQManager& devices) {
+    TouchWheel* wheel = nullptr;
+    TouchRig& arrows = BuildArrows(canvas);
+    TouchRig& wheelRig = BuildWheel(canvas, wheel);
+    TouchRig& tilt = BuildTilt(canvas);
+    devices.ArrowControl = &arrows;
+    devices.ArrowControlRectTransform = platform::RectOf(arrows.Owner());
+    devices.WheelControl = &wheelRig;
+    devices.WheelControlRectTransform = platform::RectOf(wheelRig.Owner());
+    devices.TiltControl = &tilt;
+    devices.TiltControlRectTransform = platform::RectOf(tilt.Owner());
+    devices.SteeringWheelControl = wheel;
 }

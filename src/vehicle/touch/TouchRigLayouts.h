@@ -4,6 +4,7 @@ namespace platform {
 class SceneObject;
 }
 
+class CF2VOQManager;
 class TouchRig;
 class TouchWheel;
 
@@ -31,4 +32,7 @@ public:
     /// `wheel` receives the rig's steering wheel.
     static TouchRig& BuildWheel(platform::SceneObject& canvas, TouchWheel*& wheel);
     static TouchRig& BuildTilt(platform::SceneObject& canvas);
+    /// All three on `canvas`, handed to `devices` with their rectangles and the wheel, as
+    /// the race screen sets them up.
+    static void BuildForDevices(platform::SceneObject& canvas, CF2VOQManager& devices);
 };
