@@ -56,7 +56,11 @@ public:
     using OpponentResult = std::array<int, 3>;
 
     // ---- recovery constants ----
-    static constexpr float STANDSTILL_SPEED = 1.f;             ///< m/s: below it a car counts as standing still
+    static constexpr float STANDSTILL_SPEED = 1.f;  ///< m/s: below it a car counts as standing still
+    /// Gears as the input hub numbers them.
+    static constexpr int REVERSE = 0;
+    static constexpr int NEUTRAL = 1;
+    static constexpr int FIRST_GEAR = 2;
     static constexpr float UNSTUCK_SUCCESS_SPEED = 5.f;        ///< m/s: a reverse faster than this has freed the car
     static constexpr float UNSTUCK_LIMIT_FACTOR = 3.f;         ///< the reverse ends after this many unstuck times
     static constexpr float UNSTUCK_SETTLE_DIVISOR = 1.5f;      ///< the braking phase lasts the unstuck time over this

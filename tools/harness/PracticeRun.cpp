@@ -27,7 +27,6 @@
 #include "vehicle/touch/TouchRigLayouts.h"
 #include "vehicle/touch/TouchWheel.h"
 
-using Assist = GameConstants::SteeringAssistState;
 using VOQ::Util::Helpers::EnumHelpers;
 
 namespace {
@@ -63,17 +62,6 @@ std::filesystem::path MakeDataFolder() {
 }
 
 }  // namespace
-
-platform::AssistSettings PracticeRun::AidsFor(Assist assist, GameConstants::CarTypes car, GameConstants::Tracks track) {
-    const bool full = assist == Assist::FullAssist;
-    platform::AssistSettings aids;
-    aids.steeringAssist = GameConstants::SteerAssistRatio(assist);
-    aids.steeringLimit = full ? GameConstants::FullSteeringLimit : GameConstants::OtherSteeringLimit;
-    aids.tractionControl = full ? 0.5f : 0.4f;
-    aids.aeroDrag = full ? 0.75f : 0.f;
-    aids.tyreBalance = GameConstants::TireFrictionBalance(car, track);
-    return aids;
-}
 
 PracticeRun::PracticeRun(const Options& options)
     : options_(options), input_(std::make_unique<platform::Input>()), world_(std::make_unique<platform::World>([this] { return now_; })) {
@@ -132,12 +120,8 @@ bool PracticeRun::Racing() const {
 }
 
 void PracticeRun::TakeTheWheel() {
-    // The facade applies the saved aids on its first frame; the run's own level holds.
-    kit_->SetAssists(AidsFor(options_.assist, options_.car, options_.track));
-    if (CF2VOQManager* devices = CF2VOQManager::Instance()) {
-        devices->SetControlMode(GameConstants::ControlMode::DirectionalArrows);
-        devices->EnableControls();
-    }
+    // The game has applied the chosen aids and switched the saved control mode on by now;
+    // the keys go to the car from here.
     started_ = true;
 }
 

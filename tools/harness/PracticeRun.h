@@ -7,7 +7,6 @@
 
 #include "core/GameConstants.h"
 #include "harness/ArrowKeyDriver.h"
-#include "platform/car_kit/CarKitSettings.h"
 #include "platform/math/Math.h"
 
 namespace platform {
@@ -28,8 +27,8 @@ class KALDCarControllerAI;
 /// do in play). It saves the race it wants as the player's choices and starts a single
 /// race the way the race setup screen does, so the field, its tuning from the sheet and
 /// the grid all come from the game; the track's spawner places the player's car behind
-/// the AI cars. After the countdown the car gets the aids of the chosen level and the
-/// driver takes over. Main thread only; one run at a time, since it installs its input
+/// the AI cars, and its facade gives it the aids of the chosen level. After the
+/// countdown the driver takes over. Main thread only; one run at a time, since it installs its input
 /// as the running game's.
 class PracticeRun {
 public:
@@ -65,10 +64,6 @@ public:
     KALDCarControllerAI& Driver() { return *driver_; }
     ArrowKeyDriver& Keys() { return *keys_; }
     int Respawns() const { return respawns_; }
-
-    /// The aids the game gives the player's car at `assist` on that car class and track.
-    static platform::AssistSettings AidsFor(GameConstants::SteeringAssistState assist, GameConstants::CarTypes car,
-                                            GameConstants::Tracks track);
 
 private:
     void TakeTheWheel();

@@ -22,8 +22,6 @@ using platform::math::Clamp;
 using platform::math::Clamp01;
 using platform::math::Lerp;
 
-constexpr int NEUTRAL = 1;
-constexpr int FIRST_GEAR = 2;
 constexpr float MS_TO_KMH = 3.6f;
 /// The side-offset step is the inverse of three times the speed in km/h.
 constexpr float OFFSET_STEP_SPEED_FACTOR = 3.f;

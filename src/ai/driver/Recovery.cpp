@@ -20,8 +20,6 @@ namespace {
 using platform::SceneObject;
 using platform::Vec3;
 
-constexpr int REVERSE = 0;
-constexpr int FIRST_GEAR = 2;
 /// Degrees of roll and pitch inside which a car still counts as on its wheels.
 constexpr float ROLL_LIMIT_LOW = 80.f, ROLL_LIMIT_HIGH = 280.f;
 constexpr float PITCH_LIMIT_LOW = 35.f, PITCH_LIMIT_HIGH = 315.f;

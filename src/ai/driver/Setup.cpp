@@ -26,8 +26,6 @@ using platform::SceneObject;
 using platform::Transform;
 using platform::Vec3;
 
-constexpr int FIRST_GEAR = 2;
-constexpr int NEUTRAL = 1;
 /// The steering cursor of the speed-table refresh runs this share of the lap ahead.
 constexpr int SPEED_WINDOW_DIVISOR = 5;
 /// An AI car's anti-lock threshold is never looser than this.
