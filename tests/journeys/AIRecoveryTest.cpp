@@ -233,7 +233,7 @@ TEST_F(AIRecovery, AICarsGetRoundACarStoppedOnTheRacingLine) {
     for (const Breakdown& c : cases) {
         const std::string name = EnumHelpers::Name(c.track) + "_" + NameOf(c.stretch);
         SCOPED_TRACE(name);
-        const BreakdownResult result = PlayBreakdown(c, 3, 150.0);
+        const BreakdownResult result = PlayBreakdown(c, 3, 120.0);
         ASSERT_EQ(result.passes.size(), std::size_t(c.aiCars - 1));
         for (const Pass& p : result.passes) {
             SCOPED_TRACE(p.driver);
@@ -241,6 +241,7 @@ TEST_F(AIRecovery, AICarsGetRoundACarStoppedOnTheRacingLine) {
             RecordProperty(name + "_" + p.driver + "_touches", p.touches);
             EXPECT_GE(p.laps, 3u) << "closest " << p.closest << " m, longest standstill " << p.longestStop << " s";
             EXPECT_EQ(p.respawns, 0);
+            EXPECT_LT(p.longestStop, 10.f) << "s at a standstill behind it";
         }
     }
 }
@@ -248,7 +249,7 @@ TEST_F(AIRecovery, AICarsGetRoundACarStoppedOnTheRacingLine) {
 // The same on every track, and clean: no car touches the stopped one, which stays where
 // it stopped.
 TEST_F(AIRecovery, AICarsGetRoundACarStoppedOnTheRacingLineWithoutTouchingIt) {
-    GTEST_SKIP() << "every car measures 0 m by 0 m to its driver, so a stopped car is never on its collision course";
+    GTEST_SKIP() << "AI cars still hit it: every car measures 0 m by 0 m to its driver, and at its real size the side step comes too late";
     for (int track = 0; track < 8; ++track) {
         for (const Stretch stretch : {Stretch::Straight, Stretch::Bend}) {
             const Breakdown c{GameConstants::Tracks(track), stretch, 3};

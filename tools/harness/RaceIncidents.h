@@ -11,12 +11,12 @@ namespace RaceIncidents {
 /// The car breaks down over racing-line waypoint `waypoint`: it is placed there at rest,
 /// facing along the line, its driver stops driving it for good and its brakes and
 /// handbrake stay on. It stays one of the field, so the others see it as a car.
-/// False when another car occupies the spot, in which case nothing changed.
+/// False, with nothing changed, when there is no such waypoint or another car is on it.
 bool BreakDown(KALDCarControllerAI& car, int waypoint);
 
 /// Turns the car `degrees` about the vertical where it stands (positive swings its nose
-/// to the right) and sets it turning that way at `yawRate` degrees per second; its speed
-/// over the ground is kept.
+/// to the right) and sets it turning at `yawRate` degrees per second, positive the same
+/// way; its speed over the ground is kept.
 void Spin(KALDCarControllerAI& car, float degrees, float yawRate);
 
 /// Rolls the car onto its roof where it is, `lift` m above where it was, at rest.
