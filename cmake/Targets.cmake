@@ -19,7 +19,8 @@ add_library(vostrel_options INTERFACE)
 target_compile_options(vostrel_options INTERFACE ${VOSTREL_WARNINGS} ${VOSTREL_FLOAT_FLAGS})
 target_compile_definitions(vostrel_options INTERFACE
     GLM_FORCE_LEFT_HANDED GLM_FORCE_DEPTH_ZERO_TO_ONE GLM_ENABLE_EXPERIMENTAL
-    VOSTREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    VOSTREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    VOSTREL_ART_DIR="${VOSTREL_ART_DIR}" VOSTREL_ART_SCALE=${VOSTREL_ART_SCALE})
 if(VOSTREL_SANITIZE)
     target_compile_options(vostrel_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(vostrel_options INTERFACE -fsanitize=address,undefined)

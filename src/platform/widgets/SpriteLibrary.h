@@ -1,0 +1,39 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "platform/widgets/Sprite.h"
+
+namespace platform {
+
+class World;
+
+/// The world's named pictures, found by a path such as "Home/SingleRace".
+///
+/// A path that was added in code (a picture drawn at run time) answers that sprite;
+/// otherwise the library loads "{folder}/{path}.png" once, at `pixelsPerUnit` texture
+/// pixels per canvas unit, and keeps it. A path that is neither gives nothing and logs
+/// one error naming the file. Main thread only.
+class SpriteLibrary {
+public:
+    explicit SpriteLibrary(World&) {}
+
+    /// Where baked pictures are read from, and how densely they were drawn.
+    void SetFolder(std::string folder, float pixelsPerUnit);
+    const std::string& Folder() const { return folder_; }
+    /// Adds or replaces a picture made in code.
+    void Add(const std::string& path, Sprite sprite);
+    /// The picture at `path`, or null when there is none.
+    const Sprite* Find(const std::string& path);
+    /// The picture at `path`, or a plain sprite (drawn as its colour) when there is none.
+    Sprite Get(const std::string& path);
+
+private:
+    std::string folder_;
+    float pixelsPerUnit_ = 1.f;
+    std::map<std::string, Sprite> sprites_;
+    std::map<std::string, bool> missing_;
+};
+
+}  // namespace platform
