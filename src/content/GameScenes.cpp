@@ -1,5 +1,6 @@
 #include "content/GameScenes.h"
 
+#include "content/screens/ScreenLayouts.h"
 #include "content/tracks/TrackBuilder.h"
 #include "core/util/EnumHelpers.h"
 
@@ -20,12 +21,7 @@
 #include "platform/scene/World.h"
 #include "race/KALDLevelLoadVariables.h"
 #include "ui/race/CareerModeManager.h"
-#include "ui/race/EndOfGameUI.h"
-#include "ui/race/InGameScreenUI.h"
-#include "ui/race/TrackerManager.h"
 #include "ui/shell/InitLoadingUI.h"
-#include "ui/shell/LoadingScreenUI.h"
-#include "ui/shell/UIManager.h"
 
 using BuildSceneName = SceneConstants::BuildSceneName;
 
@@ -35,17 +31,6 @@ void BuildSplashScreen(platform::World& world, platform::Scene& scene) {
     platform::SceneObject& splash = world.CreateObject("SplashScreen", &scene);
     splash.AddComponent<WaitThenLoad>().SceneToLoad = BuildSceneName::Bootstrap;
     splash.AddComponent<InitLoadingUI>();
-}
-
-void BuildNavigationShell(platform::World& world, platform::SceneObject& root) {
-    platform::SceneObject& shell = world.CreateObject("UIManager", root);
-    UIManager& ui = shell.AddComponent<UIManager>();
-    ui.LoadingScreenUIInstance = &world.CreateObject("LoadingScreen", shell).AddComponent<LoadingScreenUI>();
-    ui.EndOfGameUIInstance = &world.CreateObject("EndOfGame", shell).AddComponent<EndOfGameUI>();
-    platform::SceneObject& inGame = world.CreateObject("InGame", shell);
-    InGameScreenUI& raceScreen = inGame.AddComponent<InGameScreenUI>();
-    raceScreen.TrackerManagerInstance = &world.CreateObject("NameTags", inGame).AddComponent<TrackerManager>();
-    ui.InGameScreenUIInstance = &raceScreen;
 }
 
 // Everything here lives for the rest of the run: the root is kept across loads.
@@ -66,7 +51,7 @@ void BuildBootstrap(platform::World& world, platform::Scene& scene) {
     world.CreateObject("RateAppManager", root).AddComponent<RateAppManager>();
     world.CreateObject("CareerModeManager", root).AddComponent<CareerModeManager>();
     world.CreateObject("PhotonManager", root).AddComponent<PhotonManager>();
-    BuildNavigationShell(world, root);
+    BuildShell(world, root);
 }
 
 void BuildEmpty(platform::World&, platform::Scene&) {}

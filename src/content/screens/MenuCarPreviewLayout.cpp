@@ -1,0 +1,4 @@
+#include "content/screens/ScreenLayouts.h"
+
+// Laid out with the screen itself.
+void BuildMenuCarPreview(ShellContext&) {}

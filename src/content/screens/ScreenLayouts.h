@@ -1,0 +1,48 @@
+#pragma once
+
+namespace platform {
+class Canvas;
+class SceneObject;
+class World;
+}  // namespace platform
+
+class UIManager;
+
+/// What every screen layout is built into: the world, the navigation shell's registry and
+/// the shell's canvases, one per drawing layer (see `Theme::Layer`). The registry's object
+/// holds them all, so the whole shell lives as long as the bootstrap scene.
+struct ShellContext {
+    platform::World& world;
+    UIManager& ui;
+    platform::SceneObject& shell;  ///< the registry's object
+    platform::Canvas& screenDirt;
+    platform::Canvas& background;
+    platform::Canvas& screens;
+    platform::Canvas& namePopup;
+    platform::Canvas& offlineBlocker;
+    platform::Canvas& topBar;
+    platform::Canvas& raceLoading;
+    platform::Canvas& forcedUpdate;
+};
+
+/// Builds the navigation shell under `root`: the canvases, every screen, the shared
+/// pictures and the menu car preview, wired into the registry.
+void BuildShell(platform::World& world, platform::SceneObject& root);
+
+// One builder per screen, each in its own file of this folder. Each makes its screen's
+// objects on the right canvas, adds the screen's component and sets the registry's field.
+void BuildMenuBackground(ShellContext& shell);
+void BuildTopBar(ShellContext& shell);
+void BuildHomeScreen(ShellContext& shell);
+void BuildWarningPopups(ShellContext& shell);
+void BuildRaceLoadingScreen(ShellContext& shell);
+void BuildInGameScreen(ShellContext& shell);
+void BuildResultsScreen(ShellContext& shell);
+void BuildRaceSetupScreen(ShellContext& shell);
+void BuildRaceOptionsScreen(ShellContext& shell);
+void BuildTrackSelectionScreen(ShellContext& shell);
+void BuildCarSelectionScreen(ShellContext& shell);
+void BuildMenuCarPreview(ShellContext& shell);
+/// Registers the pictures made at run time (track icons from each track's outline) in the
+/// world's sprite library, and points it at the baked ones.
+void RegisterShellPictures(platform::World& world);

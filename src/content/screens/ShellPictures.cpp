@@ -1,0 +1,7 @@
+#include "content/screens/ScreenLayouts.h"
+#include "platform/scene/World.h"
+#include "platform/widgets/SpriteLibrary.h"
+
+void RegisterShellPictures(platform::World& world) {
+    world.GetService<platform::SpriteLibrary>().SetFolder(VOSTREL_ART_DIR, VOSTREL_ART_SCALE);
+}
