@@ -8,9 +8,27 @@
 #include "core/VOQSingleton.h"
 #include "platform/base/Object.h"
 
+class AppSettingsUI;
+class CarRenderTexture;
+class CarSelectionUI;
+class CareerUI;
 class EndOfGameUI;
+class GenericWarningUI;
+class HomeScreenUI;
 class InGameScreenUI;
+class LeaderboardsUI;
+class LinkErrorUI;
 class LoadingScreenUI;
+class MultiPlayerLobbyUI;
+class MultiPlayerWaitingRoomUI;
+class MultiplayerMenuUI;
+class NameEntryUI;
+class RaceOptionsUI;
+class RaceSetupUI;
+class StatisticsUI;
+class TopBarUI;
+class TrackSelectionUI;
+class VersionErrorUI;
 
 /// The navigation shell: which screen shows, and the history that back and home walk.
 ///
@@ -55,9 +73,29 @@ public:
                                AFKWarningScreen, GenericWarning, FailedCareerSeriesWarningScreen, BannedWarningScreen,
                                FailedJoinRoomWarning, ResetCareerModeScreen, RestartCareerModeScreen)
 
-    platform::Handle<InGameScreenUI> InGameScreenUIInstance;
-    platform::Handle<EndOfGameUI> EndOfGameUIInstance;
+    // The screens, set by the shell's layouts; a screen not built yet stays empty.
+    platform::Handle<HomeScreenUI> HomeScreenUIInstance;
+    platform::Handle<TopBarUI> TopBarUIInstance;
+    platform::Handle<CarSelectionUI> CarSelectionUIInstance;
+    platform::Handle<TrackSelectionUI> TrackSelectionUIInstance;
+    platform::Handle<RaceSetupUI> RaceSetupUIInstance;
     platform::Handle<LoadingScreenUI> LoadingScreenUIInstance;
+    platform::Handle<InGameScreenUI> InGameScreenUIInstance;
+    platform::Handle<RaceOptionsUI> RaceOptionsUIInstance;
+    platform::Handle<AppSettingsUI> AppSettingsUIInstance;
+    platform::Handle<EndOfGameUI> EndOfGameUIInstance;
+    platform::Handle<NameEntryUI> NameEntryUIInstance;
+    platform::Handle<VersionErrorUI> VersionErrorUIInstance;
+    platform::Handle<LinkErrorUI> LinkErrorUInstance;
+    platform::Handle<LeaderboardsUI> LeaderboardsUInstance;
+    platform::Handle<CareerUI> CareerUIInstance;
+    platform::Handle<StatisticsUI> StatisticsUIInstance;
+    platform::Handle<MultiplayerMenuUI> MultiplayerMenuUIInstance;
+    platform::Handle<MultiPlayerLobbyUI> MultiPlayerLobbyUIInstance;
+    platform::Handle<MultiPlayerWaitingRoomUI> MultiPlayerWaitingRoomUIInstance;
+    platform::Handle<GenericWarningUI> GenericWarningUIInstance;
+    /// The menu car preview.
+    platform::Handle<CarRenderTexture> CarRenderTextureInstance;
 
     /// Nothing when `screen` is current; back to it when it is the previous one; else it
     /// joins the history (once). Then every screen hides and `screen` shows.
