@@ -31,8 +31,8 @@ const char* NameOf(Stretch stretch) {
     return stretch == Stretch::Straight ? "straight" : "bend";
 }
 
-/// The kind of road at point `i`: the middle of the bends is within a quarter of the
-/// tightest radius, a straight at least ten times it.
+/// The kind of road at point `i`: the middle of a bend turns on less than 1.25 times the
+/// tightest radius, a straight on more than ten times it.
 bool Is(const RacingLine& line, int i, Stretch stretch) {
     const float r = line.Radius(i);
     return stretch == Stretch::Bend ? r < 1.25f * line.TightestRadius() : r > 10.f * line.TightestRadius();
@@ -240,6 +240,7 @@ TEST_F(AIRecovery, AICarsGetRoundACarStoppedOnTheRacingLine) {
             SCOPED_TRACE(p.driver);
             RecordProperty(name + "_" + p.driver + "_closest_m", std::to_string(p.closest));
             RecordProperty(name + "_" + p.driver + "_touches", p.touches);
+            EXPECT_LT(p.closest, 10.f) << "m: it never came upon the stopped car";
             EXPECT_GE(p.laps, 3u) << "closest " << p.closest << " m, longest standstill " << p.longestStop << " s";
             EXPECT_EQ(p.respawns, 0);
             EXPECT_LT(p.longestStop, 10.f) << "s at a standstill behind it";
@@ -250,7 +251,7 @@ TEST_F(AIRecovery, AICarsGetRoundACarStoppedOnTheRacingLine) {
 // The same on every track, and clean: no car touches the stopped one, which stays where
 // it stopped.
 TEST_F(AIRecovery, AICarsGetRoundACarStoppedOnTheRacingLineWithoutTouchingIt) {
-    GTEST_SKIP() << "AI cars still hit it: every car measures 0 m by 0 m to its driver, and at its real size the side step comes too late";
+    GTEST_SKIP() << "every car measures 0 m by 0 m to its driver, so a stopped car is never on its collision course";
     for (int track = 0; track < 8; ++track) {
         for (const Stretch stretch : {Stretch::Straight, Stretch::Bend}) {
             const Breakdown c{GameConstants::Tracks(track), stretch, 3};
