@@ -1,0 +1,262 @@
+// vostrel-tour: plays the game from its splash screen as a player does, by taps on what
+// is drawn and the back key, reaches every screen it can and saves one picture of each.
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/ApplicationManager.h"
+#include "core/PlayerPreferencesManager.h"
+#include "core/util/EnumHelpers.h"
+#include "harness/ShellRun.h"
+#include "platform/base/Log.h"
+#include "ui/shell/UIManager.h"
+
+using Screen = UIManager::UIScreen;
+using VOQ::Util::Helpers::EnumHelpers;
+
+namespace {
+
+constexpr const char* USAGE =
+    "Usage: vostrel-tour --out DIR [--size WxH]\n"
+    "Starts the game on a fresh data folder, reaches every screen by taps and the back key\n"
+    "as a player does, and saves DIR/<Screen>.png for each. Exits 1 when a screen that the\n"
+    "game has built cannot be reached or the game logs an error.\n"
+    "  --out DIR     folder for the pictures (made when missing)\n"
+    "  --size WxH    window size in pixels (default 1280x720)\n"
+    "  --help        this text\n";
+
+struct Arguments {
+    std::filesystem::path out;
+    platform::IVec2 size{1280, 720};
+};
+
+/// Null on a bad argument, with `error` saying which; `help` set for --help.
+std::unique_ptr<Arguments> Parse(int argc, char** argv, bool& help, std::string& error) {
+    auto arguments = std::make_unique<Arguments>();
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (arg == "--help" || arg == "-h") {
+            help = true;
+            return arguments;
+        } else if (arg == "--out") {
+            const char* folder = value();
+            if (!folder || !*folder) return error = "--out needs a folder", nullptr;
+            arguments->out = folder;
+        } else if (arg == "--size") {
+            const char* text = value();
+            int w = 0, h = 0;
+            char tail = 0;
+            if (!text || std::sscanf(text, "%dx%d%c", &w, &h, &tail) != 2 || w < 320 || h < 240 || w > 8192 || h > 8192)
+                return error = std::string("--size wants WxH between 320x240 and 8192x8192, not '") + (text ? text : "") + "'", nullptr;
+            arguments->size = {w, h};
+        } else {
+            return error = "unknown argument '" + arg + "'", nullptr;
+        }
+    }
+    if (arguments->out.empty()) return error = "--out DIR is required", nullptr;
+    return arguments;
+}
+
+/// The screens a player reaches in offline play, each with whether the game has built it.
+std::vector<Screen> BuiltScreens() {
+    std::vector<Screen> built;
+    const UIManager* ui = UIManager::Instance();
+    if (!ui) return built;
+    const std::pair<Screen, bool> screens[] = {
+        {Screen::HomeScreen, static_cast<bool>(ui->HomeScreenUIInstance)},
+        {Screen::RaceSetup, static_cast<bool>(ui->RaceSetupUIInstance)},
+        {Screen::TrackSelection, static_cast<bool>(ui->TrackSelectionUIInstance)},
+        {Screen::CarSelection, static_cast<bool>(ui->CarSelectionUIInstance)},
+        {Screen::RaceOptionsScreen, static_cast<bool>(ui->RaceOptionsUIInstance)},
+        {Screen::LoadingScreen, static_cast<bool>(ui->LoadingScreenUIInstance)},
+        {Screen::InGame, static_cast<bool>(ui->InGameScreenUIInstance)},
+        {Screen::EndOfGame, static_cast<bool>(ui->EndOfGameUIInstance)},
+        {Screen::AppSettingsScreen, static_cast<bool>(ui->AppSettingsUIInstance)},
+        {Screen::StatisticsScreen, static_cast<bool>(ui->StatisticsUIInstance)},
+        {Screen::CareerScreen, static_cast<bool>(ui->CareerUIInstance)},
+        {Screen::LeaderboardsScreen, static_cast<bool>(ui->LeaderboardsUInstance)},
+    };
+    for (const auto& [screen, isBuilt] : screens)
+        if (isBuilt) built.push_back(screen);
+    return built;
+}
+
+class Tour {
+public:
+    Tour(const Arguments& arguments, std::filesystem::path data) : arguments_(arguments), data_(std::move(data)) {}
+
+    int Run() {
+        Start();
+        if (!run_->RunUntil([&] { return run_->Screen() == Screen::HomeScreen; }, 60.f)) {
+            std::fprintf(stderr, "vostrel-tour: the home screen never showed after the splash\n");
+            return 1;
+        }
+        if (!run_->CanDraw()) std::fprintf(stderr, "vostrel-tour: no GL context here: screens are visited but not pictured\n");
+        ShortRaces();
+        Reached(Screen::HomeScreen);
+        Explore({}, 0);
+        Keep(run_->Errors());
+
+        int failures = 0;
+        for (const Screen screen : BuiltScreens()) {
+            if (reached_.count(screen)) continue;
+            std::fprintf(stderr, "vostrel-tour: no tap or back press reached %s\n", EnumHelpers::Name(screen).c_str());
+            ++failures;
+        }
+        for (const std::string& line : errors_) std::fprintf(stderr, "vostrel-tour: the game logged an error: %s\n", line.c_str());
+        std::printf("vostrel-tour: %zu screens pictured in %s\n", reached_.size(), arguments_.out.string().c_str());
+        return failures || !errors_.empty() ? 1 : 0;
+    }
+
+private:
+    static constexpr int MAX_DEPTH = 4;
+
+    void Start() {
+        if (run_) Keep(run_->Errors());
+        run_.reset();
+        ShellRun::Options options;
+        options.size = arguments_.size;
+        options.dataFolder = data_;
+        run_ = std::make_unique<ShellRun>(options);
+    }
+    void Keep(const std::vector<std::string>& lines) { errors_.insert(errors_.end(), lines.begin(), lines.end()); }
+
+    /// One lap against one rival, for both offline race types, so that the race and its
+    /// results come round quickly; the player could set the same on the options screen.
+    void ShortRaces() {
+        ApplicationManager* application = ApplicationManager::Instance();
+        PlayerPreferencesManager* preferences = PlayerPreferencesManager::Instance();
+        if (!application || !preferences) return;
+        const GameConstants::RaceType mode = application->CurrentRaceMode();
+        for (const auto type : {GameConstants::RaceType::HotLaps, GameConstants::RaceType::SinglePlayer}) {
+            application->SetCurrentRaceMode(type);
+            preferences->SetNumberOfLaps(1);
+            preferences->SetAIQuantity(1);
+        }
+        application->SetCurrentRaceMode(mode);
+    }
+
+    void Reached(Screen screen) {
+        if (!reached_.insert(screen).second) return;
+        const std::string name = EnumHelpers::Name(screen);
+        std::printf("vostrel-tour: reached %s\n", name.c_str());
+        if (!run_->CanDraw()) return;
+        std::string error;
+        if (!run_->SaveFrame(arguments_.out / (name + ".png"), error))
+            std::fprintf(stderr, "vostrel-tour: cannot save %s: %s\n", name.c_str(), error.c_str());
+    }
+
+    /// Back at the home screen and along `path` again, on a fresh start when the back key
+    /// cannot get home.
+    bool Replay(const std::vector<std::string>& path) {
+        if (!run_->BackTo(Screen::HomeScreen)) {
+            Start();
+            if (!run_->RunUntil([&] { return run_->Screen() == Screen::HomeScreen; }, 60.f)) return false;
+        }
+        for (const std::string& tap : path) {
+            const Screen from = run_->Screen();
+            if (!run_->Tap(tap)) return false;
+            run_->SettleAfter(from);
+        }
+        return true;
+    }
+
+    void Explore(const std::vector<std::string>& path, int depth) {
+        const Screen here = run_->Screen();
+        std::vector<std::string> taps;
+        for (const ShellRun::Target& target : run_->Tappables()) taps.push_back(target.path);
+        for (const std::string& tap : taps) {
+            if (!tried_[here].insert(tap).second) continue;
+            if (run_->Screen() != here && !run_->BackTo(here) && !Replay(path)) return;
+            if (!run_->Tap(tap)) continue;
+            if (!run_->SettleAfter(here)) continue;
+            const Screen there = run_->Screen();
+            const bool fresh = !reached_.count(there);
+            Reached(there);
+            if (there == Screen::LoadingScreen || there == Screen::InGame) {
+                Race();
+                if (!Replay(path)) return;
+                continue;
+            }
+            if (fresh && depth < MAX_DEPTH) {
+                std::vector<std::string> deeper = path;
+                deeper.push_back(tap);
+                Explore(deeper, depth + 1);
+            }
+        }
+    }
+
+    /// From the loading screen on: the race, its pause screen, the finish and the results.
+    void Race() {
+        if (!run_->RunUntil([&] { return run_->Screen() == Screen::InGame; }, 60.f)) return;
+        run_->RunUntil([&] { return run_->Driving(); }, 15.f);
+        Reached(Screen::InGame);
+        if (run_->TapToReach(Screen::RaceOptionsScreen) || (run_->Back(), run_->SettleAfter(Screen::InGame))) {
+            if (run_->Screen() == Screen::RaceOptionsScreen) Reached(Screen::RaceOptionsScreen);
+            if (!run_->TapToReach(Screen::InGame)) run_->BackTo(Screen::InGame);
+        }
+        // One lap on the keys, then the results.
+        if (!run_->RunUntil([&] { return run_->Screen() == Screen::EndOfGame; }, 400.f)) {
+            std::fprintf(stderr, "vostrel-tour: the race did not finish\n");
+            return;
+        }
+        run_->Frames(60);
+        Reached(Screen::EndOfGame);
+        Explore({}, MAX_DEPTH);
+    }
+
+    const Arguments& arguments_;
+    std::filesystem::path data_;
+    std::unique_ptr<ShellRun> run_;
+    std::set<Screen> reached_;
+    std::map<Screen, std::set<std::string>> tried_;
+    std::vector<std::string> errors_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool help = false;
+    std::string error;
+    const auto arguments = Parse(argc, argv, help, error);
+    if (help) {
+        std::fputs(USAGE, stdout);
+        return 0;
+    }
+    if (!arguments) {
+        std::fprintf(stderr, "vostrel-tour: %s (see --help)\n", error.c_str());
+        return 2;
+    }
+    std::error_code made;
+    std::filesystem::create_directories(arguments->out, made);
+    if (made) {
+        std::fprintf(stderr, "vostrel-tour: cannot make %s: %s\n", arguments->out.string().c_str(), made.message().c_str());
+        return 2;
+    }
+    std::string pattern = (std::filesystem::temp_directory_path() / "vostrel-tour-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        std::fprintf(stderr, "vostrel-tour: cannot make a data folder\n");
+        return 1;
+    }
+    // The game's own log stays quiet; its errors are reported at the end.
+    platform::Log::SetEcho(false);
+    int code = 1;
+    try {
+        Tour tour(*arguments, pattern);
+        code = tour.Run();
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "vostrel-tour: %s\n", failure.what());
+        code = 1;
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(pattern, ignored);
+    return code;
+}
