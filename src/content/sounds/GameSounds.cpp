@@ -288,7 +288,7 @@ SoundSynth Recipe(SoundNames name, int rate) {
 platform::AudioClipPtr GameSounds::Make(SoundNames name, int sampleRate) {
     if (name == SoundNames::MenuMusic1) return MenuMusic::Make(sampleRate);
     SoundSynth synth = Recipe(name, sampleRate);
-    if (synth.Samples().empty()) return nullptr;
+    if (synth.Frames() == 0) return nullptr;
     synth.Normalize(PEAK);
     return synth.ToClip(EnumHelpers::Name(name));
 }

@@ -22,12 +22,74 @@ constexpr std::array<Partial, 3> TRIANGLE{{{1.f, 1.f, 1.f}, {3.f, 1.f / 9.f, 1.f
 
 }  // namespace
 
+class SoundSynth::Render {
+public:
+    Render(const SoundSynth& synth)
+        : sampleRate_(synth.sampleRate_), channels_(synth.channels_), samples_(synth.frames_ * static_cast<std::size_t>(synth.channels_)) {}
+
+    void operator()(const SynthNote& note);
+    void operator()(const SynthNoise& noise);
+    void operator()(const NormalizeStep& step);
+    std::vector<float> Take() { return std::move(samples_); }
+    float Peak() const;
+
+private:
+    static float Envelope(float t, float length, float attack, float decay, float release);
+    static Pan PanOf(float pan);
+    void Mix(std::size_t frame, float value, const Pan& pan);
+
+    int sampleRate_;
+    int channels_;
+    std::vector<float> samples_;
+};
+
 SoundSynth::SoundSynth(float seconds, int sampleRate, int channels)
     : sampleRate_(sampleRate),
       channels_(std::clamp(channels, 1, 2)),
-      samples_(static_cast<std::size_t>(std::max(seconds, 0.f) * static_cast<float>(sampleRate)) * static_cast<std::size_t>(channels_)) {}
+      frames_(static_cast<std::size_t>(std::max(seconds, 0.f) * static_cast<float>(sampleRate))) {}
 
-float SoundSynth::Envelope(float t, float length, float attack, float decay, float release) const {
+void SoundSynth::Reserve(std::size_t frames) {
+    frames_ = std::max(frames_, frames);
+}
+
+void SoundSynth::Add(const SynthNote& note) {
+    const auto first = static_cast<std::size_t>(std::max(note.start, 0.f) * static_cast<float>(sampleRate_));
+    const auto count = static_cast<std::size_t>((note.length + note.release) * static_cast<float>(sampleRate_));
+    Reserve(first + count);
+    steps_.emplace_back(note);
+}
+
+void SoundSynth::Add(const SynthNoise& noise) {
+    const auto first = static_cast<std::size_t>(std::max(noise.start, 0.f) * static_cast<float>(sampleRate_));
+    const auto count = static_cast<std::size_t>((noise.length + noise.release) * static_cast<float>(sampleRate_));
+    Reserve(first + count);
+    steps_.emplace_back(noise);
+}
+
+void SoundSynth::Normalize(float peak) {
+    steps_.emplace_back(NormalizeStep{peak});
+}
+
+std::vector<float> SoundSynth::Samples() const {
+    // Every step writes only within the length reserved when it was added, and the
+    // buffer starts silent, so playing the steps into the final length gives the
+    // same samples as growing it step by step.
+    Render render(*this);
+    for (const Step& step : steps_) std::visit(render, step);
+    return render.Take();
+}
+
+float SoundSynth::Peak() const {
+    Render render(*this);
+    for (const Step& step : steps_) std::visit(render, step);
+    return render.Peak();
+}
+
+platform::AudioClipPtr SoundSynth::ToClip(std::string name) const {
+    return platform::AudioClip::Deferred(std::move(name), frames_, channels_, sampleRate_, [synth = *this] { return synth.Samples(); });
+}
+
+float SoundSynth::Render::Envelope(float t, float length, float attack, float decay, float release) {
     if (t < 0.f || t > length + release) return 0.f;
     float level = attack > 0.f ? std::min(t / attack, 1.f) : 1.f;
     if (decay > 0.f && t > attack) level *= std::exp(-(t - attack) / decay);
@@ -35,18 +97,13 @@ float SoundSynth::Envelope(float t, float length, float attack, float decay, flo
     return level;
 }
 
-void SoundSynth::Reserve(std::size_t frames) {
-    const std::size_t size = frames * static_cast<std::size_t>(channels_);
-    if (size > samples_.size()) samples_.resize(size, 0.f);
-}
-
-SoundSynth::Pan SoundSynth::PanOf(float pan) {
+SoundSynth::Pan SoundSynth::Render::PanOf(float pan) {
     // Equal-power panning, so a sound keeps its loudness as it moves.
     const float angle = (std::clamp(pan, -1.f, 1.f) + 1.f) * 0.25f * std::numbers::pi_v<float>;
     return {std::cos(angle) * std::numbers::sqrt2_v<float>, std::sin(angle) * std::numbers::sqrt2_v<float>};
 }
 
-void SoundSynth::Mix(std::size_t frame, float value, const Pan& pan) {
+void SoundSynth::Render::Mix(std::size_t frame, float value, const Pan& pan) {
     const std::size_t at = frame * static_cast<std::size_t>(channels_);
     if (at + static_cast<std::size_t>(channels_) > samples_.size()) return;
     if (channels_ == 1) {
@@ -57,10 +114,9 @@ void SoundSynth::Mix(std::size_t frame, float value, const Pan& pan) {
     samples_[at + 1] += value * pan.right;
 }
 
-void SoundSynth::Add(const SynthNote& note) {
+void SoundSynth::Render::operator()(const SynthNote& note) {
     const auto first = static_cast<std::size_t>(std::max(note.start, 0.f) * static_cast<float>(sampleRate_));
     const auto count = static_cast<std::size_t>((note.length + note.release) * static_cast<float>(sampleRate_));
-    Reserve(first + count);
     const float endHertz = note.endHertz > 0.f ? note.endHertz : note.hertz;
     const auto partials = [&]() -> std::vector<Partial> {
         switch (note.wave) {
@@ -123,10 +179,9 @@ void SoundSynth::Add(const SynthNote& note) {
     }
 }
 
-void SoundSynth::Add(const SynthNoise& noise) {
+void SoundSynth::Render::operator()(const SynthNoise& noise) {
     const auto first = static_cast<std::size_t>(std::max(noise.start, 0.f) * static_cast<float>(sampleRate_));
     const auto count = static_cast<std::size_t>((noise.length + noise.release) * static_cast<float>(sampleRate_));
-    Reserve(first + count);
     std::minstd_rand random(noise.seed);
     std::uniform_real_distribution<float> white(-1.f, 1.f);
     const auto coefficient = [&](float hertz) {
@@ -147,19 +202,15 @@ void SoundSynth::Add(const SynthNoise& noise) {
     }
 }
 
-float SoundSynth::Peak() const {
+float SoundSynth::Render::Peak() const {
     float peak = 0.f;
     for (const float sample : samples_) peak = std::max(peak, std::abs(sample));
     return peak;
 }
 
-void SoundSynth::Normalize(float peak) {
+void SoundSynth::Render::operator()(const NormalizeStep& step) {
     const float loudest = Peak();
     if (loudest <= 0.f) return;
-    const float scale = peak / loudest;
+    const float scale = step.peak / loudest;
     for (float& sample : samples_) sample *= scale;
-}
-
-platform::AudioClipPtr SoundSynth::ToClip(std::string name) const {
-    return platform::AudioClip::FromSamples(std::move(name), samples_, channels_, sampleRate_);
 }

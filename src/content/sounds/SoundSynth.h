@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -45,6 +46,10 @@ struct SynthNoise {
 /// A sound under construction: notes and noise are added into a buffer of stereo (or
 /// mono) float samples, then normalised and turned into a clip. Everything is made from
 /// the recipe, so the same calls always give the same samples.
+///
+/// The calls are kept as a recipe and played into samples only when the samples are
+/// read: the length is known at once, and a clip made here renders on its first play,
+/// so a sound that is never heard is never made.
 class SoundSynth {
 public:
     /// At least `seconds` long; a note or noise that rings on past the end lengthens it.
@@ -58,20 +63,28 @@ public:
 
     int SampleRate() const { return sampleRate_; }
     int Channels() const { return channels_; }
-    const std::vector<float>& Samples() const { return samples_; }
+    std::size_t Frames() const { return frames_; }
+    /// Renders the recipe so far.
+    std::vector<float> Samples() const;
+    /// A deferred clip of the recipe so far.
     platform::AudioClipPtr ToClip(std::string name) const;
 
 private:
-    float Envelope(float t, float length, float attack, float decay, float release) const;
+    struct NormalizeStep {
+        float peak;
+    };
+    using Step = std::variant<SynthNote, SynthNoise, NormalizeStep>;
     struct Pan {
         float left = 1.f;
         float right = 1.f;
     };
-    static Pan PanOf(float pan);
+    /// Plays the recipe into a buffer of the sound's whole length.
+    class Render;
+
     void Reserve(std::size_t frames);
-    void Mix(std::size_t frame, float value, const Pan& pan);
 
     int sampleRate_;
     int channels_;
-    std::vector<float> samples_;
+    std::size_t frames_;
+    std::vector<Step> steps_;
 };

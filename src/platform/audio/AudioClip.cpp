@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "platform/base/Log.h"
+
 namespace platform {
 
 namespace {
@@ -19,11 +21,40 @@ bool FitsClip(std::size_t sampleCount, int channels, int sampleRate) {
 }  // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int channels, int sampleRate)
-    : name_(std::move(name)), samples_(std::move(samples)), channels_(channels), sampleRate_(sampleRate), id_(NextClipId()) {}
+    : name_(std::move(name)),
+      samples_(std::move(samples)),
+      frames_(channels > 0 ? samples_.size() / static_cast<std::size_t>(channels) : 0),
+      channels_(channels),
+      sampleRate_(sampleRate),
+      id_(NextClipId()) {}
+
+AudioClip::AudioClip(std::string name, std::size_t frames, int channels, int sampleRate, std::function<std::vector<float>()> make)
+    : name_(std::move(name)), make_(std::move(make)), frames_(frames), channels_(channels), sampleRate_(sampleRate), id_(NextClipId()) {}
+
+std::span<const float> AudioClip::Samples() const {
+    std::call_once(made_, [this] {
+        if (!make_) return;
+        samples_ = make_();
+        make_ = nullptr;
+        const std::size_t expected = frames_ * static_cast<std::size_t>(channels_);
+        if (samples_.size() != expected) {
+            Log::Error("AudioClip: the sound '" + name_ + "' was made with " + std::to_string(samples_.size()) + " samples instead of " +
+                       std::to_string(expected));
+            samples_.resize(expected, 0.f);
+        }
+    });
+    return samples_;
+}
 
 AudioClipPtr AudioClip::FromSamples(std::string name, std::vector<float> samples, int channels, int sampleRate) {
     if (!FitsClip(samples.size(), channels, sampleRate)) return nullptr;
     return std::make_shared<const AudioClip>(std::move(name), std::move(samples), channels, sampleRate);
+}
+
+AudioClipPtr AudioClip::Deferred(std::string name, std::size_t frames, int channels, int sampleRate,
+                                 std::function<std::vector<float>()> make) {
+    if (!make || !FitsClip(0, channels, sampleRate)) return nullptr;
+    return std::make_shared<const AudioClip>(std::move(name), frames, channels, sampleRate, std::move(make));
 }
 
 AudioClipPtr AudioClip::FromPcm16(std::string name, std::span<const std::int16_t> samples, int channels, int sampleRate) {

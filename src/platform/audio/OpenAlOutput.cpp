@@ -2,12 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace platform {
 
 namespace {
 
 constexpr float MAX_VOICE_GAIN = 16.f;  // +24 dB: room for groups set above 0 dB
+
+// The name under which OpenAL Soft opens its null backend, a device that discards all it is given.
+constexpr const char* DISCARDING_DEVICE = "No Output";
+
+bool Discards(ALCdevice* device) {
+    if (!alcIsExtensionPresent(device, "ALC_ENUMERATE_ALL_EXT")) return false;
+    const ALCchar* name = alcGetString(device, ALC_ALL_DEVICES_SPECIFIER);
+    return name && std::strcmp(name, DISCARDING_DEVICE) == 0;
+}
 
 template <class F>
 F AlcFunction(ALCdevice* device, const char* name) {
@@ -54,6 +64,14 @@ bool OpenAlOutput::Create(const AudioSettings& settings, std::string& error) {
         if (device_) render_ = AlcFunction<LPALCRENDERSAMPLESSOFT>(device_, "alcRenderSamplesSOFT");
     } else {
         device_ = alcOpenDevice(nullptr);
+        // A device that hears nothing is no device: running silently spares mixing, and
+        // making sounds that nobody could hear.
+        if (device_ && Discards(device_)) {
+            alcCloseDevice(device_);
+            device_ = nullptr;
+            error = "the only sound device discards everything";
+            return false;
+        }
     }
     if (!device_) {
         error = "no sound device opened";
