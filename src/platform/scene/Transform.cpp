@@ -38,8 +38,12 @@ Vec3 Transform::Position() const {
 }
 
 Quat Transform::Rotation() const {
-    const Transform* parent = Parent();
-    return parent ? parent->Rotation() * localRotation_ : localRotation_;
+    if (rotationDirty_) {
+        const Transform* parent = Parent();
+        rotation_ = parent ? parent->Rotation() * localRotation_ : localRotation_;
+        rotationDirty_ = false;
+    }
+    return rotation_;
 }
 
 Vec3 Transform::EulerAngles() const {
@@ -101,7 +105,11 @@ Mat4 Transform::LocalToWorld() const {
 }
 
 Mat4 Transform::WorldToLocal() const {
-    return glm::inverse(LocalToWorld());
+    if (inverseDirty_ || dirty_) {
+        worldToLocal_ = glm::inverse(LocalToWorld());
+        inverseDirty_ = false;
+    }
+    return worldToLocal_;
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
@@ -163,9 +171,13 @@ void Transform::Changed() {
     NotifySubtree();
 }
 
-// The cache is dropped eagerly down the tree and rebuilt lazily on the next read.
+// The caches are dropped eagerly down the tree and rebuilt lazily on the next read.
+// Below a transform whose caches are all stale there is nothing left to drop.
 void Transform::MarkSubtreeDirty() {
+    if (dirty_ && inverseDirty_ && rotationDirty_) return;
     dirty_ = true;
+    inverseDirty_ = true;
+    rotationDirty_ = true;
     for (SceneObject* child : owner_.Children()) child->GetTransform().MarkSubtreeDirty();
 }
 

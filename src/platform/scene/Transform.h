@@ -19,7 +19,8 @@ protected:
 };
 
 /// Position, rotation and scale of a scene object, relative to its parent.
-/// World values are derived through the parent chain.
+/// World values are derived through the parent chain and kept until this
+/// transform or an ancestor changes, so reading them is cheap.
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : owner_(owner) {}
@@ -70,7 +71,7 @@ public:
 
 private:
     friend class SceneObject;
-    /// Drops cached world matrices below here, then tells the listeners.
+    /// Drops cached world values below here, then tells the listeners.
     void Changed();
     void MarkSubtreeDirty();
     void NotifySubtree();
@@ -79,8 +80,15 @@ private:
     Vec3 localPosition_{0.f};
     Quat localRotation_{1.f, 0.f, 0.f, 0.f};
     Vec3 localScale_{1.f};
+    // World values, each rebuilt on its first read after a change. A value is only
+    // rebuilt from its parent's, so where one is stale it is stale in the whole
+    // subtree below; the inverse is stale wherever the matrix is.
     mutable Mat4 localToWorld_{1.f};
-    mutable bool dirty_ = true;
+    mutable Mat4 worldToLocal_{1.f};
+    mutable Quat rotation_{1.f, 0.f, 0.f, 0.f};
+    mutable bool dirty_ = true;  ///< localToWorld_ is stale
+    mutable bool inverseDirty_ = true;
+    mutable bool rotationDirty_ = true;
     std::vector<TransformListener*> listeners_;
 };
 

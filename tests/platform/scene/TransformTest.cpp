@@ -61,6 +61,43 @@ TEST_F(Transforms, AWriteReachesDescendantsAndTheirListenersAtOnce) {
     EXPECT_EQ(counter.moves, 2);
 }
 
+TEST_F(Transforms, KeptWorldValuesFollowEveryWriteAboveThem) {
+    SceneObject& grandchild = stepped.world.CreateObject("grandchild", child);
+    grandchild.GetTransform().SetLocalPosition(Vec3(1.f, 0.f, 0.f));
+    grandchild.GetTransform().SetLocalRotation(math::Euler(30.f, 0.f, 0.f));
+    SceneObject& other = stepped.world.CreateObject("other");
+    other.GetTransform().SetPosition(Vec3(0.f, 5.f, 0.f));
+    other.GetTransform().SetRotation(math::Euler(0.f, 0.f, 45.f));
+    // What the chain of local values gives, worked out afresh.
+    const auto expectChain = [&](const char* after) {
+        SCOPED_TRACE(after);
+        Mat4 matrix(1.f);
+        Quat rotation(1.f, 0.f, 0.f, 0.f);
+        std::vector<const Transform*> chain;
+        for (const SceneObject* at = &grandchild; at; at = at->Parent()) chain.insert(chain.begin(), &at->GetTransform());
+        for (const Transform* t : chain) {
+            matrix = matrix * math::TRS(t->LocalPosition(), t->LocalRotation(), t->LocalScale());
+            rotation = rotation * t->LocalRotation();
+        }
+        const Transform& t = grandchild.GetTransform();
+        ExpectNear(t.Position(), Vec3(matrix[3]));
+        ExpectNear(t.Forward(), rotation * math::FORWARD);
+        ExpectNear(t.Up(), rotation * math::UP);
+        ExpectNear(t.InverseTransformPoint(Vec3(matrix * Vec4(1.f, 2.f, 3.f, 1.f))), Vec3(1.f, 2.f, 3.f));
+    };
+    expectChain("first reads");
+    parent.GetTransform().SetRotation(math::Euler(10.f, -60.f, 5.f));
+    expectChain("the top turned");
+    // Two writes with no read between: the second finds the subtree already stale.
+    child.GetTransform().SetLocalRotation(math::Euler(0.f, 0.f, 20.f));
+    parent.GetTransform().SetLocalScale(Vec3(1.f, 3.f, 1.f));
+    expectChain("two writes in a row");
+    grandchild.SetParent(&other, false);
+    expectChain("moved under another parent");
+    other.GetTransform().Translate(Vec3(0.f, 1.f, 0.f));
+    expectChain("the new parent moved");
+}
+
 TEST_F(Transforms, LookAtAndRotateAround) {
     auto& eye = stepped.world.CreateObject("eye").GetTransform();
     eye.LookAt(Vec3(0.f, 0.f, -5.f));
