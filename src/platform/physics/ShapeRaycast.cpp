@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/physics/Collider.h"
+#include "platform/physics/GriddedMeshShape.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsCore.h"
 
@@ -121,7 +122,7 @@ bool RayMesh(const ColliderShape& shape, const Vec3& o, const Vec3& d, const Sha
     const btVector3 from = ToBt(o);
     const btVector3 to = ToBt(o + d * ray.length);
     MeshRayCallback callback(from, to, ray.backfaces ? 0u : unsigned(btTriangleRaycastCallback::kF_FilterBackfaces));
-    static_cast<btBvhTriangleMeshShape&>(*shape.shape).performRaycast(&callback, from, to);
+    static_cast<GriddedMeshShape&>(*shape.shape).Raycast(&callback, from, to);
     if (callback.triangle < 0) return false;
     t = callback.m_hitFraction * ray.length;
     normal = ToVec(callback.normal);

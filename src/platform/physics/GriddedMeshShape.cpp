@@ -1,0 +1,189 @@
+#include "platform/physics/GriddedMeshShape.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+// A query over more cells than this walks the tree: listing and sorting its
+// leaves would cost more than the walk.
+constexpr int MAX_QUERY_CELLS = 16;
+// Cells per axis at most, so that a grid stays a few megabytes at worst.
+constexpr int MAX_CELLS_PER_AXIS = 1024;
+// A cell is about this many average triangle sizes wide, so that a small query
+// meets a handful of leaves.
+constexpr double CELL_TRIANGLE_SPAN = 2.0;
+
+int Log2Floor(unsigned value) {
+    int bits = -1;
+    for (; value; value >>= 1) ++bits;
+    return bits;
+}
+
+}  // namespace
+
+GriddedMeshShape::GriddedMeshShape(btStridingMeshInterface* mesh) : btBvhTriangleMeshShape(mesh, true, true) {
+    bvh_ = getOptimizedBvh();
+    BuildGrid();
+}
+
+void GriddedMeshShape::BuildGrid() {
+    if (!bvh_ || !bvh_->isQuantized() || m_meshInterface->getNumSubParts() != 1) return;
+    const unsigned char* vertices = nullptr;
+    const unsigned char* indices = nullptr;
+    int vertexCount = 0, vertexStride = 0, indexStride = 0, faceCount = 0;
+    PHY_ScalarType vertexType = PHY_FLOAT, indexType = PHY_INTEGER;
+    m_meshInterface->getLockedReadOnlyVertexIndexBase(&vertices, vertexCount, vertexType, vertexStride, &indices, indexStride, faceCount,
+                                                      indexType, 0);
+    m_meshInterface->unLockReadOnlyVertexBase(0);
+    if (vertexType != PHY_FLOAT || indexType != PHY_INTEGER || faceCount < 1) return;
+
+    // The tree is walked from its root over as many nodes as the root spans.
+    QuantizedNodeArray& nodes = bvh_->getQuantizedNodeArray();
+    if (nodes.size() == 0) return;
+    const int nodeCount = nodes[0].isLeafNode() ? 1 : nodes[0].getEscapeIndex();
+    if (nodeCount < 1 || nodeCount > nodes.size()) return;
+    std::vector<btQuantizedBvhNode> leaves;
+    for (int i = 0; i < nodeCount; ++i)
+        if (nodes[i].isLeafNode()) leaves.push_back(nodes[i]);
+    if (leaves.empty()) return;
+
+    // The grid lies across the two axes along which the mesh is widest.
+    const btQuantizedBvhNode& root = nodes[0];
+    const btVector3 low = bvh_->unQuantize(root.m_quantizedAabbMin);
+    const btVector3 high = bvh_->unQuantize(root.m_quantizedAabbMax);
+    const btVector3 size = high - low;
+    int narrow = 0;
+    for (int axis = 1; axis < 3; ++axis)
+        if (size[axis] < size[narrow]) narrow = axis;
+    axisU_ = narrow == 0 ? 1 : 0;
+    axisV_ = narrow == 2 ? 1 : 2;
+    const double area = std::max(double(size[axisU_]) * double(size[axisV_]), 1e-12);
+    const double cell = CELL_TRIANGLE_SPAN * std::sqrt(area / double(leaves.size()));
+    const auto shiftFor = [&](int axis, unsigned short& origin, int& cells) {
+        origin = root.m_quantizedAabbMin[axis];
+        const unsigned span = unsigned(root.m_quantizedAabbMax[axis] - origin) + 1u;
+        const double wanted = std::clamp(double(size[axis]) / cell, 1.0, double(MAX_CELLS_PER_AXIS));
+        const int shift = std::max(Log2Floor(unsigned(double(span) / wanted)), 0);
+        cells = int((span - 1u) >> shift) + 1;
+        return shift;
+    };
+    shiftU_ = shiftFor(axisU_, originU_, cellsU_);
+    shiftV_ = shiftFor(axisV_, originV_, cellsV_);
+
+    // Counted first, then filled, so that each cell's leaves lie together in tree order.
+    const auto forEachCell = [&](const btQuantizedBvhNode& leaf, auto&& use) {
+        const CellRange range = CellsOf(leaf.m_quantizedAabbMin, leaf.m_quantizedAabbMax);
+        for (int v = range.v0; v <= range.v1; ++v)
+            for (int u = range.u0; u <= range.u1; ++u) use(std::size_t(v) * std::size_t(cellsU_) + std::size_t(u));
+    };
+    cellStart_.assign(std::size_t(cellsU_) * std::size_t(cellsV_) + 1, 0u);
+    for (const btQuantizedBvhNode& leaf : leaves) forEachCell(leaf, [&](std::size_t cell) { ++cellStart_[cell + 1]; });
+    for (std::size_t i = 1; i < cellStart_.size(); ++i) cellStart_[i] += cellStart_[i - 1];
+    cellLeaves_.resize(cellStart_.back());
+    std::vector<std::uint32_t> next(cellStart_.begin(), cellStart_.end() - 1);
+    for (std::uint32_t leaf = 0; leaf < leaves.size(); ++leaf)
+        forEachCell(leaves[leaf], [&](std::size_t cell) { cellLeaves_[next[cell]++] = leaf; });
+    vertexBase_ = vertices;
+    vertexStride_ = vertexStride;
+    indexBase_ = indices;
+    indexStride_ = indexStride;
+    leaves_ = std::move(leaves);
+}
+
+GriddedMeshShape::CellRange GriddedMeshShape::CellsOf(const unsigned short* quantizedMin, const unsigned short* quantizedMax) const {
+    const auto cellOf = [](unsigned short value, unsigned short origin, int shift, int cells) {
+        return value <= origin ? 0 : std::min(int(unsigned(value - origin) >> shift), cells - 1);
+    };
+    CellRange range;
+    range.u0 = cellOf(quantizedMin[axisU_], originU_, shiftU_, cellsU_);
+    range.u1 = cellOf(quantizedMax[axisU_], originU_, shiftU_, cellsU_);
+    range.v0 = cellOf(quantizedMin[axisV_], originV_, shiftV_, cellsV_);
+    range.v1 = cellOf(quantizedMax[axisV_], originV_, shiftV_, cellsV_);
+    return range;
+}
+
+void GriddedMeshShape::Raycast(btTriangleCallback* callback, const btVector3& from, const btVector3& to) {
+    if (!Gridded()) {
+        performRaycast(callback, from, to);
+        return;
+    }
+    // The tree's ray walk passes a leaf whose quantized bounds overlap the
+    // segment's, and whose unquantized box the segment then crosses; the same
+    // two tests in the same terms pass the same leaves.
+    btVector3 low = from, high = from;
+    low.setMin(to);
+    high.setMax(to);
+    unsigned short quantizedMin[3], quantizedMax[3];
+    bvh_->quantizeWithClamp(quantizedMin, low, 0);
+    bvh_->quantizeWithClamp(quantizedMax, high, 1);
+    const CellRange cells = CellsOf(quantizedMin, quantizedMax);
+    if (cells.Count() > MAX_QUERY_CELLS) {
+        performRaycast(callback, from, to);
+        return;
+    }
+    Ray ray;
+    ray.from = from;
+    btVector3 direction = to - from;
+    direction.normalize();
+    ray.length = direction.dot(to - from);
+    for (int i = 0; i < 3; ++i) {
+        ray.inverse[i] = direction[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / direction[i];
+        ray.sign[i] = ray.inverse[i] < btScalar(0.0);
+    }
+    if (!ProcessCrossed(callback, cells, quantizedMin, quantizedMax, ray)) performRaycast(callback, from, to);
+}
+
+bool GriddedMeshShape::ProcessCrossed(btTriangleCallback* callback, const CellRange& cells, const unsigned short* quantizedMin,
+                                      const unsigned short* quantizedMax, const Ray& ray) const {
+    const auto passes = [&](std::uint32_t leaf) {
+        const btQuantizedBvhNode& node = leaves_[leaf];
+        if (!testQuantizedAabbAgainstQuantizedAabb(quantizedMin, quantizedMax, node.m_quantizedAabbMin, node.m_quantizedAabbMax))
+            return false;
+        btVector3 bounds[2] = {bvh_->unQuantize(node.m_quantizedAabbMin), bvh_->unQuantize(node.m_quantizedAabbMax)};
+        btScalar enter = 1.0;
+        return btRayAabb2(ray.from, ray.inverse, ray.sign, bounds, enter, 0.0, ray.length);
+    };
+    if (cells.Count() == 1) {
+        const std::size_t cell = std::size_t(cells.v0) * std::size_t(cellsU_) + std::size_t(cells.u0);
+        for (std::uint32_t at = cellStart_[cell]; at < cellStart_[cell + 1]; ++at)
+            if (passes(cellLeaves_[at])) ProcessLeaf(callback, leaves_[cellLeaves_[at]]);
+        return true;
+    }
+    // A leaf that spans several cells is listed in each; the walk meets it once,
+    // in tree order. Few of the listed leaves pass, so only those are sorted.
+    std::uint32_t found[256];
+    std::size_t count = 0;
+    for (int v = cells.v0; v <= cells.v1; ++v)
+        for (int u = cells.u0; u <= cells.u1; ++u) {
+            const std::size_t cell = std::size_t(v) * std::size_t(cellsU_) + std::size_t(u);
+            for (std::uint32_t at = cellStart_[cell]; at < cellStart_[cell + 1]; ++at) {
+                const std::uint32_t leaf = cellLeaves_[at];
+                if (!passes(leaf)) continue;
+                if (count == std::size(found)) return false;  // more than a short ray meets
+                found[count++] = leaf;
+            }
+        }
+    std::sort(found, found + count);
+    const std::uint32_t* end = std::unique(found, found + count);
+    for (const std::uint32_t* leaf = found; leaf != end; ++leaf) ProcessLeaf(callback, leaves_[*leaf]);
+    return true;
+}
+
+void GriddedMeshShape::ProcessLeaf(btTriangleCallback* callback, const btQuantizedBvhNode& leaf) const {
+    // The triangle as the tree's walk builds it: scaled vertices, filled from the last.
+    const int part = leaf.getPartId();
+    const int triangle = leaf.getTriangleIndex();
+    const auto* index = reinterpret_cast<const std::int32_t*>(indexBase_ + std::size_t(triangle) * std::size_t(indexStride_));
+    const btVector3& scaling = m_meshInterface->getScaling();
+    btVector3 corners[3];
+    for (int j = 2; j >= 0; --j) {
+        const auto* vertex = reinterpret_cast<const float*>(vertexBase_ + std::size_t(index[j]) * std::size_t(vertexStride_));
+        corners[j] = btVector3(vertex[0] * scaling.getX(), vertex[1] * scaling.getY(), vertex[2] * scaling.getZ());
+    }
+    callback->processTriangle(corners, part, triangle);
+}
+
+}  // namespace platform
