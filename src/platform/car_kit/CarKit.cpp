@@ -46,7 +46,12 @@ void CarKit::OnCreate() {
 }
 
 Rigidbody* CarKit::Body() const {
-    return Owner().GetComponent<Rigidbody>();
+    return stepBody_ ? stepBody_ : Owner().GetComponent<Rigidbody>();
+}
+
+PhysicsWorld& CarKit::Physics() const {
+    if (!physics_) physics_ = &GetWorld().GetService<PhysicsWorld>();
+    return *physics_;
 }
 
 bool CarKit::Drives() const {
@@ -126,7 +131,7 @@ bool CarKit::QueryGround(int wheel, GroundQuery::Hit& hit) const {
     Vec3 anchor = WheelRestPosition(wheel);
     anchor.y = AnchorHeight(wheel);
     const float length = Suspension(wheel).travel + WheelRadius(wheel);
-    return ground_.Cast(GetWorld(), t.TransformPoint(anchor), -t.Up(), length, hit, Body());
+    return ground_.Cast(Physics(), t.TransformPoint(anchor), -t.Up(), length, hit, Body());
 }
 
 float CarKit::ForwardSpeed() const {
@@ -169,6 +174,10 @@ void CarKit::ResetOntoWheels() {
 void CarKit::OnPhysicsStep() {
     Rigidbody* body = Body();
     if (!body || body->IsKinematic() || !body->IsActiveAndEnabled()) return;
+    struct StepBody {
+        Rigidbody*& held;
+        ~StepBody() { held = nullptr; }
+    } stepBody{stepBody_ = body};
     if (!bodyConfigured_) ApplyBodySettings();
     ApplyCenterOfMass();
     const float dt = GetWorld().GetTime().deltaTime;

@@ -11,6 +11,7 @@
 
 namespace platform {
 
+class PhysicsWorld;
 class Rigidbody;
 
 /// A four-wheel ray-cast car on the `Rigidbody` of its own object.
@@ -133,6 +134,8 @@ private:
     };
 
     // CarKit.cpp
+    /// The world's physics, which outlives every component.
+    PhysicsWorld& Physics() const;
     void ApplyBodySettings();
     void ApplyCenterOfMass();
     Vec3 LocalCenterOfMass() const;
@@ -165,6 +168,10 @@ private:
 
     CarKitSettings settings_;
     GroundQuery ground_;
+    /// The body, while a physics step of the kit runs: the step asks for it at
+    /// every wheel, and no one can take it away meanwhile.
+    Rigidbody* stepBody_ = nullptr;
+    mutable PhysicsWorld* physics_ = nullptr;
     float steer_ = 0.f;
     float throttle_ = 0.f;
     float brake_ = 0.f;

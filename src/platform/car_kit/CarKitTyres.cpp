@@ -115,7 +115,7 @@ void CarKit::ApplyTyre(int wheel, const Contact& c, float driveForce, float whee
     const float staticLoad = StaticLoad(wheel);
     const float grip = TyreModel::Friction(tyres, c.load, staticLoad, c.hit.friction) * axleShare * (front ? 1.f : tyres.rearGrip) * c.load;
 
-    const Vec3 gravity = math::ProjectOnPlane(GetWorld().GetService<PhysicsWorld>().Gravity(), n);
+    const Vec3 gravity = math::ProjectOnPlane(Physics().Gravity(), n);
     const float holdX = HoldForce(wheelMass, frame.vLong, math::Dot(gravity, frame.along), dt);
     const float holdY = HoldForce(wheelMass, frame.vLat, math::Dot(gravity, frame.across), dt);
     // Brakes and rolling resistance resist up to their strength and never push back.

@@ -9,20 +9,26 @@
 namespace platform {
 
 bool GroundQuery::Cast(World& world, const Vec3& origin, const Vec3& down, float length, Hit& hit, const Rigidbody* ignore) const {
+    return Cast(world.GetService<PhysicsWorld>(), origin, down, length, hit, ignore);
+}
+
+bool GroundQuery::Cast(const PhysicsWorld& physics, const Vec3& origin, const Vec3& down, float length, Hit& hit,
+                       const Rigidbody* ignore) const {
     const Vec3 direction = math::Normalize(down);
     if (length <= 0.f || math::SqrMagnitude(direction) == 0.f) return false;
-    const PhysicsWorld& physics = world.GetService<PhysicsWorld>();
     // A sphere starts one radius back so that it still sweeps the whole
     // length; unlike a ray it would meet the car's own body, so every cast
-    // takes all hits and skips those.
-    if (radius_ > 0.f)
-        physics.SphereCastAll(origin - direction * radius_, radius_, direction, length + radius_, hits_, layers_, TriggerQuery::Ignore);
-    else
-        physics.RaycastAll(origin, direction, length, hits_, layers_, TriggerQuery::Ignore);
+    // passes by that body's hits.
+    RaycastHit ray;
     const RaycastHit* nearest = nullptr;
-    for (const RaycastHit& found : hits_) {
-        if (ignore && found.rigidbody == ignore) continue;
-        if (!nearest || found.distance < nearest->distance) nearest = &found;
+    if (radius_ > 0.f) {
+        physics.SphereCastAll(origin - direction * radius_, radius_, direction, length + radius_, hits_, layers_, TriggerQuery::Ignore);
+        for (const RaycastHit& found : hits_) {
+            if (ignore && found.rigidbody == ignore) continue;
+            if (!nearest || found.distance < nearest->distance) nearest = &found;
+        }
+    } else if (physics.RaycastIgnoring(origin, direction, length, ray, ignore, layers_, TriggerQuery::Ignore)) {
+        nearest = &ray;
     }
     if (!nearest) return false;
     hit.point = nearest->point;

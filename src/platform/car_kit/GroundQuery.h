@@ -7,6 +7,7 @@
 
 namespace platform {
 
+class PhysicsWorld;
 class Rigidbody;
 class World;
 
@@ -29,6 +30,9 @@ public:
     /// Casts from `origin` along `down` (need not be unit) for `length` m,
     /// passing through the colliders of `ignore` (the car's own body).
     bool Cast(World& world, const Vec3& origin, const Vec3& down, float length, Hit& hit, const Rigidbody* ignore = nullptr) const;
+    /// The same in a world's physics that the caller already holds.
+    bool Cast(const PhysicsWorld& physics, const Vec3& origin, const Vec3& down, float length, Hit& hit,
+              const Rigidbody* ignore = nullptr) const;
 
     LayerMask Layers() const { return layers_; }
     void SetLayers(LayerMask layers) { layers_ = layers; }

@@ -57,6 +57,10 @@ public:
     /// Every hit on the ray, nearest first, into `hits` (cleared first). Returns the count.
     int RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, std::vector<RaycastHit>& hits, LayerMask mask = ALL_LAYERS,
                    TriggerQuery triggers = TriggerQuery::UseGlobal) const;
+    /// The first of RaycastAll's hits that is not on a collider of `ignore`
+    /// (which may be null), found without gathering the others.
+    bool RaycastIgnoring(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit, const Rigidbody* ignore,
+                         LayerMask mask = ALL_LAYERS, TriggerQuery triggers = TriggerQuery::UseGlobal) const;
     bool SphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance, RaycastHit& hit,
                     LayerMask mask = ALL_LAYERS, TriggerQuery triggers = TriggerQuery::UseGlobal) const;
     int SphereCastAll(const Vec3& origin, float radius, const Vec3& direction, float maxDistance, std::vector<RaycastHit>& hits,

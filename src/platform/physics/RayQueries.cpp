@@ -96,4 +96,24 @@ int PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float ma
     return int(hits.size());
 }
 
+bool PhysicsWorld::RaycastIgnoring(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit, const Rigidbody* ignore,
+                                   LayerMask mask, TriggerQuery triggers) const {
+    ShapeRay ray;
+    if (!MakeRay(*core_, origin, direction, maxDistance, ray)) return false;
+    const QueryFilter filter = core_->MakeFilter(mask, triggers);
+    // Every collider sees the whole ray, as in RaycastAll, and the nearest wins
+    // with ties going to the first met: the hit that RaycastAll sorts first.
+    bool found = false;
+    RaycastHit candidate;
+    VisitRay(*core_, ray, [&](const Collider& collider) {
+        if ((ignore && collider.AttachedRigidbody() == ignore) || !filter.Accepts(collider) || !RaycastCollider(collider, ray, candidate))
+            return;
+        if (!found || candidate.distance < hit.distance) {
+            hit = candidate;
+            found = true;
+        }
+    });
+    return found;
+}
+
 }  // namespace platform

@@ -184,6 +184,15 @@ TEST_F(QueryTest, RaycastAllReportsEachColliderOnceNearestFirst) {
     EXPECT_EQ(hits[1].rigidbody, &car);
     EXPECT_EQ(hits[2].rigidbody, &car);
     EXPECT_EQ(Physics::RaycastAll(world, {0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, 6.f).size(), 2u);
+
+    // Passing by a body skips all its colliders and keeps the rest of the order.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics().RaycastIgnoring({0.f, 0.f, 4.f}, {0.f, 0.f, 1.f}, 20.f, hit, &car));
+    EXPECT_EQ(hit.collider->Owner().Name(), "Nine");
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-5f);
+    ASSERT_TRUE(Physics().RaycastIgnoring({0.f, 0.f, 4.f}, {0.f, 0.f, 1.f}, 20.f, hit, nullptr));
+    EXPECT_EQ(hit.collider->Owner().Name(), "Car");
+    EXPECT_FALSE(Physics().RaycastIgnoring({0.f, 0.f, 4.f}, {0.f, 0.f, 1.f}, 4.f, hit, &car)) << "the next one lies beyond the ray";
 }
 
 TEST_F(QueryTest, MeshColliderIsHitFromTheFrontWithTheTriangleNormal) {
