@@ -6,6 +6,7 @@
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/RectTransform.h"
+#include "platform/widgets/Slider.h"
 #include "platform/widgets/Text.h"
 #include "platform/widgets/Toggle.h"
 
@@ -173,6 +174,38 @@ platform::Text* CaptionOf(SceneObject& object) {
     for (SceneObject* child : object.Children())
         if (child && child->Name() == "Label") return child->GetComponent<platform::Text>();
     return nullptr;
+}
+
+platform::Slider& MakeSlider(platform::World& world, SceneObject& parent, const std::string& name) {
+    constexpr float TRACK = 10.f, KNOB = 40.f;
+    SceneObject& object = Node(world, parent, name);
+    platform::Image& catcher = object.AddComponent<platform::Image>();
+    catcher.SetColor({0.f, 0.f, 0.f, 0.f});
+    platform::Image& track = Panel(world, object, "Track", Theme::PANEL_DEEP, TRACK / 2.f);
+    track.SetRaycastTarget(false);
+    platform::RectTransform* trackRect = track.Owner().GetComponent<platform::RectTransform>();
+    trackRect->SetAnchors({0.f, 0.5f}, {1.f, 0.5f});
+    trackRect->SetSizeDelta({-KNOB, TRACK});
+    // The fill and knob move along a middle strip inset by half a knob, so the knob
+    // never leaves the slider at either end.
+    SceneObject& strip = Node(world, object, "Strip");
+    platform::RectTransform* stripRect = strip.GetComponent<platform::RectTransform>();
+    stripRect->SetSizeDelta({-KNOB, 0.f});
+    platform::Image& fill = Panel(world, strip, "Fill", Theme::YELLOW, TRACK / 2.f);
+    fill.SetRaycastTarget(false);
+    fill.Owner().GetComponent<platform::RectTransform>()->SetSizeDelta({0.f, TRACK - Theme::TOUCH_TARGET});
+    SceneObject& knobObject = Node(world, strip, "Handle");
+    platform::Image& knob = knobObject.AddComponent<platform::Image>();
+    knob.SetSprite(platform::DiscSprite(KNOB));
+    knob.SetColor(Theme::INK);
+    knob.SetRaycastTarget(false);
+    knobObject.GetComponent<platform::RectTransform>()->SetSizeDelta({KNOB, KNOB - Theme::TOUCH_TARGET});
+    platform::Slider& slider = object.AddComponent<platform::Slider>();
+    slider.SetTargetGraphic(&knob);
+    slider.SetColors(Theme::ControlColors());
+    slider.SetFillRect(fill.Owner().GetComponent<platform::RectTransform>());
+    slider.SetHandleRect(knobObject.GetComponent<platform::RectTransform>());
+    return slider;
 }
 
 }  // namespace ScreenKit

@@ -12,6 +12,7 @@ class Button;
 class Canvas;
 class Image;
 class SceneObject;
+class Slider;
 class Text;
 class Toggle;
 class World;
@@ -68,5 +69,11 @@ platform::Text* CaptionOf(platform::SceneObject& object);
 /// Fill colour and caption colour of a button style.
 platform::Color FillOf(ButtonStyle style);
 platform::Color InkOf(ButtonStyle style);
+
+/// A horizontal slider: a clear strip of `Theme::TOUCH_TARGET` height that takes the
+/// touches, a thin dark track across it, a yellow fill up to the value and a round knob
+/// (child "Handle"). Place it at `Theme::TOUCH_TARGET` height, which its parts are sized
+/// for. Whole numbers are off and the range is 0..1 until set.
+platform::Slider& MakeSlider(platform::World& world, platform::SceneObject& parent, const std::string& name);
 
 }  // namespace ScreenKit

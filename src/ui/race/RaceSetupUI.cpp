@@ -1,0 +1,148 @@
+#include "ui/race/RaceSetupUI.h"
+
+#include "core/ApplicationManager.h"
+#include "core/AudioManager.h"
+#include "core/PlayerPreferencesManager.h"
+#include "core/log/VOQDebug.h"
+#include "core/util/EnumHelpers.h"
+#include "platform/base/Format.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/Text.h"
+#include "ui/race/CarRenderTexture.h"
+#include "ui/race/RaceOptionsUI.h"
+#include "ui/race/RacePictures.h"
+#include "ui/shell/UIManager.h"
+#include "vehicle/CF2VOQManager.h"
+
+using ControlMode = GameConstants::ControlMode;
+using RaceType = GameConstants::RaceType;
+using VOQ::Log::VOQDebug;
+using VOQ::Util::Helpers::EnumHelpers;
+
+namespace {
+
+void Play(SoundNames sound) {
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(sound);
+}
+
+void Navigate(UIManager::UIScreen screen) {
+    if (UIManager* ui = UIManager::Instance()) ui->ShowUI(screen);
+}
+
+void SetText(platform::Handle<platform::Text>& text, const std::string& value) {
+    if (platform::Text* label = text.Get()) label->SetText(value);
+}
+
+void SetActive(platform::Handle<platform::SceneObject>& object, bool active) {
+    if (platform::SceneObject* row = object.Get()) row->SetActive(active);
+}
+
+void SetSprite(platform::Handle<platform::Image>& image, const platform::Sprite& sprite) {
+    if (platform::Image* picture = image.Get()) picture->SetSprite(sprite);
+}
+
+}  // namespace
+
+void RaceSetupUI::Show(bool state) {
+    if (!ApplyShow(state)) return;
+    if (state) RefreshVisuals();
+}
+
+ControlMode RaceSetupUI::ShownControlMode() {
+    const CF2VOQManager* controls = CF2VOQManager::Instance();
+    if (controls && controls->IsControllerConnected()) return ControlMode::ExternalController;
+    const PlayerPreferencesManager* preferences = PlayerPreferencesManager::Instance();
+    return preferences ? preferences->Prefs.Settings.PreferedControlMode : ControlMode::DirectionalArrows;
+}
+
+void RaceSetupUI::RefreshVisuals() {
+    const PlayerPreferencesManager* preferences = PlayerPreferencesManager::Instance();
+    if (!preferences) return;
+    const GameConstants::Tracks track = preferences->GetLastPlayedTrack();
+    const GameConstants::DayNight time = preferences->GetTimeOfDay();
+    if (UIManager* ui = UIManager::Instance())
+        if (CarRenderTexture* preview = ui->CarRenderTextureInstance.Get()) preview->SetCarTextureToLastPlayedCar();
+
+    platform::World& world = GetWorld();
+    SetSprite(PreferredTrackImage, RacePictures::Track(world, track, RacePictures::TrackIcon::Big));
+    SetSprite(PreferredRaceTimeImage, RacePictures::TimeOfDay(world, time, false));
+    SetSprite(PreferredRaceTimeImage2, RacePictures::TimeOfDay(world, time, true));
+    SetText(PreferredTrackNameText, EnumHelpers::Description(track));
+    SetText(PreferredRaceTimeText, EnumHelpers::Description(time));
+    SetText(PreferredCarClassText, EnumHelpers::Description(preferences->GetPreferredCar()));
+    SetText(CurrentLapCountText, platform::Format("{0}", preferences->GetNumberOfLaps()));
+
+    const ControlMode mode = ShownControlMode();
+    SetSprite(PreferredInputModeImage, RacePictures::ControlMode(world, mode));
+    SetText(PreferredInputModeText, platform::Format("{0}", EnumHelpers::Description(mode)));
+    const auto& sensitivities = preferences->Prefs.Settings.ControlsSensitivity;
+    const auto index = static_cast<std::size_t>(mode);
+    if (index < sensitivities.size())
+        SetText(PreferredInputModeSensitivityText, platform::Format("{0:0.0}", sensitivities[index].Sensitivity));
+
+    const RaceType race = PlayerPreferencesManager::CurrentRaceMode();
+    SetActive(PrivateRaceNameGo, race == RaceType::MultiPlayer);
+    SetActive(PrivateRaceStateGo, race == RaceType::MultiPlayer);
+    SetActive(AIQuantityGo, race == RaceType::SinglePlayer);
+    SetActive(AIDifficultyGo, race == RaceType::SinglePlayer);
+    if (race == RaceType::SinglePlayer) {
+        SetText(AIQuantityText, platform::Format("{0}", preferences->GetAIQuantity()));
+        SetText(AIDifficultyText, platform::Format("{0}", EnumHelpers::Name(preferences->Prefs.Tracks.AIDifficultyLevel)));
+    } else if (race == RaceType::MultiPlayer) {
+        const auto& saved = preferences->Prefs.Settings.PreferredMPRaceName;
+        SetText(PrivateRaceNameText, saved ? *saved : platform::Format("{0}'s Race", preferences->Prefs.Settings.PlayerName));
+        const UIManager* ui = UIManager::Instance();
+        const RaceOptionsUI* options = ui ? ui->RaceOptionsUIInstance.Get() : nullptr;
+        SetText(PrivateRaceStateText, options && options->IsPrivateToggleTicked ? "Yes" : "No");
+    }
+}
+
+void RaceSetupUI::OnEnable() {
+    if (platform::Button* button = CarSelectionButton.Get()) button->onClick.Add(this, &RaceSetupUI::OnCarSelectionButtonClick);
+    if (platform::Button* button = TrackSelectionButton.Get()) button->onClick.Add(this, &RaceSetupUI::OnTrackSelectionButtonClick);
+    if (platform::Button* button = RaceSettingsSelectionButton.Get()) button->onClick.Add(this, &RaceSetupUI::OnRaceOptionsButtonClick);
+    if (platform::Button* button = StartRaceButton.Get()) button->onClick.Add(this, &RaceSetupUI::OnStartRaceButtonClick);
+    if (CF2VOQManager* controls = CF2VOQManager::Instance()) controls->raceSetupRefresh.Add(this, &RaceSetupUI::RefreshVisuals);
+}
+
+void RaceSetupUI::OnDisable() {
+    if (platform::Button* button = CarSelectionButton.Get()) button->onClick.Remove(this, &RaceSetupUI::OnCarSelectionButtonClick);
+    if (platform::Button* button = TrackSelectionButton.Get()) button->onClick.Remove(this, &RaceSetupUI::OnTrackSelectionButtonClick);
+    if (platform::Button* button = RaceSettingsSelectionButton.Get()) button->onClick.Remove(this, &RaceSetupUI::OnRaceOptionsButtonClick);
+    if (platform::Button* button = StartRaceButton.Get()) button->onClick.Remove(this, &RaceSetupUI::OnStartRaceButtonClick);
+    if (CF2VOQManager* controls = CF2VOQManager::Instance()) controls->raceSetupRefresh.Remove(this, &RaceSetupUI::RefreshVisuals);
+}
+
+void RaceSetupUI::OnLateFrame() {
+    if (!IsShowing()) return;
+    // Online, a room can only be asked for over a realtime connection, and the game has
+    // none yet, so the online start stays off.
+    if (platform::Button* button = StartRaceButton.Get())
+        button->SetInteractable(PlayerPreferencesManager::CurrentRaceMode() != RaceType::MultiPlayer);
+}
+
+void RaceSetupUI::OnCarSelectionButtonClick() {
+    Navigate(UIManager::UIScreen::CarSelection);
+    Play(SoundNames::click);
+}
+
+void RaceSetupUI::OnTrackSelectionButtonClick() {
+    Navigate(UIManager::UIScreen::TrackSelection);
+    Play(SoundNames::click);
+}
+
+void RaceSetupUI::OnRaceOptionsButtonClick() {
+    Navigate(UIManager::UIScreen::RaceOptionsScreen);
+    Play(SoundNames::click);
+}
+
+void RaceSetupUI::OnStartRaceButtonClick() {
+    if (PlayerPreferencesManager::CurrentRaceMode() == RaceType::MultiPlayer) {
+        VOQDebug::LogWarning("An online race needs a realtime connection to create its room.");
+        return;
+    }
+    if (ApplicationManager* application = ApplicationManager::Instance()) application->LoadSceneToStartRace();
+    Play(SoundNames::select);
+}
