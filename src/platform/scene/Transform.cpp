@@ -79,7 +79,11 @@ void Transform::SetPositionAndRotation(const Vec3& position, const Quat& rotatio
 }
 
 Vec3 Transform::Forward() const {
-    return Rotation() * math::FORWARD;
+    if (forwardDirty_ || rotationDirty_) {
+        forward_ = Rotation() * math::FORWARD;
+        forwardDirty_ = false;
+    }
+    return forward_;
 }
 
 Vec3 Transform::Right() const {
@@ -87,7 +91,11 @@ Vec3 Transform::Right() const {
 }
 
 Vec3 Transform::Up() const {
-    return Rotation() * math::UP;
+    if (upDirty_ || rotationDirty_) {
+        up_ = Rotation() * math::UP;
+        upDirty_ = false;
+    }
+    return up_;
 }
 
 void Transform::SetForward(const Vec3& forward) {
@@ -178,6 +186,8 @@ void Transform::MarkSubtreeDirty() {
     dirty_ = true;
     inverseDirty_ = true;
     rotationDirty_ = true;
+    forwardDirty_ = true;
+    upDirty_ = true;
     for (SceneObject* child : owner_.Children()) child->GetTransform().MarkSubtreeDirty();
 }
 

@@ -82,13 +82,18 @@ private:
     Vec3 localScale_{1.f};
     // World values, each rebuilt on its first read after a change. A value is only
     // rebuilt from its parent's, so where one is stale it is stale in the whole
-    // subtree below; the inverse is stale wherever the matrix is.
+    // subtree below; the inverse is stale wherever the matrix is, and the axes
+    // wherever the rotation is.
     mutable Mat4 localToWorld_{1.f};
     mutable Mat4 worldToLocal_{1.f};
     mutable Quat rotation_{1.f, 0.f, 0.f, 0.f};
+    mutable Vec3 forward_{0.f, 0.f, 1.f};
+    mutable Vec3 up_{0.f, 1.f, 0.f};
     mutable bool dirty_ = true;  ///< localToWorld_ is stale
     mutable bool inverseDirty_ = true;
     mutable bool rotationDirty_ = true;
+    mutable bool forwardDirty_ = true;
+    mutable bool upDirty_ = true;
     std::vector<TransformListener*> listeners_;
 };
 
