@@ -133,10 +133,13 @@ void BuildRaceOptionsScreen(ShellContext& shell) {
     const auto half = [&](const std::string& name, float from, float to) -> SceneObject& {
         platform::Image& panel = ScreenKit::Panel(world, area, name);
         platform::RectTransform* rect = RectOf(panel.Owner());
-        rect->SetAnchors({from, 0.f}, {to, 1.f});
-        rect->SetAnchoredPosition({from == 0.f ? (Theme::MARGIN - Theme::GAP * 0.5f) * 0.5f : -(Theme::MARGIN - Theme::GAP * 0.5f) * 0.5f,
-                                   (bottom - top) * 0.5f});
-        rect->SetSizeDelta({-(Theme::MARGIN + Theme::GAP * 0.5f), -(top + bottom)});
+        // As tall as the reference canvas allows, from the top, so taller screens leave
+        // the background below rather than empty panel.
+        rect->SetAnchors({from, 1.f}, {to, 1.f});
+        rect->SetPivot({0.5f, 1.f});
+        rect->SetAnchoredPosition(
+            {from == 0.f ? (Theme::MARGIN - Theme::GAP * 0.5f) * 0.5f : -(Theme::MARGIN - Theme::GAP * 0.5f) * 0.5f, -top});
+        rect->SetSizeDelta({-(Theme::MARGIN + Theme::GAP * 0.5f), Theme::REFERENCE.y - top - bottom});
         return panel.Owner();
     };
 

@@ -59,10 +59,9 @@ void BuildRaceSetupScreen(ShellContext& shell) {
     const float top = Theme::TOP_BAR_HEIGHT + Theme::GAP;
     const float bottom = Theme::MARGIN + BUTTON + Theme::GAP;
     platform::Image& panel = ScreenKit::Panel(world, area, "Summary");
-    RectOf(panel.Owner())->SetAnchors({1.f, 0.f}, {1.f, 1.f});
-    RectOf(panel.Owner())->SetPivot({1.f, 0.5f});
-    RectOf(panel.Owner())->SetAnchoredPosition({-Theme::MARGIN, (bottom - top) * 0.5f});
-    RectOf(panel.Owner())->SetSizeDelta({COLUMN, -(top + bottom)});
+    // As tall as the reference canvas allows, from the top: taller screens show more of
+    // the background between the column and the buttons, not a hole in the column.
+    RectOf(panel.Owner())->Place({1.f, 1.f}, {-Theme::MARGIN, -top}, {COLUMN, Theme::REFERENCE.y - top - bottom});
     SceneObject& summary = panel.Owner();
 
     // The track card opens the track screen.
