@@ -67,8 +67,23 @@ void CarRenderTexture::Show(bool state) {
     }
 }
 
+CarRenderTexture::FilmFrame CarRenderTexture::FilmFrameFor(UIManager::UIScreen uiScreen) {
+    using Screen = UIManager::UIScreen;
+    switch (uiScreen) {
+        case Screen::HomeScreen:
+            return {{0.8f, 0.46f}, 0.5f};  // right of the mode tiles
+        case Screen::RaceSetup:
+            return {{0.27f, 0.5f}, 0.66f};  // left of the race summary
+        case Screen::CarSelection:
+            return {{0.5f, 0.42f}, 0.66f};  // above the driver and class choices
+        default:
+            return {{0.5f, 0.5f}, 0.8f};
+    }
+}
+
 void CarRenderTexture::SetCarRotationForScreen(UIManager::UIScreen uiScreen) {
     using Screen = UIManager::UIScreen;
+    frame_ = FilmFrameFor(uiScreen);
     platform::Transform* parent = CarModelsRotationParent;
     if (parent) {
         parent->SetLocalPosition(DEFAULT_VIEW_POSITION);
@@ -206,6 +221,13 @@ void CarRenderTexture::PresentCameras() {
         platform::Image* image = images[i];
         platform::Camera* camera = cameras[i];
         if (!image) continue;
+        if (platform::RectTransform* rect = platform::RectOf(image->Owner())) {
+            const platform::Canvas* canvas = image->Owner().GetComponentInParent<platform::Canvas>();
+            const platform::Vec2 screen = canvas ? canvas->Size() : platform::Vec2(1280.f, 720.f);
+            const platform::Vec2 size = screen * frame_.scale;
+            // Anchored at the frame's point, the film's centre lands on it.
+            rect->Place(frame_.centre, (frame_.centre - platform::Vec2(0.5f)) * size, size);
+        }
         if (!camera || !camera->Enabled()) {
             image->SetEnabled(false);
             continue;

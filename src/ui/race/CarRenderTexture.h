@@ -67,6 +67,16 @@ public:
     /// Widest picture the cameras film at, in pixels; wider screens scale it up.
     int MaxTexturePixels = 1600;
 
+    /// Where the films lie on the menu background for a screen: the point of the screen
+    /// (fractions from the bottom left) under the film's centre, and the film's size as a
+    /// share of the screen's. The car stands in the part of the screen that each menu
+    /// leaves free.
+    struct FilmFrame {
+        platform::Vec2 centre{0.5f, 0.5f};
+        float scale = 1.f;
+    };
+    static FilmFrame FilmFrameFor(UIManager::UIScreen uiScreen);
+
     bool IsShowing() const { return isShowing_; }
 
     /// Switches `ParentGo` with `state`; nothing when it already is in that state.
@@ -102,6 +112,7 @@ private:
     void PresentCameras();
 
     bool isShowing_ = false;
+    FilmFrame frame_;
     platform::Event<>::Id skinShown_ = 0;
     platform::Event<>::Id carTypeChanged_ = 0;
     struct Film {
