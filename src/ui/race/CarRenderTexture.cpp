@@ -16,6 +16,7 @@
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/RectTransform.h"
+#include "ui/race/CarSelectionUI.h"
 
 using CarTypes = GameConstants::CarTypes;
 
@@ -36,14 +37,30 @@ void CarRenderTexture::OnCreate() {
 void CarRenderTexture::OnEnable() {
     if (PlayerPreferencesManager* preferences = PlayerPreferencesManager::Instance())
         skinShown_ = preferences->skinShown.Add(*this, [this](GameConstants::Driver driver, CarTypes car) { SetCarTexture(driver, car); });
+    ListenToTheCarScreen();
+}
+
+void CarRenderTexture::ListenToTheCarScreen() {
+    if (carTypeChanged_) return;
+    const UIManager* ui = UIManager::Instance();
+    CarSelectionUI* cars = ui ? ui->CarSelectionUIInstance.Get() : nullptr;
+    if (!cars) return;
+    carScreen_ = cars;
+    carTypeChanged_ = cars->OnCarTypeSelectionChange.Add(*this, [this](CarTypes car) { UpdateRenderedModel(car); });
 }
 
 void CarRenderTexture::OnDisable() {
     if (PlayerPreferencesManager* preferences = PlayerPreferencesManager::Instance()) preferences->skinShown.Remove(skinShown_);
     skinShown_ = 0;
+    // Only while the navigation shell, and its car screen, still exist.
+    if (CarSelectionUI* cars = carScreen_.Get(); cars && UIManager::Instance()) cars->OnCarTypeSelectionChange.Remove(carTypeChanged_);
+    carTypeChanged_ = 0;
+    carScreen_.Reset();
 }
 
 void CarRenderTexture::OnFirstFrame() {
+    // The car screen is laid out after the preview.
+    ListenToTheCarScreen();
     // The preferences may have been read before the preview existed: every class's model
     // takes its saved skin, then the class in use shows.
     PlayerPreferencesManager* preferences = PlayerPreferencesManager::Instance();

@@ -20,6 +20,8 @@ class Texture;
 class Transform;
 }  // namespace platform
 
+class CarSelectionUI;
+
 /// The menu car preview: one model per car class under a common rotation parent, filmed by
 /// two cameras into textures that the menus draw behind their screens.
 ///
@@ -104,6 +106,8 @@ private:
     /// Hides all four models, then shows the model of `carType`; any other value leaves
     /// all four hidden.
     void UpdateRenderedModel(GameConstants::CarTypes carType);
+    /// Follows the car screen's class changes, once that screen exists.
+    void ListenToTheCarScreen();
     std::vector<platform::Handle<platform::MeshRenderer>>& RenderersOf(GameConstants::CarTypes carType);
     /// Mirrors `Camera1` in the floor, so that `Camera2` films the reflection.
     void PlaceReflectionCamera();
@@ -115,6 +119,7 @@ private:
     FilmFrame frame_;
     platform::Event<>::Id skinShown_ = 0;
     platform::Event<>::Id carTypeChanged_ = 0;
+    platform::Handle<CarSelectionUI> carScreen_;
     struct Film {
         std::shared_ptr<platform::RenderTexture> target;
         std::shared_ptr<platform::Texture> picture;

@@ -31,6 +31,7 @@
 #include "platform/widgets/RectTransform.h"
 #include "platform/widgets/WidgetTestSupport.h"
 #include "ui/race/CarRenderTexture.h"
+#include "ui/race/CarSelectionUI.h"
 #include "ui/race/RotateModelOnDrag.h"
 #include "ui/shell/UIManager.h"
 
@@ -162,6 +163,13 @@ TEST_F(MenuCarPreview, EachModelKeepsTheSkinItLastReceivedAndOnlyTheClassInUseSh
               skins[GameConstants::GetDriverResourcePath(GameConstants::Driver::Kade_Marlow, CarTypes::MidgetCar)]);
     EXPECT_EQ(skinOf(CarTypes::BBModifiedCar),
               skins[GameConstants::GetDriverResourcePath(GameConstants::Driver::Rusty_Draveck, CarTypes::BBModifiedCar)]);
+
+    // The car screen's class change shows that class's model in the skin it last received.
+    ASSERT_NE(UIManager::Instance()->CarSelectionUIInstance.Get(), nullptr);
+    UIManager::Instance()->CarSelectionUIInstance->OnCarTypeSelectionChange.Raise(CarTypes::MidgetCar);
+    EXPECT_EQ(preview.ShownModel(), preview.MidgetCarModel.Get());
+    EXPECT_EQ(skinOf(CarTypes::MidgetCar),
+              skins[GameConstants::GetDriverResourcePath(GameConstants::Driver::Kade_Marlow, CarTypes::MidgetCar)]);
 
     // A skin change in the preferences reaches the model of the class in use.
     PlayerPreferencesManager::Instance()->ChangeSkin(GameConstants::Driver::Jessa_Quillon);
