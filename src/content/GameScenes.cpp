@@ -1,6 +1,7 @@
 #include "content/GameScenes.h"
 
 #include "content/screens/ScreenLayouts.h"
+#include "content/screens/SplashLayout.h"
 #include "content/tracks/TrackBuilder.h"
 #include "core/util/EnumHelpers.h"
 
@@ -29,8 +30,9 @@ namespace {
 
 void BuildSplashScreen(platform::World& world, platform::Scene& scene) {
     platform::SceneObject& splash = world.CreateObject("SplashScreen", &scene);
-    splash.AddComponent<WaitThenLoad>().SceneToLoad = BuildSceneName::Bootstrap;
-    splash.AddComponent<InitLoadingUI>();
+    WaitThenLoad& loader = splash.AddComponent<WaitThenLoad>();
+    loader.SceneToLoad = BuildSceneName::Bootstrap;
+    BuildSplashLayout(world, splash, loader);
 }
 
 // Everything here lives for the rest of the run: the root is kept across loads.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,23 @@ class CareerModeManager : public VOQSingleton<CareerModeManager> {
 public:
     static constexpr int SERIES_COUNT = 16;
     static constexpr int LAPS_PER_RACE = 20;
+
+    /// Which sequence the career screen plays next; memory only.
+    enum class CareerStatus : std::int32_t { InRaces = 0, CompletedSeries = 1, FailedSeries = 2, CompletedFullCareer = 3 };
+
+    CareerStatus CurrentCareerStatus() const { return status_; }
+    void SetCurrentCareerStatus(CareerStatus status) { status_ = status; }
+    /// Whether the player's career has been read from the backend; until it has, nothing
+    /// may reset or overwrite it.
+    bool IsCareerLoaded() const { return careerLoaded_; }
+    void SetCareerLoaded(bool loaded) { careerLoaded_ = loaded; }
+    /// Starts the career again from the first series and race. Its backend copy is
+    /// written with the career storage.
+    void ResetCareerModeData() {
+        seriesId_ = 0;
+        raceIndex_ = 0;
+        status_ = CareerStatus::InRaces;
+    }
 
     int CurrentSeriesId() const { return seriesId_; }
     void SetCurrentSeriesId(int id) { seriesId_ = id; }
@@ -41,6 +59,8 @@ public:
     void UpdateResultsForRace() {}
 
 private:
+    CareerStatus status_ = CareerStatus::InRaces;
+    bool careerLoaded_ = false;
     int seriesId_ = 0;
     int raceIndex_ = 0;
     GameConstants::DayNight lastTimeOfDay_ = GameConstants::DayNight::Day;

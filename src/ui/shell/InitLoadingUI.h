@@ -2,35 +2,48 @@
 
 #include "platform/base/Object.h"
 #include "platform/routines/Routine.h"
-#include "platform/scene/Component.h"
+#include "ui/UIScreen.h"
 
 class WaitThenLoad;
 
-/// The splash scene's display: the maker's logo for `LOGO_TIME` s, then a progress bar
-/// over `PROGRESS_TIME` s; once the bar is full and the splash loader's held load is done
-/// or at 0.9, it fades out over `FADE_TIME` s and lets that load activate. Times are game
-/// seconds. The drawing comes with the screens; this keeps the timing.
-class InitLoadingUI : public platform::Component {
+namespace platform {
+class CanvasGroup;
+class Image;
+class Text;
+}  // namespace platform
+
+/// The start-up screen: the maker's mark for `TOTAL_TIME_TO_ANIMATE_VOQ_LOGO` s, then a
+/// bar with a loading tip that fills in `TOTAL_TIME_TO_FAKE_LOAD` s. Once the bar is full
+/// and the splash loader's held load is done or at 0.9, it fades over `TimeToHide` s and
+/// lets that load activate. The bar is timed, not tied to the load, and nothing times
+/// out: a load that never gets there leaves the full bar up. Times are game seconds.
+class InitLoadingUI : public UIScreen {
 public:
-    static constexpr float LOGO_TIME = 5.f;
-    static constexpr float PROGRESS_TIME = 5.f;
-    static constexpr float FADE_TIME = 1.f;
-    static constexpr float ACTIVATION_PROGRESS = 0.9f;
+    static constexpr float TOTAL_TIME_TO_ANIMATE_VOQ_LOGO = 5.f;
+    static constexpr float TOTAL_TIME_TO_FAKE_LOAD = 5.f;
+    static constexpr float MIN_ALPHA = 0.5f;
+    static constexpr float ACTIVATION_PROGRESS = 0.9f;  ///< load progress at which the switch may come
 
-    /// The loader whose load this display releases; the one on the same object when unset.
-    platform::Handle<WaitThenLoad> Loader;
+    platform::Handle<platform::Text> LoadingTipsText;
+    platform::Handle<platform::Text> LoadingPercentageText;  ///< "{0:0} %"
+    platform::Handle<platform::Image> VOQLogoImage;          ///< hidden after the logo phase
+    platform::Handle<platform::Image> LoadingBarFillImage;   ///< a filled image
+    platform::Handle<WaitThenLoad> WaitThenLoadInstance;
+    platform::Handle<platform::CanvasGroup> InitLoadingGroup;  ///< the whole screen's alpha
 
-    /// 0..1 of the bar.
-    float Progress() const { return progress_; }
-    /// 1 while shown, down to 0 at the end of the fade.
-    float Opacity() const { return opacity_; }
+    bool IsAnimatingLogo() const { return isAnimatingVOQLogo_; }
+    bool HasFakeLoaded() const { return hasFakeLoaded_; }
+    bool IsActivatingScene() const { return isActivatingScene_; }
 
 protected:
-    void OnFirstFrame() override;
+    void OnCreate() override;
+    void OnFrame() override;
 
 private:
-    platform::Routine Run();
+    platform::Routine FadeOut();
 
-    float progress_ = 0.f;
-    float opacity_ = 1.f;
+    bool isAnimatingVOQLogo_ = true;
+    float elapsedTimeLoading_ = 0.f;
+    bool hasFakeLoaded_ = false;
+    bool isActivatingScene_ = false;
 };

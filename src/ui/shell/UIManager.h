@@ -1,12 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <boost/describe/enum.hpp>
 
+#include "core/GameConstants.h"
 #include "core/VOQSingleton.h"
 #include "platform/base/Object.h"
+#include "platform/widgets/Sprite.h"
+
+namespace platform {
+class SceneObject;
+}
 
 class AppSettingsUI;
 class CarRenderTexture;
@@ -30,12 +37,13 @@ class TopBarUI;
 class TrackSelectionUI;
 class VersionErrorUI;
 
-/// The navigation shell: which screen shows, and the history that back and home walk.
+/// The navigation shell: which screen shows, and the history that Back and Home walk.
 ///
-/// It survives every scene load. Showing a screen hides the others; the history never
-/// holds a screen twice, and going back to the previous screen drops the current one.
-/// Only the screens built so far are drawn; the others are tracked in the history all
-/// the same. Main thread only.
+/// It survives every scene load. Every change of screen goes through `ShowUI`, which
+/// records the target, switches the menu background and the top bar, hides every screen
+/// and shows the target by its own `Show`. The history never holds a screen twice, and
+/// going to the previous screen drops the current one. A screen whose field is empty is
+/// tracked in the history all the same. Main thread only.
 class UIManager : public VOQSingleton<UIManager> {
 public:
     enum class UIScreen : std::int32_t {
@@ -97,14 +105,33 @@ public:
     /// The menu car preview.
     platform::Handle<CarRenderTexture> CarRenderTextureInstance;
 
+    /// The shared menu background, shown on every screen but the race's own.
+    platform::Handle<platform::SceneObject> MainBackgroundCanvas;
+    /// Covers the screens that need the internet while there is none (the top bar switches it).
+    platform::Handle<platform::SceneObject> NoInternetConnectionBlocker;
+    /// The canvas the screen dirt lies on; shown with the race display.
+    platform::Handle<platform::SceneObject> DirtOnScreenCanvas;
+
+    /// Which folder of track icons `GetSpriteForTrack` reads.
+    enum class TrackIconType : std::int32_t { Transparent = 0, Small = 1, Big = 2 };
+    BOOST_DESCRIBE_NESTED_ENUM(TrackIconType, Transparent, Small, Big)
+    static constexpr const char* TRACK_SELECTION_ICONS_TRANSPARENT = "TrackSelectionIconsTransparent";
+    static constexpr const char* TRACK_SELECTION_ICONS_SMALL = "TrackSelectionIconsSmall";
+    static constexpr const char* TRACK_SELECTION_ICONS_BIG = "TrackSelectionIconsBig";
+
     /// Nothing when `screen` is current; back to it when it is the previous one; else it
     /// joins the history (once). Then every screen hides and `screen` shows.
     void ShowUI(UIScreen screen);
     /// None for an empty history, the home screen for one entry, else the last entry
     /// (the race screen reads as home while the player's car does not exist).
     UIScreen CurrentUIScreen() const;
-    void HideAllUI();
+    /// The screen Back returns to: None for an empty history, the home screen for one
+    /// entry, else the second-to-last entry.
+    UIScreen PreviousUIScreen() const;
+    void ShowPreviousScreen() { ShowUI(PreviousUIScreen()); }
     void ClearNavigationHistory() { history_.clear(); }
+    /// Drops `screen` and everything after it, unless it is absent or the first entry.
+    void ClearNavigationHistoryFromScreen(UIScreen screen);
     /// Back to the race setup, or to the multiplayer menu after an online race.
     void OnExitingRace();
     /// Back to the career screen, which animates the race's results when asked.
@@ -114,9 +141,25 @@ public:
 
     const std::vector<UIScreen>& NavigationHistory() const { return history_; }
 
+    // Shared pictures, read from the world's sprite library by their fixed paths. A value
+    // outside its enumeration logs a warning and answers the first picture of its kind.
+    platform::Sprite GetPreferredDayTimeSprite(GameConstants::DayNight dayTime, bool glow) const;
+    platform::Sprite GetSpriteForCarType(GameConstants::CarTypes carTypes) const;
+    platform::Sprite GetSpriteForControlMode(GameConstants::ControlMode mode) const;
+    /// The icon "{folder}/{track}", looked up on every call.
+    platform::Sprite GetSpriteForTrack(GameConstants::Tracks trackName, TrackIconType iconType) const;
+    static const char* TrackIconFolder(TrackIconType iconType);
+
+protected:
+    void OnFirstFrame() override;
+
 private:
-    void BackTo(UIScreen screen);
+    /// Hides every screen but the top bar and the forced-update screen; off the race
+    /// screen it also switches the touch driving controls off.
+    void HideAllUI();
     void Display(UIScreen screen);
+    void ShowCarPreview();
+    platform::Sprite Picture(const std::string& path) const;
 
     std::vector<UIScreen> history_;
     bool animateCareerResults_ = false;
