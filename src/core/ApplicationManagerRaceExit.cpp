@@ -27,7 +27,7 @@
 #include "ui/shell/LoadingScreenUI.h"
 #include "ui/shell/UIManager.h"
 
-using UIScreen = UIManager::UIScreen;
+using Screen = UIManager::UIScreen;
 using VOQ::Util::Helpers::EnumHelpers;
 
 namespace {
@@ -51,10 +51,10 @@ void ApplicationManager::ExitRace(bool showAFKWarning, bool showGenericWarning, 
     ForgetNameTagCars();
     if (UIManager* ui = UIManager::Instance()) {
         if (showAFKWarning) {
-            ui->ShowUI(UIScreen::AFKWarningScreen);
+            ui->ShowUI(Screen::AFKWarningScreen);
             ui->ClearNavigationHistory();
         } else if (showGenericWarning) {
-            ui->ShowUI(UIScreen::GenericWarning);
+            ui->ShowUI(Screen::GenericWarning);
         } else if (showCareerScreen) {
             ui->OnExitingCareerRace(animateCareerResults);
         } else if (gotoHomeMenu) {

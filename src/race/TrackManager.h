@@ -2,6 +2,7 @@
 
 #include "core/VOQSingleton.h"
 #include "platform/base/Object.h"
+#include "platform/routines/Routine.h"
 
 class KALDCarCamera;
 class KALDManager;
@@ -20,4 +21,13 @@ public:
     /// After a car at `racePosition` (from 1) completed lap `currentLap`: the leader's
     /// last laps show the white and then the chequered flag.
     void UpdateFlagStatus(int racePosition, int currentLap) { (void)racePosition, (void)currentLap; }
+
+protected:
+    /// Outside online races (whose start call shows it) the in-race display replaces the
+    /// loading screen once the player's car facade has had its first frame.
+    void OnFirstFrame() override;
+
+private:
+    platform::Routine ShowRaceDisplay();
+    platform::RoutineHandle showDisplay_;
 };

@@ -32,7 +32,7 @@ using CarTypes = GameConstants::CarTypes;
 using Tracks = GameConstants::Tracks;
 using RaceType = GameConstants::RaceType;
 using AIDifficulty = GameConstants::AIDifficulty;
-using UIScreen = UIManager::UIScreen;
+using Screen = UIManager::UIScreen;
 using VOQ::Util::Helpers::EnumHelpers;
 
 // Makes the test's input the game's while it lives.
@@ -97,7 +97,7 @@ TEST_F(ApplicationFlow, HotLapsFillTheRecordAndTheTrackWaitsForTheLoadingScreen)
     EXPECT_EQ(record.driverSettings[0], sheet.GetDriverSettings(Tracks::TheClip, CarTypes::MidgetCar, AIDifficulty::Easy));
     EXPECT_EQ(application.CurrentTimeOfDay(), GameConstants::DayNight::Night);
     EXPECT_EQ(CountEvents("OnRaceStarting"), 1);
-    EXPECT_EQ(Ui().NavigationHistory().back(), UIScreen::LoadingScreen);
+    EXPECT_EQ(Ui().NavigationHistory().back(), Screen::LoadingScreen);
 
     Run(2.f, FRAME);  // the load is ready long before the loading screen's bar is full
     ASSERT_TRUE(application.SceneLoadingRoutine());
@@ -214,7 +214,7 @@ TEST_F(ApplicationFlow, ExitRaceShowsTheFirstScreenItsFlagsAskForAndLoadsEmpty) 
         const char* name;
         bool afk, generic, home, career, animate;
         RaceType mode;
-        std::vector<UIScreen> history;
+        std::vector<Screen> history;
     } cases[] = {
         {"time-out", true, false, true, true, false, RaceType::SinglePlayer, {}},
         {"warning",
@@ -224,7 +224,7 @@ TEST_F(ApplicationFlow, ExitRaceShowsTheFirstScreenItsFlagsAskForAndLoadsEmpty) 
          false,
          false,
          RaceType::SinglePlayer,
-         {UIScreen::HomeScreen, UIScreen::RaceSetup, UIScreen::LoadingScreen, UIScreen::GenericWarning}},
+         {Screen::HomeScreen, Screen::RaceSetup, Screen::LoadingScreen, Screen::GenericWarning}},
         {"career",
          false,
          false,
@@ -232,8 +232,8 @@ TEST_F(ApplicationFlow, ExitRaceShowsTheFirstScreenItsFlagsAskForAndLoadsEmpty) 
          true,
          true,
          RaceType::Career,
-         {UIScreen::HomeScreen, UIScreen::RaceSetup, UIScreen::LoadingScreen, UIScreen::CareerScreen}},
-        {"home", false, false, true, false, false, RaceType::SinglePlayer, {UIScreen::HomeScreen, UIScreen::RaceSetup}},
+         {Screen::HomeScreen, Screen::RaceSetup, Screen::LoadingScreen, Screen::CareerScreen}},
+        {"home", false, false, true, false, false, RaceType::SinglePlayer, {Screen::HomeScreen, Screen::RaceSetup}},
         {"online home",
          false,
          false,
@@ -241,7 +241,7 @@ TEST_F(ApplicationFlow, ExitRaceShowsTheFirstScreenItsFlagsAskForAndLoadsEmpty) 
          false,
          false,
          RaceType::MultiPlayer,
-         {UIScreen::HomeScreen, UIScreen::RaceSetup, UIScreen::LoadingScreen, UIScreen::MultiplayerMenu}},
+         {Screen::HomeScreen, Screen::RaceSetup, Screen::LoadingScreen, Screen::MultiplayerMenu}},
         {"nothing",
          false,
          false,
@@ -249,7 +249,7 @@ TEST_F(ApplicationFlow, ExitRaceShowsTheFirstScreenItsFlagsAskForAndLoadsEmpty) 
          false,
          false,
          RaceType::SinglePlayer,
-         {UIScreen::HomeScreen, UIScreen::RaceSetup, UIScreen::LoadingScreen}},
+         {Screen::HomeScreen, Screen::RaceSetup, Screen::LoadingScreen}},
     };
     TrackerManager& nameTags = *Ui().InGameScreenUIInstance->TrackerManagerInstance;
     AudioManager& audio = *AudioManager::Instance();
@@ -258,7 +258,7 @@ TEST_F(ApplicationFlow, ExitRaceShowsTheFirstScreenItsFlagsAskForAndLoadsEmpty) 
         ASSERT_TRUE(ReachTrack("VXM")) << entry.name;
         preferences.SetRaceMode(entry.mode);
         Ui().ClearNavigationHistory();
-        for (UIScreen screen : {UIScreen::HomeScreen, UIScreen::RaceSetup, UIScreen::LoadingScreen}) Ui().ShowUI(screen);
+        for (Screen screen : {Screen::HomeScreen, Screen::RaceSetup, Screen::LoadingScreen}) Ui().ShowUI(screen);
         nameTags.AddTracker(World().CreateObject("Rival"));
         audio.PlayMusic(false);
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-using UIScreen = UIManager::UIScreen;
+using Screen = UIManager::UIScreen;
 
 class SceneFlowJourney : public GameFlowFixture {};
 
@@ -46,8 +46,8 @@ TEST_F(SceneFlowJourney, SplashToBootstrapIntoATrackThroughAHeldLoadOutToEmptyAn
     preferences->SetRaceMode(GameConstants::RaceType::SinglePlayer);
     preferences->Prefs.Tracks.SinglePlayerTrack = GameConstants::Tracks::SlideJobCity;
     preferences->Prefs.Tracks.AIQuantity = 4;
-    ui->ShowUI(UIScreen::HomeScreen);
-    ui->ShowUI(UIScreen::RaceSetup);
+    ui->ShowUI(Screen::HomeScreen);
+    ui->ShowUI(Screen::RaceSetup);
     application->LoadSceneToStartRace();
     Run(1.f, FRAME);
     EXPECT_EQ(ActiveScene(), "Bootstrap") << "the track waits for the loading screen";
@@ -61,7 +61,7 @@ TEST_F(SceneFlowJourney, SplashToBootstrapIntoATrackThroughAHeldLoadOutToEmptyAn
     EXPECT_EQ(ActiveScene(), "Empty");
     EXPECT_EQ(World().TargetFrameRate(), 30);
     EXPECT_EQ(UIManager::Instance(), ui) << "the menus stay up";
-    EXPECT_EQ(ui->NavigationHistory().back(), UIScreen::RaceSetup);
+    EXPECT_EQ(ui->NavigationHistory().back(), Screen::RaceSetup);
     EXPECT_EQ(World().FindObject("SlideJobCity"), nullptr);
 
     application->RestartGame();

@@ -170,7 +170,7 @@ TEST_F(TrackRaceTest, TheCountdownReachesTheDisplayAndReleasesTheRace) {
     const InGameScreenUI& display = *ui->InGameScreenUIInstance;
     Run(4.5);
     EXPECT_TRUE(display.CountdownShown());
-    EXPECT_EQ(display.CountdownImage(), 3);
+    EXPECT_EQ(display.CountdownImageIndex(), 3);
     EXPECT_FALSE(KALDStatistics::GetCanRace());
     Run(1.0);
     EXPECT_TRUE(KALDStatistics::GetCanRace());

@@ -15,32 +15,18 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 #include "platform/storage/DataFolder.h"
-#include "platform/widgets/Canvas.h"
 #include "platform/widgets/CanvasInput.h"
-#include "platform/widgets/RectTransform.h"
 #include "race/KALDPlaceCars.h"
 #include "race/KALDStatistics.h"
 #include "vehicle/CF2VOQManager.h"
 #include "vehicle/InputAxes.h"
 #include "vehicle/KALDCarCamera.h"
-#include "vehicle/touch/TouchRig.h"
-#include "vehicle/touch/TouchRigLayouts.h"
-#include "vehicle/touch/TouchWheel.h"
 
 using VOQ::Util::Helpers::EnumHelpers;
 
 namespace {
 
 constexpr platform::IVec2 SCREEN{800, 450};
-
-/// The race screen's touch rigs and the devices manager that shows them, kept for the run.
-void BuildRaceControls(platform::World& world) {
-    platform::SceneObject& screen = world.CreateObject("RaceControls");
-    screen.KeepAcrossLoads();
-    platform::SceneObject& canvas = world.CreateObject("Canvas", screen);
-    canvas.AddComponent<platform::Canvas>().UpdateLayout(SCREEN);
-    TouchRigLayouts::BuildForDevices(canvas, world.CreateObject("Devices", screen).AddComponent<CF2VOQManager>());
-}
 
 /// The race the run wants, saved as the player's choices on the race setup screen.
 void ChooseRace(PlayerPreferencesManager& preferences, const PracticeRun::Options& options) {
@@ -81,7 +67,8 @@ PracticeRun::PracticeRun(const Options& options)
     SetUpGameWorld(world);
     world.LoadScene("Bootstrap");
     for (int i = 0; i < 2; ++i) Frame();
-    BuildRaceControls(world);
+    // The game's shell holds the race's touch rigs and the input-devices manager.
+    if (!CF2VOQManager::Instance()) throw std::runtime_error("the game started without its input devices");
     PlayerPreferencesManager* preferences = PlayerPreferencesManager::Instance();
     ApplicationManager* application = ApplicationManager::Instance();
     if (!preferences || !application) throw std::runtime_error("the game started without its managers");

@@ -4,17 +4,57 @@
 #include <vector>
 
 #include "platform/base/Object.h"
+#include "platform/math/Curve.h"
+#include "platform/math/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/World.h"
 
-/// The in-race display's name-tag manager: the rival cars that carry a name tag.
+namespace platform {
+class Camera;
+}
+class AIAPI;
+class TrackerOHD;
+
+/// The in-race display's name tags over the rival cars. It keeps a pool of
+/// `PreloadOHDCount` tags, made on the first `Init` and reused by every race after: tag i
+/// always reads place i + 1 and follows whichever rival holds that race position. After
+/// each frame of racing `UpdateData` places every tag over its car, at a height for the
+/// player's car class scaled by `YOffsetByDistanceCurve`, and fades it by
+/// `AlphaFalloffCurve` of the camera-to-car distance; a faded-out tag is neither moved nor
+/// renamed, and the player's own place never shows a tag. Online, a rival closer than
+/// `DISTANCE_TO_SWITCH_SHADER` wears its outline look. Nothing happens while the player's
+/// name-tag setting is off. Main thread only.
 class TrackerManager : public platform::Component {
 public:
+    static constexpr float DISTANCE_TO_SWITCH_SHADER = 7.f;  ///< m
+
+    platform::Template TrackerOHDTemplate;  ///< builds one tag (its root carries a `TrackerOHD`)
+    int PreloadOHDCount = 20;
+    float MidgetOffset = 0.9f;  ///< m above the car, by the player's car class
+    float WingedOffset = 1.4f;
+    float NonWingedOffset = 0.9f;
+    float BigBlockModifiedOffset = 1.4f;
+    platform::Curve AlphaFalloffCurve;       ///< tag opacity by camera-to-car distance, m
+    platform::Curve YOffsetByDistanceCurve;  ///< factor of the height by the same distance
+
+    /// Hides every tag (making the pool the first time) and reads the class offset and the camera.
+    void Init();
+    /// A rival car; its `AIAPI` is read at every update.
     void AddTracker(platform::SceneObject& car) { tracked_.emplace_back(&car); }
-    /// Forgets every tracked car.
+    /// Forgets every tracked car; the tags stay in the pool.
     void Cleanup() { tracked_.clear(); }
+    void UpdateData();
+
     std::size_t TrackedCount() const { return tracked_.size(); }
+    const std::vector<platform::Handle<TrackerOHD>>& TrackerOHDs() const { return tags_; }
+    platform::Vec3 TrackerOffset() const { return trackerOffset_; }
 
 private:
+    platform::Vec2 ToCanvas(const platform::Vec3& screenPoint, const platform::Camera& camera) const;
+
+    std::vector<platform::Handle<TrackerOHD>> tags_;
     std::vector<platform::Handle<platform::SceneObject>> tracked_;
+    platform::Handle<platform::Camera> mainCamera_;
+    platform::Vec3 trackerOffset_{0.f, 0.f, 0.f};
 };

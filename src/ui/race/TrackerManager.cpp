@@ -1,0 +1,113 @@
+#include "ui/race/TrackerManager.h"
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+
+#include "core/ApplicationManager.h"
+#include "core/PlayerPreferencesManager.h"
+#include "online/AIAPI.h"
+#include "online/PlayerAPI.h"
+#include "platform/render/Camera.h"
+#include "platform/widgets/Canvas.h"
+#include "ui/race/TrackerOHD.h"
+
+using CarTypes = GameConstants::CarTypes;
+
+void TrackerManager::Init() {
+    const bool makePool = tags_.empty();
+    for (int i = 0; i < PreloadOHDCount; ++i) {
+        if (makePool) {
+            if (!TrackerOHDTemplate.build) break;
+            platform::SceneObject& object = GetWorld().Instantiate(TrackerOHDTemplate, {}, platform::math::Identity(), &Owner());
+            object.GetTransform().SetLocalScale({1.f, 1.f, 1.f});
+            tags_.emplace_back(object.GetComponent<TrackerOHD>());
+            if (TrackerOHD* tag = tags_.back().Get()) tag->SetPlacementText(static_cast<int>(tags_.size()));
+        }
+        if (static_cast<std::size_t>(i) < tags_.size())
+            if (TrackerOHD* tag = tags_[static_cast<std::size_t>(i)].Get()) tag->SetAlpha(0.f);
+    }
+    if (const ApplicationManager* application = ApplicationManager::Instance()) {
+        try {
+            switch (application->CurrentSelectedCar()) {
+                case CarTypes::MidgetCar:
+                    trackerOffset_ = {0.f, MidgetOffset, 0.f};
+                    break;
+                case CarTypes::WingedCar:
+                    trackerOffset_ = {0.f, WingedOffset, 0.f};
+                    break;
+                case CarTypes::NonWingedCar:
+                    trackerOffset_ = {0.f, NonWingedOffset, 0.f};
+                    break;
+                case CarTypes::BBModifiedCar:
+                    trackerOffset_ = {0.f, BigBlockModifiedOffset, 0.f};
+                    break;
+                default:
+                    break;
+            }
+        } catch (const std::invalid_argument&) {
+            // No race chosen: the previous offset stands.
+        }
+    }
+    mainCamera_ = platform::Camera::Main(GetWorld());
+}
+
+void TrackerManager::UpdateData() {
+    const PlayerAPI* player = PlayerAPI::Instance();
+    const PlayerPreferencesManager* preferences = PlayerPreferencesManager::Instance();
+    if (!player || player->RacePosition() <= 0 || (preferences && !preferences->Prefs.Settings.IsNameTagsOn)) return;
+    const auto tagAt = [this](int position) -> TrackerOHD* {
+        if (position < 1 || static_cast<std::size_t>(position) > tags_.size()) return nullptr;
+        return tags_[static_cast<std::size_t>(position - 1)].Get();
+    };
+    if (TrackerOHD* own = tagAt(player->RacePosition())) own->SetAlpha(0.f);
+
+    const std::size_t before = tracked_.size();
+    std::erase_if(tracked_, [](const platform::Handle<platform::SceneObject>& car) { return !car || !car->GetComponent<AIAPI>(); });
+    if (tracked_.size() != before)
+        for (const auto& tag : tags_)
+            if (tag) tag->SetAlpha(0.f);
+
+    if (!mainCamera_) mainCamera_ = platform::Camera::Main(GetWorld());
+    const platform::Camera* camera = mainCamera_.Get();
+    if (!camera) return;
+    const ApplicationManager* application = ApplicationManager::Instance();
+    const bool online = application && application->CurrentRaceMode() == GameConstants::RaceType::MultiPlayer;
+    const platform::Vec3 eye = camera->Owner().GetTransform().Position();
+    for (const auto& car : tracked_) {
+        AIAPI* rival = car->GetComponent<AIAPI>();
+        const int position = rival->RacePosition();
+        if (position <= 0) continue;
+        const platform::Vec3 at = car->GetTransform().Position();
+        const float distance = glm::distance(at, eye);
+        if (online) {
+            if (distance < DISTANCE_TO_SWITCH_SHADER) {
+                rival->SetOutlineShader();
+            } else {
+                rival->SetDirtShader();
+            }
+        }
+        TrackerOHD* tag = tagAt(position);
+        if (!tag) continue;  // beyond the pool
+        const platform::Vec3 screen = camera->WorldToScreenPoint(at + trackerOffset_ * YOffsetByDistanceCurve.Evaluate(distance));
+        if (screen.z < 0.f) {
+            tag->SetAlpha(0.f);
+            continue;
+        }
+        const float alpha = AlphaFalloffCurve.Evaluate(distance);
+        tag->SetAlpha(alpha);
+        if (alpha <= 0.f) continue;
+        tag->SetPosition(ToCanvas(screen, *camera));
+        tag->SetPlayerName(rival->ShortenedName());
+    }
+}
+
+// Screen pixels of the camera to units of the canvas the tags are drawn on.
+platform::Vec2 TrackerManager::ToCanvas(const platform::Vec3& screenPoint, const platform::Camera& camera) const {
+    const platform::Canvas* canvas = nullptr;
+    for (const platform::SceneObject* object = &Owner(); object && !canvas; object = object->Parent())
+        canvas = object->GetComponent<platform::Canvas>();
+    const platform::IVec2 pixels = camera.PixelSize();
+    if (!canvas || pixels.x <= 0 || pixels.y <= 0) return {screenPoint.x, screenPoint.y};
+    return {screenPoint.x * canvas->Size().x / static_cast<float>(pixels.x),
+            screenPoint.y * canvas->Size().y / static_cast<float>(pixels.y)};
+}
