@@ -12,7 +12,6 @@
 #include "platform/widgets/Text.h"
 #include "ui/race/CarRenderTexture.h"
 #include "ui/race/RaceOptionsUI.h"
-#include "ui/race/RacePictures.h"
 #include "ui/shell/UIManager.h"
 #include "vehicle/CF2VOQManager.h"
 
@@ -62,20 +61,20 @@ void RaceSetupUI::RefreshVisuals() {
     if (!preferences) return;
     const GameConstants::Tracks track = preferences->GetLastPlayedTrack();
     const GameConstants::DayNight time = preferences->GetTimeOfDay();
-    if (UIManager* ui = UIManager::Instance())
+    UIManager* ui = UIManager::Instance();
+    if (ui) {
         if (CarRenderTexture* preview = ui->CarRenderTextureInstance.Get()) preview->SetCarTextureToLastPlayedCar();
-
-    platform::World& world = GetWorld();
-    SetSprite(PreferredTrackImage, RacePictures::Track(world, track, RacePictures::TrackIcon::Big));
-    SetSprite(PreferredRaceTimeImage, RacePictures::TimeOfDay(world, time, false));
-    SetSprite(PreferredRaceTimeImage2, RacePictures::TimeOfDay(world, time, true));
+        SetSprite(PreferredTrackImage, ui->GetSpriteForTrack(track, UIManager::TrackIconType::Big));
+        SetSprite(PreferredRaceTimeImage, ui->GetPreferredDayTimeSprite(time, false));
+        SetSprite(PreferredRaceTimeImage2, ui->GetPreferredDayTimeSprite(time, true));
+    }
     SetText(PreferredTrackNameText, EnumHelpers::Description(track));
     SetText(PreferredRaceTimeText, EnumHelpers::Description(time));
     SetText(PreferredCarClassText, EnumHelpers::Description(preferences->GetPreferredCar()));
     SetText(CurrentLapCountText, platform::Format("{0}", preferences->GetNumberOfLaps()));
 
     const ControlMode mode = ShownControlMode();
-    SetSprite(PreferredInputModeImage, RacePictures::ControlMode(world, mode));
+    if (ui) SetSprite(PreferredInputModeImage, ui->GetSpriteForControlMode(mode));
     SetText(PreferredInputModeText, platform::Format("{0}", EnumHelpers::Description(mode)));
     const auto& sensitivities = preferences->Prefs.Settings.ControlsSensitivity;
     const auto index = static_cast<std::size_t>(mode);
@@ -93,7 +92,6 @@ void RaceSetupUI::RefreshVisuals() {
     } else if (race == RaceType::MultiPlayer) {
         const auto& saved = preferences->Prefs.Settings.PreferredMPRaceName;
         SetText(PrivateRaceNameText, saved ? *saved : platform::Format("{0}'s Race", preferences->Prefs.Settings.PlayerName));
-        const UIManager* ui = UIManager::Instance();
         const RaceOptionsUI* options = ui ? ui->RaceOptionsUIInstance.Get() : nullptr;
         SetText(PrivateRaceStateText, options && options->IsPrivateToggleTicked ? "Yes" : "No");
     }

@@ -126,11 +126,7 @@ void TrackSelectionUI::SetSelectedTrackAndTimeOfDay(DayNight timeOfDay) {
         preferences->SetTimeOfDay(timeOfDay);
         preferences->SetLastPlayedTrack(selectedTrack_);
     }
-    // Back to the screen before this one, as the top bar's back button goes.
-    if (UIManager* ui = UIManager::Instance()) {
-        const auto& history = ui->NavigationHistory();
-        ui->ShowUI(history.size() >= 2 ? history[history.size() - 2] : UIManager::UIScreen::HomeScreen);
-    }
+    if (UIManager* ui = UIManager::Instance()) ui->ShowPreviousScreen();
     Play(SoundNames::click);
 }
 
