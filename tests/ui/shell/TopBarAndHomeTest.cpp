@@ -8,7 +8,10 @@
 #include "ShellFixture.h"
 #include "core/AnalyticsConstants.h"
 #include "core/PlayerPreferencesManager.h"
+#include "core/PlayerStatisticsManager.h"
+#include "online/LeaderboardManager.h"
 #include "online/PlayFabManager.h"
+#include "online/PlayerAPI.h"
 #include "platform/widgets/Image.h"
 #include "ui/effects/AutoTextTyper.h"
 #include "ui/shell/GenericWarningUI.h"
@@ -123,6 +126,25 @@ TEST_F(ShellNavigation, BackAndTheBackKeyRunTheCloseHookThenGoToThePreviousScree
     PressBackKey();
     EXPECT_EQ(Ui().CurrentUIScreen(), Screen::HomeScreen);
     EXPECT_EQ(closes, 2);
+}
+
+TEST_F(ShellNavigation, HomeDuringARaceRecordsADidNotFinishAndGoesBackToTheRaceSetup) {
+    Tap(Home().HotLapsButton->Owner());
+    Ui().ShowUI(Screen::LoadingScreen);
+    World().CreateObject("PlayerCar").AddComponent<PlayerAPI>();  // the race runs while the player's facade exists
+    Ui().ShowUI(Screen::InGame);
+    Ui().ShowUI(Screen::RaceOptionsScreen);
+    ApplicationManager::Instance()->SetIsPaused(true);
+    Frame();
+    ASSERT_TRUE(Bar().IsShowing());
+    const PlayerStatistics before = PlayerStatisticsManager::Instance()->Statistics;
+    const std::size_t events = AnalyticsCalls().size();
+    Tap(Bar().HomeButton->Owner());
+    EXPECT_EQ(Ui().NavigationHistory(), (std::vector<Screen>{Screen::HomeScreen, Screen::RaceSetup}));
+    EXPECT_FALSE(ApplicationManager::Instance()->IsPaused());
+    EXPECT_NE(PlayerStatisticsManager::Instance()->Statistics, before) << "the race counts as not finished";
+    EXPECT_GT(AnalyticsCalls().size(), events) << "the race's analytics, quit early";
+    EXPECT_EQ(LeaderboardManager::Instance() ? LeaderboardManager::Instance()->PendingRankXP() : 0, 0) << "an offline race costs no rank";
 }
 
 TEST_F(ShellNavigation, TheCareerRaceSetupKeepsTheTitleItCameWith) {
