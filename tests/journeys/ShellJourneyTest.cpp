@@ -117,7 +117,9 @@ TEST_P(ShellJourney, FromTheSplashThroughARaceAndItsRestartToTheResultsAndHome) 
 
         ASSERT_TRUE(run->TapToReach(Screen::RaceOptionsScreen) || (run->Back(), run->Screen() == Screen::RaceOptionsScreen))
             << "the race pauses";
-        ASSERT_TRUE(run->TapToReach(Screen::InGame)) << "and resumes";
+        ASSERT_TRUE((run->Back(), run->SettleAfter(Screen::RaceOptionsScreen), run->Screen() == Screen::InGame) ||
+                    run->TapToReach(Screen::InGame))
+            << "and resumes";
         run->Frames(30);
         ASSERT_TRUE(run->TapToReach(Screen::RaceOptionsScreen) || (run->Back(), run->Screen() == Screen::RaceOptionsScreen));
         ASSERT_TRUE(run->TapToReach(Screen::LoadingScreen)) << "the pause screen restarts the race";

@@ -1,5 +1,6 @@
 #include "harness/ShellRun.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -203,13 +204,33 @@ bool ShellRun::TapToReach(UIManager::UIScreen target, const std::function<bool()
     const UIManager::UIScreen origin = Screen();
     std::vector<std::string> tried;
     for (const Target& target_ : Tappables()) tried.push_back(target_.path);
+    // Back to where the search started: by the back key, else from the home screen along
+    // the taps that first led there.
+    const auto recover = [&] {
+        if (Screen() == origin || BackTo(origin)) return true;
+        const auto route = routes_.find(origin);
+        if (Screen() != UIManager::UIScreen::HomeScreen || route == routes_.end()) return false;
+        for (const std::string& step : route->second) {
+            const UIManager::UIScreen from = Screen();
+            if (!Tap(step)) return false;
+            SettleAfter(from);
+        }
+        return Screen() == origin;
+    };
     for (const std::string& path : tried) {
-        if (Screen() != origin && !BackTo(origin)) return false;
+        if (!recover()) return false;
         if (!Tap(path)) continue;
         SettleAfter(origin);
-        if (Screen() == target && (!also || also())) return true;
+        if (Screen() == target && (!also || also())) {
+            if (!routes_.count(target) && routes_.count(origin)) {
+                std::vector<std::string> route = routes_[origin];
+                route.push_back(path);
+                routes_[target] = std::move(route);
+            }
+            return true;
+        }
     }
-    if (Screen() != origin) BackTo(origin);
+    recover();
     return false;
 }
 

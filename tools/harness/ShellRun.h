@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,4 +119,6 @@ private:
     platform::Handle<platform::SceneObject> playerCar_;
     std::unique_ptr<ArrowKeyDriver> keys_;
     platform::Handle<platform::CarKit> drivenKit_;
+    /// The taps from the home screen that first reached each screen.
+    std::map<UIManager::UIScreen, std::vector<std::string>> routes_{{UIManager::UIScreen::HomeScreen, {}}};
 };
