@@ -119,7 +119,7 @@ TEST_P(ShellJourney, FromTheSplashThroughARaceAndItsRestartToTheResultsAndHome) 
             << "the race pauses";
         ASSERT_TRUE((run->Back(), run->SettleAfter(Screen::RaceOptionsScreen), run->Screen() == Screen::InGame) ||
                     run->TapToReach(Screen::InGame))
-            << "and resumes";
+            << "and resumes (stands on " << NameOf(run->Screen()) << ")";
         run->Frames(30);
         ASSERT_TRUE(run->TapToReach(Screen::RaceOptionsScreen) || (run->Back(), run->Screen() == Screen::RaceOptionsScreen));
         ASSERT_TRUE(run->TapToReach(Screen::LoadingScreen)) << "the pause screen restarts the race";
