@@ -15,49 +15,12 @@ Color Color::FromHex(unsigned rgb, float alpha) {
 
 namespace math {
 
-// A vector shorter than this has no usable direction.
-constexpr float MIN_NORMAL_LENGTH = 1e-5f;
-
-float Lerp(float a, float b, float t) {
-    return a + (b - a) * Clamp01(t);
-}
-
-Vec3 Lerp(const Vec3& a, const Vec3& b, float t) {
-    return a + (b - a) * Clamp01(t);
-}
-
 Color Lerp(const Color& a, const Color& b, float t) {
     return Color{Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
 }
 
-float LerpUnclamped(float a, float b, float t) {
-    return a + (b - a) * t;
-}
-
-float InverseLerp(float a, float b, float value) {
-    return a != b ? Clamp01((value - a) / (b - a)) : 0.f;
-}
-
 float LerpAngle(float a, float b, float t) {
     return a + DeltaAngle(a, b) * Clamp01(t);
-}
-
-float Clamp(float value, float low, float high) {
-    if (value < low) return low;
-    return value > high ? high : value;
-}
-
-int Clamp(int value, int low, int high) {
-    if (value < low) return low;
-    return value > high ? high : value;
-}
-
-float Clamp01(float value) {
-    return Clamp(value, 0.f, 1.f);
-}
-
-float Sign(float value) {
-    return value >= 0.f ? 1.f : -1.f;
 }
 
 float Repeat(float t, float length) {
@@ -73,11 +36,6 @@ float DeltaAngle(float a, float b) {
     float delta = Repeat(b - a, 360.f);
     if (delta > 180.f) delta -= 360.f;
     return delta;
-}
-
-float MoveTowards(float current, float target, float maxDelta) {
-    if (std::fabs(target - current) <= maxDelta) return target;
-    return current + Sign(target - current) * maxDelta;
 }
 
 namespace {
@@ -139,41 +97,6 @@ bool Approximately(float a, float b) {
     return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), EPSILON * 8.f);
 }
 
-Vec3 Normalize(const Vec3& v) {
-    const float length = Magnitude(v);
-    return length > MIN_NORMAL_LENGTH ? v / length : Vec3(0.f);
-}
-
-float Magnitude(const Vec3& v) {
-    return std::sqrt(SqrMagnitude(v));
-}
-
-float SqrMagnitude(const Vec3& v) {
-    return v.x * v.x + v.y * v.y + v.z * v.z;
-}
-
-float Distance(const Vec3& a, const Vec3& b) {
-    return Magnitude(a - b);
-}
-
-float Dot(const Vec3& a, const Vec3& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
-Vec3 Cross(const Vec3& a, const Vec3& b) {
-    return glm::cross(a, b);
-}
-
-Vec3 Project(const Vec3& v, const Vec3& onNormal) {
-    const float lengthSquared = SqrMagnitude(onNormal);
-    if (lengthSquared < EPSILON) return Vec3(0.f);
-    return onNormal * (Dot(v, onNormal) / lengthSquared);
-}
-
-Vec3 ProjectOnPlane(const Vec3& v, const Vec3& planeNormal) {
-    return v - Project(v, planeNormal);
-}
-
 float Angle(const Vec3& from, const Vec3& to) {
     const float denominator = std::sqrt(SqrMagnitude(from) * SqrMagnitude(to));
     if (denominator < 1e-15f) return 0.f;
@@ -182,12 +105,6 @@ float Angle(const Vec3& from, const Vec3& to) {
 
 float SignedAngle(const Vec3& from, const Vec3& to, const Vec3& axis) {
     return Angle(from, to) * Sign(Dot(axis, Cross(from, to)));
-}
-
-Vec3 ClampMagnitude(const Vec3& v, float maxLength) {
-    const float lengthSquared = SqrMagnitude(v);
-    if (lengthSquared <= maxLength * maxLength) return v;
-    return v * (maxLength / std::sqrt(lengthSquared));
 }
 
 Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta) {
@@ -272,24 +189,8 @@ float Angle(const Quat& a, const Quat& b) {
     return dot > 1.f - 1e-6f ? 0.f : std::acos(dot) * 2.f * RAD_TO_DEG;
 }
 
-Quat Inverse(const Quat& q) {
-    return glm::inverse(q);
-}
-
-Vec3 Rotate(const Quat& q, const Vec3& v) {
-    return q * v;
-}
-
 Mat4 TRS(const Vec3& position, const Quat& rotation, const Vec3& scale) {
     return glm::translate(Mat4(1.f), position) * glm::mat4_cast(rotation) * glm::scale(Mat4(1.f), scale);
-}
-
-Vec3 TransformPoint(const Mat4& m, const Vec3& p) {
-    return Vec3(m * Vec4(p, 1.f));
-}
-
-Vec3 TransformDirection(const Mat4& m, const Vec3& d) {
-    return Vec3(m * Vec4(d, 0.f));
 }
 
 }  // namespace math

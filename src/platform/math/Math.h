@@ -4,6 +4,7 @@
 // Space is left-handed: x right, y up, z forward. Angles are degrees unless
 // a name says radians.
 
+#include <cmath>
 #include <limits>
 
 #include <glm/glm.hpp>
@@ -44,26 +45,54 @@ inline const Vec3 RIGHT{1.f, 0.f, 0.f};
 inline const Vec3 UP{0.f, 1.f, 0.f};
 inline const Vec3 FORWARD{0.f, 0.f, 1.f};
 
+// A vector shorter than this has no usable direction.
+inline constexpr float MIN_NORMAL_LENGTH = 1e-5f;
+
+// The small helpers below are inline: physics and driving call them many
+// times a step.
+
+/// Clamp that tolerates low > high: then values below `low` give `low` and all others `high`.
+inline float Clamp(float value, float low, float high) {
+    if (value < low) return low;
+    return value > high ? high : value;
+}
+inline int Clamp(int value, int low, int high) {
+    if (value < low) return low;
+    return value > high ? high : value;
+}
+inline float Clamp01(float value) {
+    return Clamp(value, 0.f, 1.f);
+}
+/// +1 for zero and positive values, -1 for negative.
+inline float Sign(float value) {
+    return value >= 0.f ? 1.f : -1.f;
+}
+
 /// Interpolation with the fraction clamped to 0..1.
-float Lerp(float a, float b, float t);
-Vec3 Lerp(const Vec3& a, const Vec3& b, float t);
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+inline Vec3 Lerp(const Vec3& a, const Vec3& b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 Color Lerp(const Color& a, const Color& b, float t);
-float LerpUnclamped(float a, float b, float t);
+inline float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 /// Fraction of `value` between a and b, clamped to 0..1; 0 when a == b.
-float InverseLerp(float a, float b, float value);
+inline float InverseLerp(float a, float b, float value) {
+    return a != b ? Clamp01((value - a) / (b - a)) : 0.f;
+}
 /// Interpolates angles in degrees along the shorter way.
 float LerpAngle(float a, float b, float t);
-/// Clamp that tolerates low > high: then values below `low` give `low` and all others `high`.
-float Clamp(float value, float low, float high);
-int Clamp(int value, int low, int high);
-float Clamp01(float value);
-/// +1 for zero and positive values, -1 for negative.
-float Sign(float value);
 float Repeat(float t, float length);
 float PingPong(float t, float length);
 /// Signed shortest difference b - a in degrees, in -180..180.
 float DeltaAngle(float a, float b);
-float MoveTowards(float current, float target, float maxDelta);
+inline float MoveTowards(float current, float target, float maxDelta) {
+    if (std::fabs(target - current) <= maxDelta) return target;
+    return current + Sign(target - current) * maxDelta;
+}
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime, float maxSpeed = MAX_FLOAT);
 Vec3 SmoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float smoothTime, float deltaTime, float maxSpeed = MAX_FLOAT);
 /// Rounds to the nearest whole number, halves to the even one.
@@ -71,20 +100,43 @@ float RoundHalfEven(float value);
 int RoundToInt(float value);
 bool Approximately(float a, float b);
 
+inline float SqrMagnitude(const Vec3& v) {
+    return v.x * v.x + v.y * v.y + v.z * v.z;
+}
+inline float Magnitude(const Vec3& v) {
+    return std::sqrt(SqrMagnitude(v));
+}
 /// Unit vector of v, or zero when v is (almost) zero.
-Vec3 Normalize(const Vec3& v);
-float Magnitude(const Vec3& v);
-float SqrMagnitude(const Vec3& v);
-float Distance(const Vec3& a, const Vec3& b);
-float Dot(const Vec3& a, const Vec3& b);
-Vec3 Cross(const Vec3& a, const Vec3& b);
-Vec3 Project(const Vec3& v, const Vec3& onNormal);
-Vec3 ProjectOnPlane(const Vec3& v, const Vec3& planeNormal);
+inline Vec3 Normalize(const Vec3& v) {
+    const float length = Magnitude(v);
+    return length > MIN_NORMAL_LENGTH ? v / length : Vec3(0.f);
+}
+inline float Distance(const Vec3& a, const Vec3& b) {
+    return Magnitude(a - b);
+}
+inline float Dot(const Vec3& a, const Vec3& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+inline Vec3 Cross(const Vec3& a, const Vec3& b) {
+    return glm::cross(a, b);
+}
+inline Vec3 Project(const Vec3& v, const Vec3& onNormal) {
+    const float lengthSquared = SqrMagnitude(onNormal);
+    if (lengthSquared < EPSILON) return Vec3(0.f);
+    return onNormal * (Dot(v, onNormal) / lengthSquared);
+}
+inline Vec3 ProjectOnPlane(const Vec3& v, const Vec3& planeNormal) {
+    return v - Project(v, planeNormal);
+}
 /// Unsigned angle between two vectors in degrees, 0..180.
 float Angle(const Vec3& from, const Vec3& to);
 /// Angle in degrees from `from` to `to`, signed by the rotation around `axis`.
 float SignedAngle(const Vec3& from, const Vec3& to, const Vec3& axis);
-Vec3 ClampMagnitude(const Vec3& v, float maxLength);
+inline Vec3 ClampMagnitude(const Vec3& v, float maxLength) {
+    const float lengthSquared = SqrMagnitude(v);
+    if (lengthSquared <= maxLength * maxLength) return v;
+    return v * (maxLength / std::sqrt(lengthSquared));
+}
 Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta);
 
 /// Rotation from Euler degrees, applied about z, then x, then y.
@@ -99,16 +151,24 @@ Quat FromToRotation(const Vec3& from, const Vec3& to);
 Quat Slerp(const Quat& a, const Quat& b, float t);
 Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees);
 float Angle(const Quat& a, const Quat& b);
-Quat Inverse(const Quat& q);
-Vec3 Rotate(const Quat& q, const Vec3& v);
+inline Quat Inverse(const Quat& q) {
+    return glm::inverse(q);
+}
+inline Vec3 Rotate(const Quat& q, const Vec3& v) {
+    return q * v;
+}
 inline Quat Identity() {
     return Quat(1.f, 0.f, 0.f, 0.f);
 }
 
 /// Translation, rotation, scale.
 Mat4 TRS(const Vec3& position, const Quat& rotation, const Vec3& scale);
-Vec3 TransformPoint(const Mat4& m, const Vec3& p);
-Vec3 TransformDirection(const Mat4& m, const Vec3& d);
+inline Vec3 TransformPoint(const Mat4& m, const Vec3& p) {
+    return Vec3(m * Vec4(p, 1.f));
+}
+inline Vec3 TransformDirection(const Mat4& m, const Vec3& d) {
+    return Vec3(m * Vec4(d, 0.f));
+}
 
 }  // namespace math
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/scene/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 
@@ -43,6 +44,11 @@ World::~World() {
     services_.clear();
     while (!serviceOrder_.empty()) serviceOrder_.pop_back();
     if (current == this) current = nullptr;
+}
+
+std::size_t World::NextServiceSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
 }
 
 World* World::Current() {

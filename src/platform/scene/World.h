@@ -160,17 +160,20 @@ public:
     /// `T(World&)` and destroyed after every object, in reverse order of making.
     template <class T>
     T& GetService() {
-        if (auto it = services_.find(typeid(T)); it != services_.end()) return *static_cast<T*>(it->second.get());
+        const std::size_t slot = ServiceSlot<T>();
+        if (slot < services_.size() && services_[slot]) return *static_cast<T*>(services_[slot]);
+        // Made before it is filed: its constructor may ask for other services.
         auto service = std::make_shared<T>(*this);
         T& result = *service;
-        services_.emplace(typeid(T), service);
+        if (slot >= services_.size()) services_.resize(slot + 1, nullptr);
+        services_[slot] = service.get();
         serviceOrder_.push_back(std::move(service));
         return result;
     }
     template <class T>
     T* FindService() const {
-        auto it = services_.find(typeid(T));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+        const std::size_t slot = ServiceSlot<T>();
+        return slot < services_.size() ? static_cast<T*>(services_[slot]) : nullptr;
     }
 
     Scheduler& GetScheduler() { return *scheduler_; }
@@ -204,6 +207,13 @@ private:
     friend class Component;
     friend struct WorldCore;
 
+    /// Each service type's place in `services_`, the same in every world.
+    static std::size_t NextServiceSlot();
+    template <class T>
+    static std::size_t ServiceSlot() {
+        static const std::size_t slot = NextServiceSlot();
+        return slot;
+    }
     template <class T>
     static bool CastTo(Component* component) {
         return dynamic_cast<T*>(component) != nullptr;
@@ -214,7 +224,7 @@ private:
     void AdvanceTime(float realSeconds);
     void RunPhysicsSteps();
 
-    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    std::vector<void*> services_;                      ///< by service slot; null where none is made
     std::vector<std::shared_ptr<void>> serviceOrder_;  ///< released last to first in ~World
     std::unique_ptr<WorldCore> impl_;
     Scene* active_ = nullptr;
