@@ -28,7 +28,8 @@ constexpr const char* USAGE =
     "Starts the game on a fresh data folder, reaches every screen by taps and the back key\n"
     "as a player does, and saves DIR/<Screen>.png for each. Exits 1 when a screen that the\n"
     "game has built cannot be reached or the game logs an error.\n"
-    "  --out DIR     folder for the pictures (made when missing)\n"
+    "  --out DIR     folder for the pictures and routes.txt, one line a screen with the\n"
+    "                taps (window pixels from the top left) that reach it from home\n"
     "  --size WxH    window size in pixels (default 1280x720)\n"
     "  --help        this text\n";
 
@@ -144,10 +145,26 @@ private:
         application->SetCurrentRaceMode(mode);
     }
 
-    void Reached(Screen screen) {
+    /// Where a tap on `path` lands now, in window pixels from the top left, as other tools click.
+    std::string Pixels(const std::string& path) const {
+        for (const ShellRun::Target& target : run_->Tappables())
+            if (target.path == path)
+                return std::to_string(static_cast<int>(target.pixels.x)) + "," +
+                       std::to_string(run_->Size().y - 1 - static_cast<int>(target.pixels.y));
+        return "?";
+    }
+
+    void Reached(Screen screen, const std::vector<std::string>& route = {}) {
         if (!reached_.insert(screen).second) return;
         const std::string name = EnumHelpers::Name(screen);
         std::printf("vostrel-tour: reached %s\n", name.c_str());
+        // One line a screen: its name, then the taps from the home screen that reach it.
+        if (FILE* routes = std::fopen((arguments_.out / "routes.txt").string().c_str(), "a")) {
+            std::fprintf(routes, "%s", name.c_str());
+            for (const std::string& tap : route) std::fprintf(routes, " %s", tap.c_str());
+            std::fprintf(routes, "\n");
+            std::fclose(routes);
+        }
         if (!run_->CanDraw()) return;
         std::string error;
         if (!run_->SaveFrame(arguments_.out / (name + ".png"), error))
@@ -169,18 +186,20 @@ private:
         return true;
     }
 
-    void Explore(const std::vector<std::string>& path, int depth) {
+    void Explore(const std::vector<std::string>& path, int depth, const std::vector<std::string>& route = {}) {
         const Screen here = run_->Screen();
         std::vector<std::string> taps;
         for (const ShellRun::Target& target : run_->Tappables()) taps.push_back(target.path);
         for (const std::string& tap : taps) {
             if (!tried_[here].insert(tap).second) continue;
             if (run_->Screen() != here && !run_->BackTo(here) && !Replay(path)) return;
+            std::vector<std::string> further = route;
+            further.push_back(Pixels(tap));
             if (!run_->Tap(tap)) continue;
             if (!run_->SettleAfter(here)) continue;
             const Screen there = run_->Screen();
             const bool fresh = !reached_.count(there);
-            Reached(there);
+            Reached(there, further);
             if (there == Screen::LoadingScreen || there == Screen::InGame) {
                 Race();
                 if (!Replay(path)) return;
@@ -189,7 +208,7 @@ private:
             if (fresh && depth < MAX_DEPTH) {
                 std::vector<std::string> deeper = path;
                 deeper.push_back(tap);
-                Explore(deeper, depth + 1);
+                Explore(deeper, depth + 1, further);
             }
         }
     }
@@ -241,6 +260,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vostrel-tour: cannot make %s: %s\n", arguments->out.string().c_str(), made.message().c_str());
         return 2;
     }
+    std::filesystem::remove(arguments->out / "routes.txt", made);
     std::string pattern = (std::filesystem::temp_directory_path() / "vostrel-tour-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         std::fprintf(stderr, "vostrel-tour: cannot make a data folder\n");
