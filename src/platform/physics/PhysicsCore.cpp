@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsCore.h"
 
+#include "platform/physics/BoxMeshContact.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -84,6 +85,9 @@ PhysicsCore::PhysicsCore(World& w, PhysicsWorld& o) : world(w), owner(o) {
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<CollisionDispatcher>(configuration.get(), *this);
     dispatcher->setNearCallback(&NearCallback);
+    static BoxMeshContact::Maker boxFirst(false);
+    static BoxMeshContact::Maker meshFirst(true);
+    BoxMeshContact::Register(*dispatcher, boxFirst, meshFirst);
     broadphase = std::make_unique<btDbvtBroadphase>();
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();

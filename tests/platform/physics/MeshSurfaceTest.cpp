@@ -119,3 +119,46 @@ TEST_F(MeshSurfaceTest, BodiesComeToRestOnTheSurfaceWhereverTheyLand) {
         EXPECT_LT(at.y, (drops[i].wide ? 0.8f : height) + drops[i].size.y) << "box " << i << " sits on it";
     }
 }
+
+using MeshSlopeTest = PhysicsFixture;
+
+TEST_F(MeshSlopeTest, BoxesLandOnASlopeTurnedAndMovedAwayFromTheOrigin) {
+    // Boxes whose bounds reach the slope long before the boxes do, at several
+    // attitudes: each must land on the slope, neither short of it nor through it.
+    const float slope = 20.f * math::DEG_TO_RAD;
+    const Quat meshTurn = math::Euler(0.f, 25.f, 0.f);
+    const Vec3 meshAt{3.f, 1.f, -2.f};
+    const Vec3 normal = math::Rotate(meshTurn, glm::normalize(Vec3(0.f, 1.f, -std::tan(slope))));
+    const float rise = 10.f * std::tan(slope);
+    SceneObject& surface = Object("Slope", meshAt);
+    surface.GetTransform().SetRotation(meshTurn);
+    surface.AddComponent<MeshCollider>().SetMesh({{-30.f, -rise, -10.f}, {-30.f, rise, 10.f}, {30.f, rise, 10.f}, {30.f, -rise, -10.f}},
+                                                 {0, 1, 2, 0, 2, 3});
+    const struct {
+        const char* what;
+        float across;  ///< m along the slope's level direction
+        Quat rotation;
+    } drops[] = {{"flat", -15.f, math::Identity()},
+                 {"rolled", 0.f, math::Euler(0.f, 0.f, 40.f)},
+                 {"yawed and pitched", 15.f, math::Euler(-35.f, 60.f, 0.f)}};
+    const Vec3 size{2.f, 0.6f, 4.f};
+    std::vector<Rigidbody*> bodies;
+    for (const auto& drop : drops) {
+        Rigidbody& body = DynamicBox(drop.what, meshAt + math::Rotate(meshTurn, Vec3(drop.across, 0.f, 0.f)) + normal * 3.f, size);
+        body.GetTransform().SetRotation(drop.rotation);
+        bodies.push_back(&body);
+    }
+    Steps(250);
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        // The box's lowest corner along the slope's normal lies on it.
+        const Transform& t = bodies[i]->GetTransform();
+        float reach = 0.f;
+        for (int axis = 0; axis < 3; ++axis) {
+            Vec3 unit(0.f);
+            unit[axis] = 1.f;
+            reach += 0.5f * size[axis] * std::fabs(math::Dot(math::Rotate(t.Rotation(), unit), normal));
+        }
+        EXPECT_NEAR(math::Dot(t.Position() - meshAt, normal) - reach, 0.f, 0.06f) << drops[i].what;
+        EXPECT_LT(glm::length(bodies[i]->Velocity()), 0.1f) << drops[i].what << " is at rest";
+    }
+}

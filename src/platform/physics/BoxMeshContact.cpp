@@ -1,0 +1,107 @@
+#include "platform/physics/BoxMeshContact.h"
+
+#include <cmath>
+#include <new>
+
+namespace platform {
+namespace {
+
+// Added to the reach of a contact: covers rounding in the plane measure and in
+// the full test's distance, so a triangle the full test could touch is never
+// passed over.
+constexpr btScalar REACH_SLACK = 0.05f;
+
+// Looks for a triangle that the box could touch: one within the bounds that the
+// full test uses whose plane is no farther from the box than `reach`.
+class ReachCallback : public btTriangleCallback {
+public:
+    ReachCallback(const btTransform& box, const btVector3& halfExtents, const btVector3& boundsMin, const btVector3& boundsMax,
+                  btScalar reach)
+        : box_(box), halfExtents_(halfExtents), boundsMin_(boundsMin), boundsMax_(boundsMax), reach_(reach) {}
+
+    void processTriangle(btVector3* triangle, int partId, int triangleIndex) override {
+        (void)partId;
+        (void)triangleIndex;
+        if (found_ || !TestTriangleAgainstAabb2(triangle, boundsMin_, boundsMax_)) return;
+        btVector3 normal = (triangle[1] - triangle[0]).cross(triangle[2] - triangle[0]);
+        const btScalar length = normal.length();
+        if (!(length > SIMD_EPSILON)) {
+            found_ = true;  // a sliver has no plane to measure: leave it to the full test
+            return;
+        }
+        normal /= length;
+        const btMatrix3x3& axes = box_.getBasis();
+        const btScalar extent = std::fabs(normal.dot(axes.getColumn(0))) * halfExtents_.x() +
+                                std::fabs(normal.dot(axes.getColumn(1))) * halfExtents_.y() +
+                                std::fabs(normal.dot(axes.getColumn(2))) * halfExtents_.z();
+        const btScalar gap = std::fabs(normal.dot(box_.getOrigin() - triangle[0])) - extent;
+        if (!(gap > reach_)) found_ = true;
+    }
+
+    bool Found() const { return found_; }
+
+private:
+    btTransform box_;  ///< in the mesh's frame
+    btVector3 halfExtents_;
+    btVector3 boundsMin_;
+    btVector3 boundsMax_;
+    btScalar reach_;
+    bool found_ = false;
+};
+
+}  // namespace
+
+void BoxMeshContact::processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                                      const btDispatcherInfo& info, btManifoldResult* result) {
+    const bool boxFirst = body0->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
+    const btCollisionObjectWrapper* boxWrap = boxFirst ? body0 : body1;
+    const btCollisionObjectWrapper* meshWrap = boxFirst ? body1 : body0;
+    btManifoldArray manifolds;
+    getAllContactManifolds(manifolds);
+    if (manifolds.size() != 1 || manifolds[0]->getNumContacts() != 0 || result->m_closestPointDistanceThreshold > 0 ||
+        boxWrap->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE ||
+        meshWrap->getCollisionShape()->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+        btConvexConcaveCollisionAlgorithm::processCollision(body0, body1, info, result);
+        return;
+    }
+    btPersistentManifold* manifold = manifolds[0];
+    const auto* box = static_cast<const btBoxShape*>(boxWrap->getCollisionShape());
+    const auto* mesh = static_cast<const btConcaveShape*>(meshWrap->getCollisionShape());
+
+    // The same bounds as the full test gathers its triangles in.
+    const btTransform boxInMesh = meshWrap->getWorldTransform().inverse() * boxWrap->getWorldTransform();
+    btVector3 boundsMin;
+    btVector3 boundsMax;
+    box->getAabb(boxInMesh, boundsMin, boundsMax);
+    const btScalar triangleMargin = mesh->getMargin();
+    const btVector3 extra(triangleMargin, triangleMargin, triangleMargin);
+    boundsMin -= extra;
+    boundsMax += extra;
+
+    // A contact is kept within the breaking threshold of the triangle grown by its margin.
+    const btScalar reach = triangleMargin + manifold->getContactBreakingThreshold() + REACH_SLACK;
+    ReachCallback look(boxInMesh, box->getHalfExtentsWithMargin(), boundsMin, boundsMax, reach);
+    mesh->processAllTriangles(&look, boundsMin, boundsMax);
+    if (look.Found()) {
+        btConvexConcaveCollisionAlgorithm::processCollision(body0, body1, info, result);
+        return;
+    }
+    // What the full test leaves behind when it finds nothing.
+    result->setPersistentManifold(manifold);
+    manifold->setBodies(boxWrap->getCollisionObject(), meshWrap->getCollisionObject());
+}
+
+btCollisionAlgorithm* BoxMeshContact::Maker::CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
+                                                                      const btCollisionObjectWrapper* body0,
+                                                                      const btCollisionObjectWrapper* body1) {
+    static_assert(sizeof(BoxMeshContact) == sizeof(btConvexConcaveCollisionAlgorithm), "fits the dispatcher's pool");
+    void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(BoxMeshContact));
+    return new (memory) BoxMeshContact(info, body0, body1, m_swapped);
+}
+
+void BoxMeshContact::Register(btCollisionDispatcher& dispatcher, Maker& boxFirst, Maker& meshFirst) {
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE, &boxFirst);
+    dispatcher.registerCollisionCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &meshFirst);
+}
+
+}  // namespace platform
