@@ -58,6 +58,12 @@ void KALDCarControllInput::OnCreate() {
     if (trailer) trailer->Owner().SetParent(nullptr);
 }
 
+void KALDCarControllInput::OnEnable() {
+    // A car made inactive (as the spawner makes every car) has its colliders outside the
+    // physics, where they have no size yet: measure again once they are in.
+    if (carSize.Size() == platform::Vec3{0.f}) carSize = MeasureCarSize();
+}
+
 platform::Bounds KALDCarControllInput::MeasureCarSize() const {
     // Measured with the car at the origin, unturned, so the world boxes of its colliders
     // are boxes in its own frame.

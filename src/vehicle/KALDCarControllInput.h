@@ -176,6 +176,7 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnEnable() override;
     void OnFirstFrame() override;
     void OnPhysicsStep() override;
 

@@ -193,4 +193,17 @@ TEST_F(HubFixture, CarSizeIsTheSolidCollidersInTheCarsOwnFrame) {
     EXPECT_NEAR(car.GetTransform().Position().x, 50.f, 1e-4f) << "the car's pose is put back";
 }
 
+// The spawner makes cars inactive and switches them on afterwards; their colliders only
+// take a size once they are in the physics.
+TEST_F(HubFixture, ACarMadeInactiveIsMeasuredOnceItIsSwitchedOn) {
+    car.SetActive(false);
+    auto& shell = car.AddComponent<platform::BoxCollider>();
+    shell.SetSize({2.f, 1.f, 4.f});
+    const KALDCarControllInput& h = Hub();
+    car.SetActive(true);
+    world.Step(0.f);
+    EXPECT_NEAR(h.carSize.Size().x, 2.f, 1e-3f);
+    EXPECT_NEAR(h.carSize.Size().z, 4.f, 1e-3f);
+}
+
 }  // namespace
