@@ -229,12 +229,13 @@ TEST_P(VirtualControllerTest, ThePadThereAtLaunchSteersAndDrivesThePlayersCarAli
     pad.SetTrigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.f);
     pad.SetTrigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 1.f);
     pad.SetStickX(0.f);
-    Run(0.5f);
+    // Short of a stop: once stopped, the brake pedal drives the car backwards instead.
+    Run(0.25f);
     EXPECT_FLOAT_EQ(devices->ThrottelInput(), 0.f);
     EXPECT_FLOAT_EQ(devices->BrakeInput(), 1.f);
     EXPECT_GT(kit->Brake(), 0.5f);
     EXPECT_FLOAT_EQ(kit->Steer(), 0.f);
-    EXPECT_LT(kit->ForwardSpeed(), speed - 2.f);
+    EXPECT_LT(kit->ForwardSpeed(), speed - 1.f);
 }
 
 TEST_P(VirtualControllerTest, APadPluggedInAndPulledOutDuringTheRaceReachesTheGameThroughSdlEvents) {

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "ai/KALDCarControllerAI.h"
+#include "content/tracks/TrackBuilder.h"
 #include "platform/car_kit/CarKit.h"
 #include "platform/car_kit/CarKitPresets.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -52,6 +54,9 @@ constexpr float UNDERSIDE_SHARE = 1.f;
 /// What the field drives with: enough spin guard and traction control to hold the slides
 /// that the driver's corner speeds ask for, and the full steering range the driver assumes.
 constexpr platform::AssistSettings AI_AIDS{.steeringAssist = 0.2f, .steeringLimit = 1.f, .tractionControl = 0.8f};
+constexpr float GRAVITY = 9.81f;  ///< m/s²
+/// m/s: the corner speed at which the driver reckons what downforce adds to the grip.
+constexpr float RECKONED_CORNER_SPEED = 15.f;
 /// m, tyre width as a share of the wheel radius.
 constexpr float TYRE_WIDTH_SHARE = 0.9f;
 /// Share of the body's height that the drawn hull fills: the driver's head and hands
@@ -138,8 +143,19 @@ void AddDriver(platform::SceneObject& root, platform::CarKit& kit, float seatHei
     pilot.CarController = &kit;
 }
 
+// The kit's grip as the driver reckons corner speeds with it: the rear's, which lets go
+// first, with what the car's downforce adds at a usual corner speed (a wing's worth).
+float ReckonedGrip(const platform::CarKitSettings& settings) {
+    const platform::AeroSettings& aero = settings.aero;
+    const float downforce = 0.5f * aero.airDensity * aero.liftArea * RECKONED_CORNER_SPEED * RECKONED_CORNER_SPEED;
+    const float weight = settings.mass * GRAVITY;
+    return settings.tyres.friction * settings.tyres.rearGrip * (1.f + downforce / weight);
+}
+
 void BuildCar(platform::SceneObject& root, const CarClass& car, bool player) {
-    const platform::CarKitSettings settings = car.preset();
+    platform::CarKitSettings settings = car.preset();
+    // The wheels stand on the road, never on a wall that the car leans on.
+    settings.groundLayers = platform::ALL_LAYERS & ~platform::LayerBit(TrackBuilder::WALL_LAYER);
     const platform::CarGeometry& g = settings.geometry;
     root.SetTag("Player");
 
@@ -188,8 +204,7 @@ void BuildCar(platform::SceneObject& root, const CarClass& car, bool player) {
     hub.carPilot = false;
     auto& adapter = root.AddComponent<KALDCarControllInputPelko>();
     adapter.frontWheels = frontWheels;
-    // The kit's grip as the driver reckons corner speeds with it: the rear's, which lets go first.
-    const float grip = settings.tyres.friction * settings.tyres.rearGrip;
+    const float grip = ReckonedGrip(settings);
     adapter.kfriction = {grip, grip};
     adapter.drivetrain = &kit;
     adapter.carInputs = &hub;

@@ -195,8 +195,8 @@ TrackBuilder::Built TrackBuilder::Build(platform::World& world, SceneObject& roo
     const auto clay = platform::PhysicsMaterial::Make("Track", TRACK_FRICTION);
     const auto wall = platform::PhysicsMaterial::Make("TrackWall", WALL_FRICTION);
     built.surface = &MakeElement(world, track, "Surface", TrackMeshes::Surface(line, row), clay);
-    MakeElement(world, track, "OuterWall", TrackMeshes::OuterWall(line, row), wall);
-    MakeElement(world, track, "InnerWall", TrackMeshes::InnerWall(line, row), wall);
+    MakeElement(world, track, "OuterWall", TrackMeshes::OuterWall(line, row), wall).SetLayer(WALL_LAYER);
+    MakeElement(world, track, "InnerWall", TrackMeshes::InnerWall(line, row), wall).SetLayer(WALL_LAYER);
     MakeElement(world, track, "Infield", TrackMeshes::Infield(line, row), clay);
     SceneObject& ground = MakeElement(world, track, "Ground", TrackMeshes::Ground(line, row), nullptr);
     auto& groundCollider = ground.AddComponent<platform::BoxCollider>();

@@ -48,7 +48,10 @@ public:
     static constexpr float ROLLING_FIRST_ROW = 110.f;  ///< m before the line: cars roll 5 s at up to 20 m/s
     static constexpr float ROLLING_ROW_SPACING = 10.f;
     static constexpr float TRACK_FRICTION = 1.f;
-    static constexpr float WALL_FRICTION = 0.3f;
+    static constexpr float WALL_FRICTION = 0.15f;
+    /// The walls' layer: the cars' wheels stand on everything but the walls, so a car
+    /// leaning on a wall slides along it instead of climbing it on its wheels.
+    static constexpr int WALL_LAYER = 9;
 
     /// What `Build` made; null members when the build failed.
     struct Built {

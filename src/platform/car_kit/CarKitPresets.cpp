@@ -31,13 +31,13 @@ CarKitSettings CarKitPresets::WingedSprint() {
                   .bodyLength = 3.2f};
     s.frontSuspension = {.travel = 0.2f, .stiffness = 18'000.f, .damping = 1'500.f, .antiRoll = 6'000.f, .rollCentreHeight = 0.35f};
     s.rearSuspension = {.travel = 0.2f, .stiffness = 24'000.f, .damping = 2'000.f, .antiRoll = 4'000.f, .rollCentreHeight = 0.4f};
-    s.tyres.friction = 1.25f;
+    s.tyres.friction = 1.45f;
     s.tyres.loadSensitivity = 0.15f;
     s.engine.torqueCurve = {{0.f, 430.f}, {3'000.f, 450.f}, {6'000.f, 420.f}, {8'000.f, 360.f}};
-    s.engine.maxPower = 85'000.f;
+    s.engine.maxPower = 95'000.f;
     s.engine.limiterRpm = 8'000.f;
     // Geared a little long: the loose rear slips a little even flat out.
-    s.drive.gearRatios = {RatioForSpeed(43.f, GearedRpm(s.engine), s.geometry.rearWheelRadius)};
+    s.drive.gearRatios = {RatioForSpeed(41.f, GearedRpm(s.engine), s.geometry.rearWheelRadius)};
     s.brakes = {.maxForce = 6'000.f, .frontShare = 0.5f, .handbrakeForce = 14'000.f};
     s.aero = {.dragArea = 1.1f, .liftArea = 2.2f, .downforceFrontShare = 0.35f};
     return s;

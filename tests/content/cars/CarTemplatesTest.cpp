@@ -76,8 +76,17 @@ TEST_F(CarTemplatesTest, EveryTemplateCarriesItsParts) {
             ASSERT_EQ(adapter->frontWheels.size(), 2u);
             EXPECT_EQ(adapter->frontWheels[0], &kit->WheelObject(CarKit::FRONT_LEFT)->GetTransform());
             EXPECT_EQ(adapter->frontWheels[1], &kit->WheelObject(CarKit::FRONT_RIGHT)->GetTransform());
-            const float grip = kit->Settings().tyres.friction * kit->Settings().tyres.rearGrip;
-            EXPECT_EQ(adapter->kfriction, (std::vector<float>{grip, grip}));
+            // The driver reckons with the rear tyres' grip, raised by what the downforce adds:
+            // a wing's worth on the winged car, next to nothing on the others.
+            const float tyres = kit->Settings().tyres.friction * kit->Settings().tyres.rearGrip;
+            ASSERT_EQ(adapter->kfriction.size(), 2u);
+            const float grip = adapter->kfriction[0];
+            EXPECT_EQ(adapter->kfriction[1], grip);
+            if (kit->Settings().aero.liftArea > 1.f) {
+                EXPECT_GT(grip, tyres * 1.03f);
+            } else {
+                EXPECT_NEAR(grip, tyres, tyres * 0.015f);
+            }
 
             auto* standard = car.GetComponent<StandardCarInput>();
             ASSERT_NE(standard, nullptr);
