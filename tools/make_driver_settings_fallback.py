@@ -3,7 +3,7 @@
 
 The sheet has a header row, then one row per tuning value: its field name, then 128 values,
 one per track, car class and AI level (level fastest, then car class, then track). Values come
-from the per-level table below; every track and car class gets the same until they are tuned.
+from the per-level table below, with a per-track factor on the cornering speed.
 Usage: make_driver_settings_fallback.py [--output FILE]
 """
 
@@ -19,7 +19,7 @@ LEVELS = ["Easy", "Medium", "Hard", "Insane"]
 # whose Min and Max a car draws between. Ranges are given per level: Easy, Medium, Hard, Insane.
 SINGLE = {
     "subTrackChoosedMode": ["Randomly", "Fastest", "Fastest", "Fastest_and_Shortest"],
-    "LookAheadConst": [13, 13, 14, 14],
+    "LookAheadConst": [8, 8, 10, 12],
 }
 RANGES = [
     ("AggressivenessOnBrake", [(0.8, 1.0), (1.0, 1.2), (1.1, 1.3), (1.2, 1.4)]),
@@ -58,6 +58,16 @@ RANGES = [
     ("minCornerSpdFctrDAC", [(0.85, 0.9), (0.88, 0.92), (0.9, 0.95), (0.92, 0.97)]),
     ("maxCornerSpdFctrDAC", [(1.0, 1.02), (1.0, 1.03), (1.0, 1.04), (1.0, 1.05)]),
 ]
+# Per track, a factor on the cornering speed at each level (Easy, Medium, Hard, Insane):
+# where the keyboard is slow against a level's field, the field corners a little slower.
+CORNERING_BY_TRACK = {
+    "AtomicSpeedway": [0.82, 1.0, 1.0, 1.0],
+}
+# The same for one car class on one track, over the track's factor.
+CORNERING_BY_TRACK_AND_CLASS = {
+    ("AtomicSpeedway", "MidgetCar"): [0.9, 1.0, 1.0, 1.0],
+}
+
 # Rows in the order the record declares its fields.
 ORDER = ["subTrackChoosedMode", "AggressivenessOnBrake", "speedSteeringFactor", "LOOKAHEAD_FACTOR", "LookAheadConst"] + [
     name for name, _ in RANGES[3:]
@@ -69,6 +79,14 @@ def text(value):
     return value if isinstance(value, str) else repr(float(value)) if isinstance(value, float) else str(value)
 
 
+def value(name, track, car, level, base):
+    if name == "CorneringSpeedFactor":
+        ones = [1.0] * len(LEVELS)
+        factor = CORNERING_BY_TRACK.get(track, ones)[level] * CORNERING_BY_TRACK_AND_CLASS.get((track, car), ones)[level]
+        return round(base * factor, 4)
+    return base
+
+
 def rows():
     columns = [(track, car, level) for track in TRACKS for car in CAR_TYPES for level in range(len(LEVELS))]
     yield ["Setting"] + [f"{track} {car} {LEVELS[level]}" for track, car, level in columns]
@@ -78,7 +96,7 @@ def rows():
             yield [name] + [text(SINGLE[name][level]) for _, _, level in columns]
             continue
         for end, pick in (("Min", 0), ("Max", 1)):
-            yield [name + end] + [text(ranges[name][level][pick]) for _, _, level in columns]
+            yield [name + end] + [text(value(name, track, car, level, ranges[name][level][pick])) for track, car, level in columns]
 
 
 def main():

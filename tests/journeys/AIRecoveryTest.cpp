@@ -251,7 +251,7 @@ TEST_F(AIRecovery, AICarsGetRoundACarStoppedOnTheRacingLine) {
 // The same on every track, and clean: no car touches the stopped one, which stays where
 // it stopped.
 TEST_F(AIRecovery, AICarsGetRoundACarStoppedOnTheRacingLineWithoutTouchingIt) {
-    GTEST_SKIP() << "every car measures 0 m by 0 m to its driver, so a stopped car is never on its collision course";
+    GTEST_SKIP() << "passing cars still brush a stopped car: their side offset grows too slowly for the field's short look-ahead";
     for (int track = 0; track < 8; ++track) {
         for (const Stretch stretch : {Stretch::Straight, Stretch::Bend}) {
             const Breakdown c{GameConstants::Tracks(track), stretch, 3};
@@ -376,7 +376,6 @@ float FlatDistance(const KALDCarControllerAI& a, const KALDCarControllerAI& b) {
 // little to the side, it stays where it lies; once the spot is clear it is placed and
 // laps on.
 TEST_F(AIRecovery, AnAICarOnItsRoofWaitsWhileAnotherCarStandsOnItsSpot) {
-    GTEST_SKIP() << "every car measures 0 m by 0 m to its driver, so the check of the spot is a thin ray that misses this car";
     AIField field(FieldOptions(GameConstants::Tracks::CushinPushin, 2));
     ASSERT_TRUE(RunOnto(field, Stretch::Straight));
     KALDCarControllerAI& car = *field.cars.front();

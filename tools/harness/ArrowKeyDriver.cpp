@@ -15,6 +15,14 @@ using platform::Vec3;
 namespace {
 
 constexpr float GRAVITY = 9.81f;  // m/s²
+// Keeps the banked-bend speed finite on a wall of a bank.
+constexpr float MIN_BANK_DIVISOR = 0.2f;
+// g: however steep the banking, a driver asks no more of a bend than this.
+constexpr float MAX_BEND_G = 1.1f;
+// m/s at which the driver feels what a wing adds to the grip.
+constexpr float WING_FELT_SPEED = 20.f;
+// The rear tyres' grip (friction times rear share) of the car `cornerGrip` is set for.
+constexpr float REFERENCE_GRIP = 1.45f * 0.85f;
 
 Vec3 Flat(Vec3 v) {
     v.y = 0.f;
@@ -34,7 +42,17 @@ ArrowKeyDriver::ArrowKeyDriver(platform::Input& input, const platform::CarKit& c
 void ArrowKeyDriver::PlanSpeeds() {
     const int n = line_.PointCount();
     cornerSpeed_.assign(static_cast<std::size_t>(n), settings_.topSpeed);
-    for (int i = 0; i < n; ++i) cornerSpeed_[i] = std::min(settings_.topSpeed, std::sqrt(settings_.cornerGrip * GRAVITY * line_.Radius(i)));
+    // A driver learns how much more or less a car holds than the usual one, its wing included.
+    const platform::CarKitSettings& car = car_.Settings();
+    const float downforce = 0.5f * car.aero.airDensity * car.aero.liftArea * WING_FELT_SPEED * WING_FELT_SPEED;
+    const float wing = 1.f + downforce / (car.mass * GRAVITY);
+    const float dared = settings_.cornerGrip * car.tyres.friction * car.tyres.rearGrip * wing / REFERENCE_GRIP;
+    for (int i = 0; i < n; ++i) {
+        // A banked bend holds the car up as well as its tyres do: v² = g r (μ + tan θ) / (1 − μ tan θ).
+        const float lean = std::tan(line_.Bank(i) * math::DEG_TO_RAD);
+        const float grip = std::min(MAX_BEND_G, (dared + lean) / std::max(MIN_BANK_DIVISOR, 1.f - dared * lean));
+        cornerSpeed_[i] = std::min(settings_.topSpeed, std::sqrt(grip * GRAVITY * line_.Radius(i)));
+    }
     // Going backwards round the loop twice, each point's speed is the one from which the
     // planned braking still makes every bend after it.
     for (int pass = 0; pass < 2 * n; ++pass) {
@@ -49,7 +67,7 @@ void ArrowKeyDriver::Update(double now) {
     if (line_.PointCount() < 3) return;
     if (now >= nextLook_) {
         nextLook_ = now + settings_.decisionInterval;
-        pending_.push_back({now + settings_.reactionDelay, Decide()});
+        pending_.push_back({now + settings_.reactionDelay, Decide(now)});
     }
     while (!pending_.empty() && pending_.front().at <= now + 1e-9) {
         Press(pending_.front().keys);
@@ -57,7 +75,7 @@ void ArrowKeyDriver::Update(double now) {
     }
 }
 
-ArrowKeyDriver::Keys ArrowKeyDriver::Decide() {
+ArrowKeyDriver::Keys ArrowKeyDriver::Decide(double now) {
     const platform::Transform& transform = car_.GetTransform();
     const Vec3 position = transform.Position();
     const platform::Rigidbody* body = car_.Body();
@@ -91,6 +109,23 @@ ArrowKeyDriver::Keys ArrowKeyDriver::Decide() {
     for (int i = 1; i <= reach; ++i) targetSpeed_ = std::min(targetSpeed_, cornerSpeed_[line_.Wrap(nearest_ + i)]);
     keys.up = speed < targetSpeed_;
     keys.down = speed > targetSpeed_ + settings_.speedTolerance;
+
+    // Nose in a wall or the car beached: back out with the wheel the other way, as anyone would.
+    if (now < reverseUntil_) {
+        std::swap(keys.left, keys.right);
+        keys.up = false;
+        keys.down = true;
+        return keys;
+    }
+    if (held_.up && speed < settings_.stuckSpeed) {
+        if (stuckSince_ < 0.0) stuckSince_ = now;
+        if (now - stuckSince_ >= settings_.stuckTime) {
+            stuckSince_ = -1.0;
+            reverseUntil_ = now + settings_.reverseTime;
+        }
+    } else {
+        stuckSince_ = -1.0;
+    }
     return keys;
 }
 

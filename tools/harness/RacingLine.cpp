@@ -32,8 +32,9 @@ float CircleRadius(const Vec3& a, const Vec3& b, const Vec3& c) {
 
 }  // namespace
 
-RacingLine::RacingLine(std::vector<Vec3> points) : points_(std::move(points)) {
+RacingLine::RacingLine(std::vector<Vec3> points, std::vector<float> banks) : points_(std::move(points)), banks_(std::move(banks)) {
     if (points_.size() > 1 && math::Distance(points_.front(), points_.back()) < 0.01f) points_.pop_back();
+    if (banks_.size() != points_.size()) banks_.resize(banks_.empty() ? 0 : points_.size(), 0.f);
     const int n = PointCount();
     along_.assign(points_.size(), 0.f);
     for (int i = 1; i < n; ++i) along_[i] = along_[i - 1] + math::Distance(points_[i - 1], points_[i]);
@@ -49,11 +50,17 @@ RacingLine::RacingLine(std::vector<Vec3> points) : points_(std::move(points)) {
 
 RacingLine RacingLine::OfLoadedTrack() {
     std::vector<Vec3> points;
+    std::vector<float> banks;
     if (const KALDWPManager::Waypoints* waypoints = KALDWPManager::GetWaypointsList()) {
-        for (const auto& waypoint : *waypoints)
-            if (waypoint) points.push_back(waypoint->GetTransform().Position());
+        for (const auto& waypoint : *waypoints) {
+            if (!waypoint) continue;
+            const platform::Transform& transform = waypoint->GetTransform();
+            points.push_back(transform.Position());
+            // Each waypoint stands on the road with its up along the surface normal.
+            banks.push_back(std::acos(std::clamp(math::Dot(transform.Up(), math::UP), -1.f, 1.f)) * math::RAD_TO_DEG);
+        }
     }
-    return RacingLine(std::move(points));
+    return RacingLine(std::move(points), std::move(banks));
 }
 
 int RacingLine::Wrap(int index) const {

@@ -8,8 +8,9 @@
 /// lap each lies and how tight the bend is there. Plain data; main thread only.
 class RacingLine {
 public:
-    /// `points` in driving order; a last point on the first is dropped.
-    explicit RacingLine(std::vector<platform::Vec3> points);
+    /// `points` in driving order; a last point on the first is dropped. `banks`, when
+    /// given, holds each point's bank in degrees (the outside high).
+    explicit RacingLine(std::vector<platform::Vec3> points, std::vector<float> banks = {});
     /// The line of the track scene that is loaded, as its waypoint manager publishes it.
     static RacingLine OfLoadedTrack();
 
@@ -21,6 +22,8 @@ public:
     /// m of the bend's radius at point `index`; very large on a straight.
     float Radius(int index) const { return radius_[static_cast<std::size_t>(Wrap(index))]; }
     float TightestRadius() const { return tightest_; }  ///< m
+    /// Degrees the road leans at point `index`, outside high; 0 when the line has no banks.
+    float Bank(int index) const { return banks_.empty() ? 0.f : banks_[static_cast<std::size_t>(Wrap(index))]; }
 
     int Wrap(int index) const;
     /// The point `distance` m along the line after point `index` (before it, when negative).
@@ -35,6 +38,7 @@ private:
     std::vector<platform::Vec3> points_;
     std::vector<float> along_;
     std::vector<float> radius_;
+    std::vector<float> banks_;
     float length_ = 0.f;
     float tightest_ = 0.f;
 };
