@@ -11,6 +11,7 @@
 #include "core/PlayerPreferencesManager.h"
 #include "core/util/EnumHelpers.h"
 #include "harness/ShellRun.h"
+#include "online/PlayerAPI.h"
 #include "platform/base/Log.h"
 #include "ui/shell/UIManager.h"
 
@@ -119,7 +120,7 @@ TEST_P(ShellJourney, FromTheSplashThroughARaceAndItsRestartToTheResultsAndHome) 
             << "the race pauses";
         ASSERT_TRUE((run->Back(), run->SettleAfter(Screen::RaceOptionsScreen), run->Screen() == Screen::InGame) ||
                     run->TapToReach(Screen::InGame))
-            << "and resumes (stands on " << NameOf(run->Screen()) << ")";
+            << "and resumes (stands on " << NameOf(run->Screen()) << (PlayerAPI::Instance() ? "" : ", with no player facade") << ")";
         run->Frames(30);
         ASSERT_TRUE(run->TapToReach(Screen::RaceOptionsScreen) || (run->Back(), run->Screen() == Screen::RaceOptionsScreen));
         ASSERT_TRUE(run->TapToReach(Screen::LoadingScreen)) << "the pause screen restarts the race";
