@@ -218,7 +218,7 @@ private:
     static bool CastTo(Component* component) {
         return dynamic_cast<T*>(component) != nullptr;
     }
-    const std::vector<Component*>& CandidatesOf(std::type_index type, bool (*matches)(Component*)) const;
+    const std::vector<Component*>& CandidatesOf(const std::type_info& type, bool (*matches)(Component*)) const;
 
     void QuitNow();
     void AdvanceTime(float realSeconds);

@@ -52,10 +52,13 @@ struct WorldCore {
     std::unordered_map<std::type_index, std::vector<Component*>> byType;
     std::unordered_map<std::type_index, TypeQuery> queries;
     std::unordered_map<std::type_index, std::vector<TypeQuery*>> queriesByType;
+    /// `queries` by the address of the queried type's info, which hashes without reading its name.
+    std::unordered_map<const std::type_info*, TypeQuery*> queriesByInfo;
 
     void Index(Component& component);
     void UnindexAll(const std::unordered_set<const Component*>& components);
-    const std::vector<Component*>& Candidates(std::type_index type, bool (*matches)(Component*));
+    const std::vector<Component*>& Candidates(const std::type_info& type, bool (*matches)(Component*));
+    TypeQuery& Query(const std::type_info& type, bool (*matches)(Component*));
 
     // ---- steps ----
     std::uint64_t nextSequence = 0;

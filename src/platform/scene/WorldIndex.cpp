@@ -32,20 +32,10 @@ void WorldCore::UnindexAll(const std::unordered_set<const Component*>& component
     }
 }
 
-const std::vector<Component*>& WorldCore::Candidates(std::type_index type, bool (*matches)(Component*)) {
-    auto [it, fresh] = queries.try_emplace(type);
-    TypeQuery& query = it->second;
-    if (fresh) {
-        query.matches = matches;
-        for (auto& [concrete, components] : byType) {
-            if (components.empty()) continue;  // tried when one of them next appears
-            query.tested.insert(concrete);
-            if (matches(components.front())) {
-                query.types.push_back(concrete);
-                queriesByType[concrete].push_back(&query);
-            }
-        }
-    }
+const std::vector<Component*>& WorldCore::Candidates(const std::type_info& type, bool (*matches)(Component*)) {
+    auto known = queriesByInfo.find(&type);
+    if (known == queriesByInfo.end()) known = queriesByInfo.emplace(&type, &Query(type, matches)).first;
+    TypeQuery& query = *known->second;
     if (query.dirty) {
         query.found.clear();
         for (const std::type_index& concrete : query.types) {
@@ -60,7 +50,24 @@ const std::vector<Component*>& WorldCore::Candidates(std::type_index type, bool 
     return query.found;
 }
 
-const std::vector<Component*>& World::CandidatesOf(std::type_index type, bool (*matches)(Component*)) const {
+WorldCore::TypeQuery& WorldCore::Query(const std::type_info& type, bool (*matches)(Component*)) {
+    auto [it, fresh] = queries.try_emplace(type);
+    TypeQuery& query = it->second;
+    if (fresh) {
+        query.matches = matches;
+        for (auto& [concrete, components] : byType) {
+            if (components.empty()) continue;  // tried when one of them next appears
+            query.tested.insert(concrete);
+            if (matches(components.front())) {
+                query.types.push_back(concrete);
+                queriesByType[concrete].push_back(&query);
+            }
+        }
+    }
+    return query;
+}
+
+const std::vector<Component*>& World::CandidatesOf(const std::type_info& type, bool (*matches)(Component*)) const {
     return impl_->Candidates(type, matches);
 }
 
