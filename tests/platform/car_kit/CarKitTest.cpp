@@ -17,7 +17,7 @@ struct Preset {
 };
 
 std::vector<Preset> Presets() {
-    return {{"winged sprint", CarKitPresets::WingedSprint(), 42.f},
+    return {{"winged sprint", CarKitPresets::WingedSprint(), 41.f},
             {"non-winged sprint", CarKitPresets::NonWingedSprint(), 39.f},
             {"midget", CarKitPresets::Midget(), 33.f},
             {"big-block modified", CarKitPresets::BigBlockModified(), 36.f}};
