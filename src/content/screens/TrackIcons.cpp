@@ -212,15 +212,17 @@ void RegisterAll(platform::World& world, float pixelsPerUnit) {
                                                   {Kind::Small, "TrackSelectionIconsSmall"},
                                                   {Kind::Big, "TrackSelectionIconsBig"}};
     // The table does not change while the game runs, so every world of the run shares
-    // the icons drawn for the first.
+    // the icons drawn for the first; each is drawn only once a screen asks for it.
     static std::map<std::string, platform::Sprite> drawn;
     for (const TrackRow& row : *rows) {
         for (const auto& [kind, folder] : kinds) {
             const std::string path = std::string(folder) + "/" + row.name;
             const std::string key = path + "@" + std::to_string(pixelsPerUnit);
-            auto found = drawn.find(key);
-            if (found == drawn.end()) found = drawn.emplace(key, Draw(row, kind, pixelsPerUnit)).first;
-            library.Add(path, found->second);
+            library.AddMaker(path, [key, row, kind = kind, pixelsPerUnit] {
+                auto found = drawn.find(key);
+                if (found == drawn.end()) found = drawn.emplace(key, Draw(row, kind, pixelsPerUnit)).first;
+                return found->second;
+            });
         }
     }
 }

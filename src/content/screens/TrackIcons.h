@@ -29,10 +29,10 @@ platform::Vec2 SizeOf(Kind kind);
 /// The icon of one track row, or a sprite without texture when the row cannot be traced.
 platform::Sprite Draw(const TrackRow& row, Kind kind, float pixelsPerUnit);
 
-/// Draws the three kinds for every track of the table and adds them to the world's
-/// sprite library as "TrackSelectionIcons{Transparent,Small,Big}/<Track>". Each icon is
-/// drawn once a run (main thread only). A table that cannot be read is logged, and no
-/// icon is added.
+/// Adds the three kinds for every track of the table to the world's sprite library as
+/// "TrackSelectionIcons{Transparent,Small,Big}/<Track>". Each icon is drawn when a screen
+/// first asks for it, once a run (main thread only). A table that cannot be read is
+/// logged, and no icon is added.
 void RegisterAll(platform::World& world, float pixelsPerUnit);
 
 }  // namespace TrackIcons

@@ -17,11 +17,23 @@ void SpriteLibrary::SetFolder(std::string folder, float pixelsPerUnit) {
 
 void SpriteLibrary::Add(const std::string& path, Sprite sprite) {
     sprites_[path] = std::move(sprite);
+    makers_.erase(path);
+    missing_.erase(path);
+}
+
+void SpriteLibrary::AddMaker(const std::string& path, std::function<Sprite()> make) {
+    sprites_.erase(path);
+    makers_[path] = std::move(make);
     missing_.erase(path);
 }
 
 const Sprite* SpriteLibrary::Find(const std::string& path) {
     if (auto it = sprites_.find(path); it != sprites_.end()) return &it->second;
+    if (auto it = makers_.find(path); it != makers_.end()) {
+        const std::function<Sprite()> make = std::move(it->second);
+        makers_.erase(it);
+        return &(sprites_[path] = make());
+    }
     if (missing_.count(path) || folder_.empty()) return nullptr;
     // Paths are ours, never a player's, but keep them inside the folder all the same.
     if (path.empty() || path.find("..") != std::string::npos || path.front() == '/') {
