@@ -116,19 +116,25 @@ TEST_P(ShellJourney, FromTheSplashThroughARaceAndItsRestartToTheResultsAndHome) 
         ASSERT_TRUE(run->RunUntil([&] { return run->Driving(); }, 20.f)) << "the countdown lets the cars go";
         run->Frames(60);
 
-        ASSERT_TRUE(run->TapToReach(Screen::RaceOptionsScreen) || (run->Back(), run->Screen() == Screen::RaceOptionsScreen))
-            << "the race pauses";
-        ASSERT_TRUE((run->Back(), run->SettleAfter(Screen::RaceOptionsScreen), run->Screen() == Screen::InGame) ||
-                    run->TapToReach(Screen::InGame))
+        // In a race the player's own buttons lead on: a search through every control
+        // would try Home, which quits the race.
+        const auto tapAndSettle = [&](const char* button) {
+            const Screen from = run->Screen();
+            return run->Tap(button) && run->SettleAfter(from);
+        };
+        ASSERT_TRUE(tapAndSettle("PauseButton") && run->Screen() == Screen::RaceOptionsScreen) << "the race pauses";
+        ASSERT_TRUE(tapAndSettle("ResumeButton") && run->Screen() == Screen::InGame)
             << "and resumes (stands on " << NameOf(run->Screen()) << (PlayerAPI::Instance() ? "" : ", with no player facade") << ")";
         run->Frames(30);
-        ASSERT_TRUE(run->TapToReach(Screen::RaceOptionsScreen) || (run->Back(), run->Screen() == Screen::RaceOptionsScreen));
-        ASSERT_TRUE(run->TapToReach(Screen::LoadingScreen)) << "the pause screen restarts the race";
+        ASSERT_TRUE(tapAndSettle("PauseButton") && run->Screen() == Screen::RaceOptionsScreen) << "the race pauses again";
+        ASSERT_TRUE(run->Tap("RestartRaceButton")) << "the pause screen restarts the race";
         ASSERT_TRUE(run->RunUntil([&] { return run->Screen() == Screen::InGame; }, 60.f)) << "the restart loads the track again";
 
         ASSERT_TRUE(run->RunUntil([&] { return run->Screen() == Screen::EndOfGame; }, 400.f)) << "a lap on the keys finishes the race";
-        run->Frames(150);  // the results come in row by row
-        ASSERT_TRUE(run->TapToReach(Screen::HomeScreen) || run->BackTo(Screen::HomeScreen)) << "the results lead home";
+        // The results come in row by row; their menu button shows once all are in.
+        ASSERT_TRUE(run->RunUntil([&] { return run->Find("CloseButton") != nullptr; }, 30.f)) << "the results offer the menu";
+        ASSERT_TRUE(tapAndSettle("CloseButton") && run->Screen() == Screen::RaceSetup) << "the results lead back to the setup";
+        ASSERT_TRUE(tapAndSettle("HomeButton") && run->Screen() == Screen::HomeScreen) << "and home";
         EXPECT_EQ(run->Errors(), std::vector<std::string>{});
     }
     auto again = Start(data.path);

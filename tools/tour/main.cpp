@@ -195,6 +195,8 @@ private:
             if (run_->Screen() != here && !run_->BackTo(here) && !Replay(path)) return;
             std::vector<std::string> further = route;
             further.push_back(Pixels(tap));
+            // Taps on the options' sliders change the race; keep the next one short.
+            if (here == Screen::RaceSetup) ShortRaces();
             if (!run_->Tap(tap)) continue;
             if (!run_->SettleAfter(here)) continue;
             const Screen there = run_->Screen();
@@ -218,9 +220,10 @@ private:
         if (!run_->RunUntil([&] { return run_->Screen() == Screen::InGame; }, 60.f)) return;
         run_->RunUntil([&] { return run_->Driving(); }, 15.f);
         Reached(Screen::InGame);
-        if (run_->TapToReach(Screen::RaceOptionsScreen) || (run_->Back(), run_->SettleAfter(Screen::InGame))) {
-            if (run_->Screen() == Screen::RaceOptionsScreen) Reached(Screen::RaceOptionsScreen);
-            if (!run_->TapToReach(Screen::InGame)) run_->BackTo(Screen::InGame);
+        // The race's own buttons: a search through every control would try Home, which quits.
+        if (run_->Tap("PauseButton") && run_->SettleAfter(Screen::InGame) && run_->Screen() == Screen::RaceOptionsScreen) {
+            Reached(Screen::RaceOptionsScreen);
+            if (!run_->Tap("ResumeButton") || !run_->SettleAfter(Screen::RaceOptionsScreen)) run_->BackTo(Screen::InGame);
         }
         // One lap on the keys, then the results.
         if (!run_->RunUntil([&] { return run_->Screen() == Screen::EndOfGame; }, 400.f)) {
