@@ -29,8 +29,8 @@ CarKitSettings CarKitPresets::WingedSprint() {
                   .bodyWidth = 1.4f,
                   .bodyHeight = 1.0f,
                   .bodyLength = 3.2f};
-    s.frontSuspension = {.travel = 0.2f, .stiffness = 18'000.f, .damping = 1'500.f, .antiRoll = 6'000.f, .rollCentreHeight = 0.35f};
-    s.rearSuspension = {.travel = 0.2f, .stiffness = 24'000.f, .damping = 2'000.f, .antiRoll = 4'000.f, .rollCentreHeight = 0.4f};
+    s.frontSuspension = {.travel = 0.2f, .stiffness = 18'000.f, .damping = 1'500.f, .antiRoll = 6'000.f, .rollCentreHeight = 0.42f};
+    s.rearSuspension = {.travel = 0.2f, .stiffness = 24'000.f, .damping = 2'000.f, .antiRoll = 4'000.f, .rollCentreHeight = 0.46f};
     s.tyres.friction = 1.45f;
     s.tyres.loadSensitivity = 0.15f;
     s.engine.torqueCurve = {{0.f, 430.f}, {3'000.f, 450.f}, {6'000.f, 420.f}, {8'000.f, 360.f}};
