@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ai/KALDCarControllerAI.h"
+#include "content/cars/MeshShaping.h"
 #include "content/tracks/TrackBuilder.h"
 #include "platform/car_kit/CarKit.h"
 #include "platform/car_kit/CarKitPresets.h"
@@ -66,18 +67,6 @@ constexpr float HULL_SHARE = 0.65f;
 constexpr float HELMET_HEIGHT = 0.32f;
 constexpr float HELMET_RADIUS = 0.15f;
 constexpr float EYE_ABOVE_HELMET_CENTRE = 0.02f;
-
-/// A copy of `source` with every position mapped by `map`, normals recomputed.
-template <typename Map>
-std::shared_ptr<platform::Mesh> Reshaped(const platform::Mesh& source, const char* name, Map map) {
-    auto mesh = std::make_shared<platform::Mesh>(source);
-    std::vector<Vec3> positions = mesh->Positions();
-    for (Vec3& p : positions) p = map(p);
-    mesh->SetPositions(std::move(positions));
-    mesh->RecalculateNormals();
-    mesh->SetName(name);
-    return mesh;
-}
 
 void AddRenderer(platform::SceneObject& object, std::shared_ptr<platform::Mesh> mesh, std::shared_ptr<platform::Material> material) {
     auto& renderer = object.AddComponent<platform::MeshRenderer>();

@@ -47,11 +47,9 @@ platform::Button& StepButton(platform::World& world, SceneObject& parent, const 
 void BuildCarSelectionScreen(ShellContext& shell) {
     platform::World& world = shell.world;
     platform::SpriteLibrary& art = world.GetService<platform::SpriteLibrary>();
-    SceneObject& object = ScreenKit::Node(world, shell.screens.Owner(), "CarSelection");
-    CarSelectionUI& screen = object.AddComponent<CarSelectionUI>();
-    platform::Button& root = ScreenKit::ScreenRoot(world, object, "Root");
-    screen.MainBackgroundButton = &root;
-    SceneObject& area = root.Owner();
+    SceneObject* made = nullptr;
+    CarSelectionUI& screen = ScreenKit::MakeScreen<CarSelectionUI>(world, shell.screens.Owner(), "CarSelection", made);
+    SceneObject& area = *made;
 
     // The classes along the bottom, the car itself in the middle of the screen above them.
     SceneObject& classes = ScreenKit::Node(world, area, "Classes");

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/cars/MeshShaping.h"
 #include "content/screens/ScreenKit.h"
 #include "content/screens/ScreenLayouts.h"
 #include "core/GameConstants.h"
@@ -51,17 +52,6 @@ const PreviewClass CLASSES[] = {
     {CarTypes::MidgetCar, "MidgetCar", &platform::CarKitPresets::Midget, platform::Color(0.95f, 0.75f, 0.1f, 1.f), false},
     {CarTypes::BBModifiedCar, "BBModifiedCar", &platform::CarKitPresets::BigBlockModified, platform::Color(0.15f, 0.7f, 0.25f, 1.f), false},
 };
-
-template <typename Map>
-std::shared_ptr<platform::Mesh> Reshaped(const platform::Mesh& source, const char* name, Map map) {
-    auto mesh = std::make_shared<platform::Mesh>(source);
-    std::vector<Vec3> positions = mesh->Positions();
-    for (Vec3& p : positions) p = map(p);
-    mesh->SetPositions(std::move(positions));
-    mesh->RecalculateNormals();
-    mesh->SetName(name);
-    return mesh;
-}
 
 platform::MeshRenderer& Part(platform::SceneObject& parent, const char* name, std::shared_ptr<platform::Mesh> mesh,
                              std::shared_ptr<platform::Material> material, const Vec3& at = Vec3(0.f)) {

@@ -122,11 +122,9 @@ platform::Toggle& AssistTile(platform::World& world, SceneObject& row, const std
 void BuildRaceOptionsScreen(ShellContext& shell) {
     platform::World& world = shell.world;
     platform::SpriteLibrary& art = world.GetService<platform::SpriteLibrary>();
-    SceneObject& object = ScreenKit::Node(world, shell.screens.Owner(), "RaceOptions");
-    RaceOptionsUI& screen = object.AddComponent<RaceOptionsUI>();
-    platform::Button& root = ScreenKit::ScreenRoot(world, object, "Root");
-    screen.MainBackgroundButton = &root;
-    SceneObject& area = root.Owner();
+    SceneObject* made = nullptr;
+    RaceOptionsUI& screen = ScreenKit::MakeScreen<RaceOptionsUI>(world, shell.screens.Owner(), "RaceOptions", made);
+    SceneObject& area = *made;
     screen.SelectedAssistToggleTextColor = Theme::YELLOW;
 
     const float top = Theme::TOP_BAR_HEIGHT + Theme::GAP, bottom = Theme::MARGIN;

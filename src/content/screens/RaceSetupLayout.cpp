@@ -49,11 +49,9 @@ platform::Text& Row(platform::World& world, SceneObject& parent, const std::stri
 void BuildRaceSetupScreen(ShellContext& shell) {
     platform::World& world = shell.world;
     platform::SpriteLibrary& art = world.GetService<platform::SpriteLibrary>();
-    SceneObject& object = ScreenKit::Node(world, shell.screens.Owner(), "RaceSetup");
-    RaceSetupUI& screen = object.AddComponent<RaceSetupUI>();
-    platform::Button& root = ScreenKit::ScreenRoot(world, object, "Root");
-    screen.MainBackgroundButton = &root;
-    SceneObject& area = root.Owner();
+    SceneObject* made = nullptr;
+    RaceSetupUI& screen = ScreenKit::MakeScreen<RaceSetupUI>(world, shell.screens.Owner(), "RaceSetup", made);
+    SceneObject& area = *made;
 
     // The summary column on the right, so that the car preview stays in view on the left.
     const float top = Theme::TOP_BAR_HEIGHT + Theme::GAP;

@@ -3,15 +3,15 @@
 #include <string>
 
 #include "platform/math/Math.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/widgets/Alignment.h"
+#include "platform/widgets/Button.h"
 #include "platform/widgets/Sprite.h"
 #include "ui/theme/Theme.h"
 
 namespace platform {
-class Button;
 class Canvas;
 class Image;
-class SceneObject;
 class Slider;
 class Text;
 class Toggle;
@@ -49,6 +49,18 @@ platform::SceneObject& Node(platform::World& world, platform::SceneObject& paren
 /// A screen's root: a clear button over the whole parent (so a tap outside a popup lands on
 /// it), inactive until the screen shows. Give it to `UIScreen::MainBackgroundButton`.
 platform::Button& ScreenRoot(platform::World& world, platform::SceneObject& parent, const std::string& name);
+/// A screen under `parent`: an always-active holder named `name` with the screen's
+/// component, and its root (the screen's `MainBackgroundButton`); `area` is set to the
+/// root's object, where the screen's content goes.
+template <class Screen>
+Screen& MakeScreen(platform::World& world, platform::SceneObject& parent, const std::string& name, platform::SceneObject*& area) {
+    platform::SceneObject& holder = Node(world, parent, name);
+    Screen& screen = holder.AddComponent<Screen>();
+    platform::Button& root = ScreenRoot(world, holder, "Root");
+    screen.MainBackgroundButton = &root;
+    area = &root.Owner();
+    return screen;
+}
 /// A rounded panel in `color`.
 platform::Image& Panel(platform::World& world, platform::SceneObject& parent, const std::string& name,
                        const platform::Color& color = Theme::PANEL, float radius = Theme::RADIUS);

@@ -53,11 +53,9 @@ platform::Toggle& TimeChoice(platform::World& world, SceneObject& panel, const s
 void BuildTrackSelectionScreen(ShellContext& shell) {
     platform::World& world = shell.world;
     platform::SpriteLibrary& art = world.GetService<platform::SpriteLibrary>();
-    SceneObject& object = ScreenKit::Node(world, shell.screens.Owner(), "TrackSelection");
-    TrackSelectionUI& screen = object.AddComponent<TrackSelectionUI>();
-    platform::Button& root = ScreenKit::ScreenRoot(world, object, "Root");
-    screen.MainBackgroundButton = &root;
-    SceneObject& area = root.Owner();
+    SceneObject* made = nullptr;
+    TrackSelectionUI& screen = ScreenKit::MakeScreen<TrackSelectionUI>(world, shell.screens.Owner(), "TrackSelection", made);
+    SceneObject& area = *made;
 
     SceneObject& grid = ScreenKit::Node(world, area, "Tracks");
     const float top = Theme::TOP_BAR_HEIGHT + Theme::GAP, bottom = Theme::MARGIN + FOOTER + Theme::GAP;
