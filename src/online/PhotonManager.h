@@ -57,6 +57,13 @@ public:
     int SpawnCarCallsSent() const { return spawnCarCallsSent_; }
     int StartRaceCallsSent() const { return startRaceCallsSent_; }
 
+    /// Connects to the realtime service with the backend's token for this player; the
+    /// room client completes it (until then the token is only kept).
+    void ConnectToPhoton(const std::string& token) { realtimeToken_ = token; }
+    /// Applies the rank penalty of an interrupted ranked race against a fresh total; the
+    /// room client completes it (until then there is never a penalty pending).
+    void RemoveRankPointsCheck() {}
+
 private:
     std::vector<RoomPlayer> players_;
     int localActorNumber_ = 0;
@@ -64,5 +71,6 @@ private:
     int spawnCarCallsSent_ = 0;
     int startRaceCallsSent_ = 0;
     std::optional<VOQRaceRoom> room_;
+    std::string realtimeToken_;
     std::map<std::string, float> localPlayerProperties_;
 };

@@ -34,6 +34,8 @@ inline constexpr std::string_view CALL_PREFIX = "/Client/";
 inline constexpr std::string_view HEALTH_PATH = "/health";
 inline constexpr std::string_view TICKET_HEADER = "X-Authorization";
 inline constexpr std::size_t MAX_BODY_BYTES = 64u * 1024u;
+/// A log submission carries a whole compressed log, so it may be larger than a call.
+inline constexpr std::size_t MAX_LOG_SUBMISSION_BYTES = 4u * 1024u * 1024u;
 
 /// Call names, the last part of `/Client/<name>`.
 namespace Call {
@@ -70,6 +72,7 @@ inline constexpr std::size_t MAX_USER_DATA_KEYS = 128;    ///< per account
 inline constexpr std::size_t MAX_USER_DATA_CHANGES = 64;  ///< keys set plus keys removed, per request
 inline constexpr std::size_t MAX_TITLE_DATA_KEYS_PER_REQUEST = 64;
 inline constexpr int MAX_LEADERBOARD_RESULTS = 100;
+inline constexpr std::size_t MAX_STATISTICS_PER_UPDATE = 64;
 
 // ---- statistics ----
 

@@ -7,10 +7,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace server {
@@ -38,6 +40,8 @@ struct BackendConfig {
     std::size_t maxLogBytesPerAccount = 4u * 1024u * 1024u;  ///< bytes of stored logs per account
     std::size_t maxLogBytesTotal = 256u * 1024u * 1024u;     ///< bytes of stored logs on this server
     int threads = 8;                                         ///< request threads
+    /// Where the server's own lines go (never a credential); empty: standard error.
+    std::function<void(std::string_view)> log;
 };
 
 /// One running backend. Requests are served on threads of its own until `Stop` or

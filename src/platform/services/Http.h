@@ -50,6 +50,7 @@ struct HttpSettings {
     float connectTimeout = 10.f;                    ///< s to reach the server; 0 leaves curl's own limit
     float totalTimeout = 30.f;                      ///< s for the whole exchange, connecting included; 0 for none
     std::size_t maxBodySize = 16u * 1024u * 1024u;  ///< bytes; a longer reply is aborted with an error
+    std::string caFile;                             ///< PEM file of trusted certificates; empty for the system's
 };
 
 /// Many HTTP exchanges at once on the calling thread.

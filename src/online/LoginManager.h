@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/VOQSingleton.h"
+#include "online/PlayFabManager.h"
+#include "platform/base/Event.h"
+#include "platform/services/BackendClient.h"
+
+/// Decides when the game logs in to its backend and how.
+///
+/// A connection counts as verified once the configured backend answers its
+/// reachability probe. Each change to verified starts one login by the saved login
+/// preference, so a backend that goes away and comes back is logged in to again. While
+/// the backend is not verified the manager probes it every `PROBE_INTERVAL` s of game
+/// time; a call that cannot reach it makes it unverified again. Main thread only.
+class LoginManager : public VOQSingleton<LoginManager> {
+public:
+    static constexpr float PROBE_INTERVAL = 5.f;  ///< s of game time between probes while unverified
+
+    /// What the latest login attempt asked for with its answer; written only here.
+    PlayFabManager::GetPlayerCombinedInfoRequestParams CachedPlayerCombinedInfoRequest;
+
+    /// Starts one login by the saved preference: the device id for `None` and `Guest`;
+    /// the social login for `Facebook`, falling back to the device id when it fails for
+    /// any reason but a missing connection; the game service for `GameCenter`. Other
+    /// preferences are logged as not supported and start nothing.
+    void LoginWithPreferedMethod();
+
+protected:
+    void OnFirstFrame() override;
+    void OnFrame() override;
+    void OnDisable() override;
+
+private:
+    void OnReachabilityChanged(platform::BackendReachability reachability);
+    platform::BackendClient& Client();
+
+    platform::Event<platform::BackendReachability>::Id reachabilityHandler_ = 0;
+    bool subscribed_ = false;
+    bool probing_ = false;
+    float sinceProbe_ = 0.f;  ///< s of game time
+};

@@ -1,0 +1,262 @@
+#include "server/BackendCalls.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "server/CallError.h"
+#include "server/Secrets.h"
+
+namespace server {
+namespace {
+
+using protocol::ErrorCode;
+using protocol::Json;
+
+Json ParseObject(std::string_view body, std::size_t maxBytes) {
+    if (body.size() > maxBytes) {
+        throw CallError(ErrorCode::RequestTooLarge, "The body is larger than " + std::to_string(maxBytes) + " bytes");
+    }
+    // An empty body reads as an empty request, since some calls need nothing.
+    if (body.empty()) return Json::object();
+    Json json = Json::parse(body, nullptr, false);  // also refuses text that is not UTF-8
+    if (json.is_discarded()) throw CallError(ErrorCode::InvalidRequest, "The body is not JSON");
+    if (!json.is_object()) throw CallError(ErrorCode::InvalidRequest, "The body is not a JSON object");
+    return json;
+}
+
+template <class T>
+T Read(const Json& json) {
+    try {
+        return json.get<T>();
+    } catch (const Json::exception& error) {
+        throw CallError(ErrorCode::InvalidRequest, std::string("A member has the wrong type: ") + error.what());
+    }
+}
+
+bool HasControlCharacter(std::string_view text) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) return true;
+    }
+    return false;
+}
+
+/// Code points of valid UTF-8 (the JSON reader has checked it).
+std::size_t CharacterCount(std::string_view text) {
+    std::size_t count = 0;
+    for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return count;
+}
+
+void CheckDisplayName(const std::string& name) {
+    const std::size_t characters = CharacterCount(name);
+    std::string problem;
+    if (characters < protocol::MIN_DISPLAY_NAME_CHARACTERS || characters > protocol::MAX_DISPLAY_NAME_CHARACTERS) {
+        problem = "must have " + std::to_string(protocol::MIN_DISPLAY_NAME_CHARACTERS) + " to " +
+                  std::to_string(protocol::MAX_DISPLAY_NAME_CHARACTERS) + " characters";
+    } else if (HasControlCharacter(name)) {
+        problem = "must not hold control characters";
+    } else if (name.front() == ' ' || name.back() == ' ') {
+        problem = "must not begin or end with a blank";
+    }
+    if (!problem.empty()) throw CallError(ErrorCode::InvalidDisplayName, "The display name " + problem, {{"displayName", {problem}}});
+}
+
+void CheckUserDataKey(const std::string& key) {
+    if (key.empty() || HasControlCharacter(key)) {
+        throw CallError(ErrorCode::InvalidUserDataKey, "A user data key is empty or holds control characters", {{"key", {key}}});
+    }
+    if (key.size() > protocol::MAX_USER_DATA_KEY_BYTES) {
+        throw CallError(ErrorCode::UserDataLimitExceeded,
+                        "A user data key is longer than " + std::to_string(protocol::MAX_USER_DATA_KEY_BYTES) + " bytes",
+                        {{"key", {key.substr(0, protocol::MAX_USER_DATA_KEY_BYTES) + "..."}}});
+    }
+}
+
+void CheckUserDataUpdate(const protocol::UpdateUserDataRequest& request) {
+    if (request.data.size() + request.keysToRemove.size() > protocol::MAX_USER_DATA_CHANGES) {
+        throw CallError(ErrorCode::UserDataLimitExceeded,
+                        "One update changes at most " + std::to_string(protocol::MAX_USER_DATA_CHANGES) + " keys");
+    }
+    if (request.permission != protocol::PERMISSION_PUBLIC && request.permission != protocol::PERMISSION_PRIVATE) {
+        throw CallError(ErrorCode::InvalidRequest, "The permission is neither Public nor Private", {{"permission", {request.permission}}});
+    }
+    for (const auto& [key, value] : request.data) {
+        CheckUserDataKey(key);
+        if (value.size() > protocol::MAX_USER_DATA_VALUE_BYTES) {
+            throw CallError(ErrorCode::UserDataLimitExceeded,
+                            "The value of " + key + " is longer than " + std::to_string(protocol::MAX_USER_DATA_VALUE_BYTES) + " bytes",
+                            {{key, {std::to_string(value.size()) + " bytes"}}});
+        }
+    }
+    for (const std::string& key : request.keysToRemove) {
+        CheckUserDataKey(key);
+        if (request.data.contains(key)) {
+            throw CallError(ErrorCode::InvalidUserDataKey, "The key " + key + " is both set and removed", {{"keysToRemove", {key}}});
+        }
+    }
+}
+
+void CheckStatisticName(const std::string& name) {
+    if (protocol::RuleOf(name) == protocol::StatisticRule::Unknown) {
+        throw CallError(ErrorCode::UnknownStatistic, "There is no statistic " + name, {{"statisticName", {name}}});
+    }
+}
+
+void CheckResultsCount(std::int32_t count) {
+    if (count < 1 || count > protocol::MAX_LEADERBOARD_RESULTS) {
+        throw CallError(ErrorCode::InvalidRequest, "maxResultsCount must be 1 to " + std::to_string(protocol::MAX_LEADERBOARD_RESULTS),
+                        {{"maxResultsCount", {std::to_string(count)}}});
+    }
+}
+
+}  // namespace
+
+BackendCalls::BackendCalls(BackendStore& store, Limits limits, LogLine log) : store_(store), limits_(limits), log_(std::move(log)) {}
+
+CallAnswer BackendCalls::Error(const protocol::ErrorBody& error) {
+    return CallAnswer{error.code, Json(error).dump(-1, ' ', false, Json::error_handler_t::replace)};
+}
+
+std::string BackendCalls::Authenticate(const std::optional<std::string>& ticket) {
+    if (!ticket || ticket->empty()) throw CallError(ErrorCode::NotAuthenticated, "This call needs a session ticket");
+    std::optional<std::string> player = store_.PlayerOfTicket(*ticket);
+    if (!player) throw CallError(ErrorCode::NotAuthenticated, "The session ticket is unknown or expired; log in again");
+    return *player;
+}
+
+CallAnswer BackendCalls::Client(std::string_view call, std::string_view body, const std::optional<std::string>& ticket) {
+    try {
+        const Json request = ParseObject(body, protocol::MAX_BODY_BYTES);
+        const Json data = Dispatch(call, request, ticket);
+        return CallAnswer{200, protocol::SuccessEnvelope(data).dump(-1, ' ', false, Json::error_handler_t::replace)};
+    } catch (const CallError& error) {
+        return Error(error.Body());
+    } catch (const std::exception& error) {
+        // Storage failures roll back; the reason is logged here and not sent.
+        log_(std::string("backend: ") + std::string(call) + " failed: " + error.what());
+        return Error(protocol::MakeError(ErrorCode::InternalError, "The server could not complete the call; nothing was changed"));
+    }
+}
+
+protocol::Json BackendCalls::Dispatch(std::string_view call, const protocol::Json& json, const std::optional<std::string>& ticket) {
+    namespace Call = protocol::Call;
+    if (call == Call::LOGIN_WITH_DEVICE_ID) {
+        const auto request = Read<protocol::LoginWithDeviceIdRequest>(json);
+        if (request.deviceId.empty() || request.deviceId.size() > protocol::MAX_DEVICE_ID_BYTES) {
+            throw CallError(ErrorCode::InvalidRequest,
+                            "The device id must have 1 to " + std::to_string(protocol::MAX_DEVICE_ID_BYTES) + " bytes");
+        }
+        const std::optional<BackendStore::Login> login = store_.LoginWithDevice(request.deviceId, request.createAccount);
+        if (!login) throw CallError(ErrorCode::NotAuthenticated, "No account belongs to this device");
+        protocol::LoginResult result{login->playerId, login->sessionTicket, login->newlyCreated, std::nullopt};
+        if (request.withStatistics) result.statistics = store_.Statistics(login->playerId);
+        return result;
+    }
+
+    // Every other call acts for the ticket's player only.
+    const auto known = {Call::GET_TITLE_DATA,    Call::GET_ACCOUNT_INFO,  Call::UPDATE_DISPLAY_NAME, Call::GET_USER_DATA,
+                        Call::UPDATE_USER_DATA,  Call::UPDATE_STATISTICS, Call::GET_LEADERBOARD,     Call::GET_LEADERBOARD_AROUND_PLAYER,
+                        Call::GET_REALTIME_TOKEN};
+    if (std::find(known.begin(), known.end(), call) == known.end()) {
+        throw CallError(ErrorCode::UnknownCall, "There is no call " + std::string(call));
+    }
+    const std::string player = Authenticate(ticket);
+
+    if (call == Call::GET_TITLE_DATA) {
+        const auto request = Read<protocol::GetTitleDataRequest>(json);
+        if (request.keys.size() > protocol::MAX_TITLE_DATA_KEYS_PER_REQUEST) {
+            throw CallError(ErrorCode::InvalidRequest,
+                            "Ask for at most " + std::to_string(protocol::MAX_TITLE_DATA_KEYS_PER_REQUEST) + " keys");
+        }
+        return protocol::GetTitleDataResult{store_.TitleData(request.keys)};
+    }
+    if (call == Call::GET_ACCOUNT_INFO) return protocol::GetAccountInfoResult{store_.Account(player)};
+    if (call == Call::UPDATE_DISPLAY_NAME) {
+        const auto request = Read<protocol::UpdateDisplayNameRequest>(json);
+        CheckDisplayName(request.displayName);
+        store_.SetDisplayName(player, request.displayName);
+        return protocol::UpdateDisplayNameResult{request.displayName};
+    }
+    if (call == Call::GET_USER_DATA) {
+        const auto request = Read<protocol::GetUserDataRequest>(json);
+        if (request.keys.size() > protocol::MAX_USER_DATA_KEYS) {
+            throw CallError(ErrorCode::InvalidRequest, "Ask for at most " + std::to_string(protocol::MAX_USER_DATA_KEYS) + " keys");
+        }
+        return store_.UserData(player, request.keys);
+    }
+    if (call == Call::UPDATE_USER_DATA) {
+        const auto request = Read<protocol::UpdateUserDataRequest>(json);
+        CheckUserDataUpdate(request);
+        return protocol::UpdateUserDataResult{store_.UpdateUserData(player, request)};
+    }
+    if (call == Call::UPDATE_STATISTICS) {
+        const auto request = Read<protocol::UpdateStatisticsRequest>(json);
+        if (request.statistics.empty() || request.statistics.size() > protocol::MAX_STATISTICS_PER_UPDATE) {
+            throw CallError(ErrorCode::InvalidRequest,
+                            "An update holds 1 to " + std::to_string(protocol::MAX_STATISTICS_PER_UPDATE) + " statistics");
+        }
+        for (const protocol::StatisticValue& statistic : request.statistics) {
+            CheckStatisticName(statistic.name);
+            if (protocol::RuleOf(statistic.name) == protocol::StatisticRule::Maximum && statistic.value <= 0) {
+                throw CallError(ErrorCode::StatisticValueOutOfRange, "A best lap value must be above 0",
+                                {{statistic.name, {std::to_string(statistic.value)}}});
+            }
+        }
+        store_.UpdateStatistics(player, request.statistics);
+        return protocol::UpdateStatisticsResult{};
+    }
+    if (call == Call::GET_LEADERBOARD) {
+        const auto request = Read<protocol::GetLeaderboardRequest>(json);
+        CheckStatisticName(request.statisticName);
+        CheckResultsCount(request.maxResultsCount);
+        if (request.startPosition < 0) throw CallError(ErrorCode::InvalidRequest, "startPosition must not be negative");
+        return protocol::GetLeaderboardResult{store_.Board(request.statisticName, request.startPosition, request.maxResultsCount)};
+    }
+    if (call == Call::GET_LEADERBOARD_AROUND_PLAYER) {
+        const auto request = Read<protocol::GetLeaderboardAroundPlayerRequest>(json);
+        CheckStatisticName(request.statisticName);
+        CheckResultsCount(request.maxResultsCount);
+        return protocol::GetLeaderboardResult{store_.BoardAround(player, request.statisticName, request.maxResultsCount)};
+    }
+    // GET_REALTIME_TOKEN
+    const auto request = Read<protocol::GetRealtimeTokenRequest>(json);
+    if (request.applicationId.size() > protocol::MAX_DEVICE_ID_BYTES)
+        throw CallError(ErrorCode::InvalidRequest, "The application id is too long");
+    return protocol::GetRealtimeTokenResult{store_.NewRealtimeToken(player)};
+}
+
+CallAnswer BackendCalls::SubmitLog(std::string_view body, const std::optional<std::string>& ticket) {
+    try {
+        const Json json = ParseObject(body, protocol::MAX_LOG_SUBMISSION_BYTES);
+        auto submission = Read<protocol::LogSubmission>(json);
+        if (submission.logs.empty() || !Secrets::IsBase64(submission.logs)) {
+            throw CallError(ErrorCode::InvalidRequest, "The logs are missing or not base64", {{"logs", {"not base64"}}});
+        }
+        const std::string owner = ticket && !ticket->empty() ? Authenticate(ticket) : std::string();
+        const std::string name = store_.StoreLog(owner, Json(submission).dump(-1, ' ', false, Json::error_handler_t::replace),
+                                                 limits_.maxLogBytesPerAccount, limits_.maxLogBytesTotal);
+        log_("backend: stored a log as " + name);
+        submission.logs.clear();
+        return CallAnswer{
+            200, Json(protocol::LogSubmissionAnswer{std::string(), submission}).dump(-1, ' ', false, Json::error_handler_t::replace)};
+    } catch (const CallError& error) {
+        return Error(error.Body());
+    } catch (const std::exception& error) {
+        log_(std::string("backend: a log submission failed: ") + error.what());
+        return Error(protocol::MakeError(ErrorCode::InternalError, "The server could not store the log"));
+    }
+}
+
+CallAnswer BackendCalls::AiSheet() {
+    try {
+        std::optional<std::string> sheet = store_.AiSheet();
+        if (!sheet) return Error(protocol::MakeError(ErrorCode::UnknownCall, "This server has no AI settings sheet"));
+        return CallAnswer{200, std::move(*sheet), "text/csv; charset=utf-8"};
+    } catch (const std::exception& error) {
+        log_(std::string("backend: the AI settings sheet cannot be read: ") + error.what());
+        return Error(protocol::MakeError(ErrorCode::InternalError, "The AI settings sheet cannot be read"));
+    }
+}
+
+}  // namespace server

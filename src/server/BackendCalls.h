@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "server/BackendStore.h"
+
+namespace server {
+
+/// What a call answers: an HTTP status, a body and its type.
+struct CallAnswer {
+    int status = 200;
+    std::string body;
+    std::string contentType = "application/json";
+};
+
+/// The backend's calls, apart from the transport: reads a request body, checks it and
+/// the ticket, runs it on the store and writes the answer. A refused call changes nothing.
+class BackendCalls {
+public:
+    struct Limits {
+        std::size_t maxLogBytesPerAccount = 0;
+        std::size_t maxLogBytesTotal = 0;
+    };
+    using LogLine = std::function<void(std::string_view)>;
+
+    BackendCalls(BackendStore& store, Limits limits, LogLine log);
+
+    /// `POST /Client/<call>`. `ticket` is the header's value, when sent.
+    CallAnswer Client(std::string_view call, std::string_view body, const std::optional<std::string>& ticket);
+    /// The log-submission endpoint.
+    CallAnswer SubmitLog(std::string_view body, const std::optional<std::string>& ticket);
+    /// The AI settings sheet.
+    CallAnswer AiSheet();
+
+    /// An error answer with the standard body.
+    static CallAnswer Error(const protocol::ErrorBody& error);
+
+private:
+    std::string Authenticate(const std::optional<std::string>& ticket);
+    protocol::Json Dispatch(std::string_view call, const protocol::Json& request, const std::optional<std::string>& ticket);
+
+    BackendStore& store_;
+    Limits limits_;
+    LogLine log_;
+};
+
+}  // namespace server

@@ -1,0 +1,103 @@
+// vostrel-server: the game backend for whoever hosts it (the room service joins it later).
+
+#include <signal.h>
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "server/BackendServer.h"
+
+namespace {
+
+/// "HOST:PORT", "[v6]:PORT" or ":PORT"; false for anything else.
+bool SplitListen(const std::string& text, std::string& host, int& port) {
+    const std::size_t colon = text.rfind(':');
+    if (colon == std::string::npos) return false;
+    host = text.substr(0, colon);
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    if (host.empty()) host = "127.0.0.1";
+    const std::string digits = text.substr(colon + 1);
+    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    port = std::stoi(digits);
+    return port <= 65535;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"vostrel-server: the Vostrel game backend"};
+    server::BackendConfig config;
+    std::string dataDir;
+    std::string listen = "127.0.0.1:8470";
+    std::string certificate;
+    std::string key;
+    std::string aiSheet;
+    std::vector<std::string> titleData;
+    bool configureOnly = false;
+    app.add_option("--data-dir", dataDir, "folder of the database, its key and the stored logs (made on first start)")->required();
+    app.add_option("--listen", listen, "HOST:PORT to listen on; port 0 picks a free one")->capture_default_str();
+    app.add_option("--cert", certificate, "PEM certificate: serve HTTPS")->check(CLI::ExistingFile);
+    app.add_option("--key", key, "PEM private key of the certificate")->check(CLI::ExistingFile);
+    app.add_flag("--allow-plain-http", config.allowPlainHttp, "serve plain HTTP on an address other than this machine's");
+    app.add_option("--title-data", titleData, "KEY=VALUE to store as title data (repeatable)");
+    app.add_option("--ban", config.bans, "player id to ban (repeatable)");
+    app.add_option("--unban", config.unbans, "player id to unban (repeatable)");
+    app.add_option("--ai-sheet", aiSheet, "CSV file to serve as the AI settings sheet")->check(CLI::ExistingFile);
+    app.add_flag("--configure-only", configureOnly, "store the title data, bans and sheet given, then exit without listening");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return app.exit(error);
+    }
+
+    config.dataFolder = dataDir;
+    if (!SplitListen(listen, config.host, config.port)) {
+        std::cerr << "vostrel-server: --listen wants HOST:PORT, not \"" << listen << "\"\n";
+        return 2;
+    }
+    for (const std::string& entry : titleData) {
+        const std::size_t equals = entry.find('=');
+        if (equals == std::string::npos || equals == 0) {
+            std::cerr << "vostrel-server: --title-data wants KEY=VALUE, not \"" << entry << "\"\n";
+            return 2;
+        }
+        config.titleData[entry.substr(0, equals)] = entry.substr(equals + 1);
+    }
+    if (!certificate.empty()) config.certificateFile = certificate;
+    if (!key.empty()) config.keyFile = key;
+    if (!aiSheet.empty()) config.aiSettingsSheet = aiSheet;
+    if (configureOnly) config.port = 0, config.host = "127.0.0.1";
+
+    // The signals are taken by this thread alone, so every server thread starts with them blocked.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    std::unique_ptr<server::BackendServer> backend;
+    try {
+        backend = server::BackendServer::Start(config);
+    } catch (const std::exception& error) {
+        std::cerr << "vostrel-server: " << error.what() << "\n";
+        return 1;
+    }
+    if (configureOnly) {
+        backend->Stop(std::chrono::milliseconds(0));
+        std::cout << "vostrel-server: stored the settings in " << dataDir << std::endl;
+        return 0;
+    }
+    std::cout << "vostrel-server: listening on " << backend->Url() << " with data in " << dataDir << std::endl;
+
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    std::cout << "vostrel-server: stopping" << std::endl;
+    backend->Stop(std::chrono::seconds(5));
+    std::cout << "vostrel-server: stopped" << std::endl;
+    return 0;
+}
