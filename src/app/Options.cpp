@@ -48,6 +48,11 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, char** argv, int& exit
         exitCode = 2;
         return std::nullopt;
     }
+    if (!options.serverUrl.empty() && !options.serverUrl.starts_with("http://") && !options.serverUrl.starts_with("https://")) {
+        std::cerr << "vostrel: --server wants an http:// or https:// address, not '" << options.serverUrl << "'\n";
+        exitCode = 2;
+        return std::nullopt;
+    }
     exitCode = 0;
     return options;
 }

@@ -1,8 +1,10 @@
 // The game: options, data folder, window, then the frame loop.
 
 #include <cstdio>
+#include <exception>
 #include <string>
 
+#include "app/GameBackend.h"
 #include "app/GameLoop.h"
 #include "app/Options.h"
 #include "content/GameWorld.h"
@@ -49,6 +51,12 @@ int main(int argc, char** argv) {
     platform::World world;
     // Without its credential store the game still runs; secrets then last one run only.
     if (!world.GetService<GameStorage>().Open(*dataFolder, error)) std::fprintf(stderr, "vostrel: %s\n", error.c_str());
+    GameBackend backend;
+    try {
+        backend = GameBackend::Connect(world, dataFolder->Path(), options->serverUrl);
+    } catch (const std::exception& e) {
+        return Fail(std::string("the built-in game server cannot start: ") + e.what());
+    }
     SetUpGameWorld(world);
     world.LoadScene("SplashScreen");
     auto& renderer = world.GetService<platform::Renderer>();
@@ -62,6 +70,7 @@ int main(int argc, char** argv) {
         canvases.Draw(world, size);
     });
     loop.Run();
+    backend.Shutdown(world);
     platform::Input::SetCurrent(nullptr);
     return 0;
 }

@@ -17,9 +17,13 @@
 #include "core/SceneConstants.h"
 #include "core/WaitThenLoad.h"
 #include "core/log/VOQDebugManager.h"
+#include "online/LeaderboardManager.h"
+#include "online/LoginManager.h"
 #include "online/PhotonManager.h"
+#include "online/PlayFabManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
+#include "platform/services/BackendClient.h"
 #include "race/KALDLevelLoadVariables.h"
 #include "ui/race/CareerModeManager.h"
 #include "ui/shell/InitLoadingUI.h"
@@ -53,6 +57,12 @@ void BuildBootstrap(platform::World& world, platform::Scene& scene) {
     world.CreateObject("RateAppManager", root).AddComponent<RateAppManager>();
     world.CreateObject("CareerModeManager", root).AddComponent<CareerModeManager>();
     world.CreateObject("PhotonManager", root).AddComponent<PhotonManager>();
+    // The backend's front comes up only where a backend is configured to log in to.
+    if (const auto* backend = world.FindService<platform::BackendClient>(); backend && backend->Configured()) {
+        world.CreateObject("PlayFabManager", root).AddComponent<PlayFabManager>();
+        world.CreateObject("LeaderboardManager", root).AddComponent<LeaderboardManager>();
+        world.CreateObject("LoginManager", root).AddComponent<LoginManager>();
+    }
     BuildShell(world, root);
 }
 

@@ -227,6 +227,10 @@ void BackendClient::Poll() {
     http_->Poll();
 }
 
+void BackendClient::WaitForActivity(float maxSeconds) {
+    if (failedEarly_.empty()) http_->Wait(maxSeconds);
+}
+
 bool BackendClient::Drain(std::chrono::milliseconds bound) {
     const auto deadline = std::chrono::steady_clock::now() + bound;
     while (PendingCount() > 0) {

@@ -105,6 +105,11 @@ public:
 
     /// Calls made and not yet called back.
     std::size_t PendingCount() const;
+    /// Calls on the wire now (the rest wait in a session's queue or for their callback).
+    std::size_t SentCount() const { return http_->PendingCount(); }
+    /// Blocks until a call has news or `maxSeconds` of real time pass. For tools and
+    /// tests that wait on the backend; the frame loop only polls.
+    void WaitForActivity(float maxSeconds);
     /// Delivers every finished call. The world does this at the end of each frame.
     void Poll();
     /// Lets calls already made finish for at most `bound` of real time, delivering
