@@ -94,10 +94,10 @@ void TopBarUI::Show(bool state, bool showHome, bool showBack, bool showResume, b
     SetVisible(RestartRaceButton, showRestartRace);
     SetVisible(PlayerStatisticsButton, showPlayerStatistics);
     SetVisible(ScreenTitleText, !refreshLEDNews);
-    SetVisible(LedBoardGo.Get(), refreshLEDNews);
-    if (refreshLEDNews) {
-        StartNews();
-    } else {
+    // Without news (offline, or before the title data arrives) the board stays hidden
+    // rather than showing an empty box.
+    SetVisible(LedBoardGo.Get(), refreshLEDNews && StartNews());
+    if (!refreshLEDNews) {
         StopNews();
         RefreshTitle();
     }
@@ -110,14 +110,15 @@ void TopBarUI::EnableNavigationAndStatisticsButtons(bool isHomeButtonInteractive
     if (platform::Button* button = PlayerStatisticsButton.Get()) button->SetInteractable(isPlayerStatisticsInteractive);
 }
 
-void TopBarUI::StartNews() {
+bool TopBarUI::StartNews() {
     platform::Text* board = LedBoardText.Get();
     AutoTextTyper* typer = AutoTextTyper::Instance();
-    if (!board || !typer) return;
+    if (!board || !typer) return false;
     const PlayFabManager* backend = PlayFabManager::Instance();
     const std::vector<std::string_view> pieces = Pieces(backend ? std::string_view(backend->LEDNews) : std::string_view());
     const std::string_view piece = pieces[static_cast<std::size_t>(GetWorld().GetRandom().Range(0, static_cast<int>(pieces.size())))];
     typer->SetText(*board, std::string(piece), true, NEWS_LOOP_PAUSE, NEWS_CHARACTER_TIME, NEWS_WINDOW);
+    return piece.find_first_not_of(' ') != std::string_view::npos;
 }
 
 void TopBarUI::StopNews() {

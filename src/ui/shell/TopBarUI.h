@@ -82,7 +82,8 @@ protected:
 
 private:
     void RefreshTitle();
-    void StartNews();
+    /// Types one piece of the news on the board; false when that piece is empty.
+    bool StartNews();
     void StopNews();
 
     bool canGoBack_ = false;

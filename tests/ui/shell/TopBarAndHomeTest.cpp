@@ -84,6 +84,21 @@ TEST_F(ShellNavigation, TheNewsBoardTypesOnePieceOfTheNewsAndStopsOnTheNextNavig
     EXPECT_FALSE(Visible(Bar().LedBoardGo.Get()));
 }
 
+TEST_F(ShellNavigation, WithoutNewsTheHomeScreenShowsNoEmptyBoard) {
+    for (const char* news : {"", "   ", "|"}) {
+        PlayFabManager::Instance()->LEDNews = news;
+        Tap(Home().HotLapsButton->Owner());
+        Ui().ShowUI(Screen::HomeScreen);
+        Frame();
+        EXPECT_FALSE(Visible(Bar().LedBoardGo.Get())) << "news '" << news << "'";
+        EXPECT_FALSE(Visible(Bar().ScreenTitleText)) << "the home screen has no title";
+    }
+    PlayFabManager::Instance()->LEDNews = "BACK ONLINE";
+    Tap(Home().HotLapsButton->Owner());
+    Ui().ShowUI(Screen::HomeScreen);
+    EXPECT_TRUE(Visible(Bar().LedBoardGo.Get())) << "the board comes back with the news";
+}
+
 TEST_F(ShellNavigation, HomeTilesSetTheRaceModeAndOpenTheirScreen) {
     struct Case {
         const char* name;
