@@ -75,9 +75,9 @@ platform::Template RowTemplate(platform::World& world) {
 void BuildRaceLoadingScreen(ShellContext& shell) {
     platform::World& world = shell.world;
     platform::SpriteLibrary& art = world.GetService<platform::SpriteLibrary>();
-    SceneObject& screen = ScreenKit::Node(world, shell.raceLoading.Owner(), "LoadingScreen");
-    platform::Button& root = ScreenKit::ScreenRoot(world, screen, "Root");
-    SceneObject& page = root.Owner();
+    SceneObject* made = nullptr;
+    LoadingScreenUI& loading = ScreenKit::MakeScreen<LoadingScreenUI>(world, shell.raceLoading.Owner(), "LoadingScreen", made);
+    SceneObject& page = *made;
 
     // Opaque: a restart shows this over the pause screen, which must neither show nor take taps.
     platform::Image& backdrop = ScreenKit::Panel(world, page, "Backdrop", BACKDROP, 0.f);
@@ -120,14 +120,19 @@ void BuildRaceLoadingScreen(ShellContext& shell) {
     fill.SetFillMethod(platform::Image::FillMethod::Horizontal);
     fill.SetFillAmount(0.f);
     RectOf(fill.Owner())->Stretch(4.f);
-    SceneObject& marker = world.CreateObject("Marker", well.Owner());
+    // The marker spans the stretch of the fill it runs behind; its knob and glow sit at its
+    // leading end, on the fill's edge.
+    SceneObject& marker = world.CreateObject("Marker", fill.Owner());
     platform::RectTransform& markerRect = marker.AddComponent<platform::RectTransform>();
     markerRect.SetAnchors({0.f, 0.f}, {0.f, 1.f});
-    markerRect.SetSizeDelta({10.f, 14.f});
+    markerRect.SetSizeDelta({0.f, 14.f});
     platform::Image& glow = ScreenKit::Icon(world, marker, "Glow", art.Get("Loading/BarGlow"), {1.f, 1.f, 1.f, 0.8f});
-    RectOf(glow.Owner())->Place({0.5f, 0.5f}, {0.f, 0.f}, {120.f, 40.f});
+    RectOf(glow.Owner())->Place({1.f, 0.5f}, {60.f, 0.f}, {120.f, 40.f});
     platform::Image& notch = ScreenKit::Icon(world, marker, "Notch", platform::RoundedBoxSprite(3.f), Theme::INK);
-    RectOf(notch.Owner())->Stretch(0.f);
+    RectOf(notch.Owner())->SetAnchors({1.f, 0.f}, {1.f, 1.f});
+    RectOf(notch.Owner())->SetPivot({0.5f, 0.5f});
+    RectOf(notch.Owner())->SetSizeDelta({10.f, 0.f});
+    RectOf(notch.Owner())->SetAnchoredPosition({0.f, 0.f});
 
     // The players of an online race, right of the track.
     platform::Image& list = ScreenKit::Panel(world, page, "Players", Theme::PANEL);
@@ -148,8 +153,6 @@ void BuildRaceLoadingScreen(ShellContext& shell) {
     scroll.SetContent(RectOf(content));
     list.Owner().SetActive(false);
 
-    LoadingScreenUI& loading = screen.AddComponent<LoadingScreenUI>();
-    loading.MainBackgroundButton = &root;
     loading.LoadingTipText = &tip;
     loading.TrackIconImage = &track;
     loading.TrackIconShiftOnline = -(LIST_WIDTH / 2.f + Theme::GAP);

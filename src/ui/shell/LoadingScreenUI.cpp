@@ -99,8 +99,9 @@ void LoadingScreenUI::OnFrame() {
     elapsedTimeFakeLoading_ += time.deltaTime;
     const float p = Progress();
     ProgressFillImage->SetFillAmount(p);
-    const float marker = std::clamp(ScrollbarValue(), 0.f, 1.f);
-    ProgressBarScrollbar->SetAnchors({marker, ProgressBarScrollbar->AnchorMin().y}, {marker, ProgressBarScrollbar->AnchorMax().y});
+    // A handle of the lag's length: it trails by the lag and leads at the fill's edge.
+    const float from = std::clamp(ScrollbarValue(), 0.f, 1.f), to = std::clamp(ScrollbarValue() + SCROLLBAR_LAG, 0.f, 1.f);
+    ProgressBarScrollbar->SetAnchors({from, ProgressBarScrollbar->AnchorMin().y}, {to, ProgressBarScrollbar->AnchorMax().y});
     LoadingPercentageText->SetText(platform::Format("{0:0}%", std::round(p * 100.f)));
     ProgressBarLoadingGlowImage->SetColor(
         {1.f, 1.f, 1.f, PingPong(static_cast<float>(time.time) / GLOW_SPEED, GLOW_SWING) + 1.f - GLOW_SWING});

@@ -68,7 +68,8 @@ public:
     float TrackIconShiftOnline = 0.f;
     platform::Handle<platform::Image> ProgressFillImage;  ///< a filled image
     platform::Handle<platform::Text> LoadingPercentageText;
-    /// The marker that runs behind the bar; its anchors follow `ScrollbarValue` along x.
+    /// The marker, a handle `SCROLLBAR_LAG` of the bar long: its anchors span `ScrollbarValue`
+    /// to that plus the lag along x, so it trails the fill by the lag and leads at its edge.
     platform::Handle<platform::RectTransform> ProgressBarScrollbar;
     platform::Handle<platform::Image> ProgressBarLoadingGlowImage;
     platform::Handle<platform::ScrollView> MultiplayerScrollRect;  ///< the player list, active only online

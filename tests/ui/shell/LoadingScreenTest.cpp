@@ -65,6 +65,10 @@ TEST_F(RaceLoadingScreen, OfflineTheTrackActivatesOnceTheBarIsFullThoughItLoaded
     EXPECT_NEAR(loading.Progress(), 2.f / 4.5f, 0.01f);
     EXPECT_EQ(loading.LoadingPercentageText->GetText(), "44%");
     EXPECT_NEAR(loading.ScrollbarValue(), loading.Progress() - 0.1f, 1e-5f);
+    EXPECT_NEAR(loading.ProgressBarScrollbar->AnchorMax().x, loading.ProgressFillImage->FillAmount(), 1e-5f)
+        << "the marker leads at the fill's edge";
+    EXPECT_NEAR(loading.ProgressBarScrollbar->AnchorMin().x, loading.ScrollbarValue(), 1e-5f);
+    EXPECT_EQ(loading.ProgressBarScrollbar->Owner().Parent(), &loading.ProgressFillImage->Owner()) << "measured along the fill";
     EXPECT_TRUE(loading.ProgressBarLoadingGlowImage->Enabled());
     const float glow = loading.ProgressBarLoadingGlowImage->GetColor().a;
     EXPECT_GE(glow, 0.6f);
