@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ai/KALDCarControllerAI.h"
+#include "content/cars/CarClasses.h"
 #include "content/cars/MeshShaping.h"
 #include "content/tracks/TrackBuilder.h"
 #include "platform/car_kit/CarKit.h"
@@ -35,19 +36,6 @@
 namespace {
 
 using platform::Vec3;
-
-struct CarClass {
-    const char* name;  ///< as in `GameConstants::CarTypes`
-    platform::CarKitSettings (*preset)();
-    platform::Color colour;
-};
-
-const std::array<CarClass, 4> CLASSES{{
-    {"WingedCar", &platform::CarKitPresets::WingedSprint, platform::Color(0.85f, 0.12f, 0.1f, 1.f)},
-    {"NonWingedCar", &platform::CarKitPresets::NonWingedSprint, platform::Color(0.1f, 0.35f, 0.85f, 1.f)},
-    {"MidgetCar", &platform::CarKitPresets::Midget, platform::Color(0.95f, 0.75f, 0.1f, 1.f)},
-    {"BBModifiedCar", &platform::CarKitPresets::BigBlockModified, platform::Color(0.15f, 0.7f, 0.25f, 1.f)},
-}};
 
 /// m of air between the ground and the underside of the body collider, as a
 /// share of the smaller wheel radius: the springs carry the car, not the box.
@@ -239,7 +227,7 @@ void BuildCar(platform::SceneObject& root, const CarClass& car, bool player) {
 }  // namespace
 
 void RegisterCarTemplates(platform::World& world) {
-    for (const CarClass& car : CLASSES) {
+    for (const CarClass& car : CAR_CLASSES) {
         for (const bool player : {true, false}) {
             const std::string name = std::string(car.name) + (player ? "" : "AI");
             world.RegisterTemplate("Cars/" + name,

@@ -50,6 +50,7 @@ void BuildCarSelectionScreen(ShellContext& shell) {
     SceneObject* made = nullptr;
     CarSelectionUI& screen = ScreenKit::MakeScreen<CarSelectionUI>(world, shell.screens.Owner(), "CarSelection", made);
     SceneObject& area = *made;
+    AddCarDragArea(world, area, UIManager::UIScreen::CarSelection);
 
     // The classes along the bottom, the car itself in the middle of the screen above them.
     SceneObject& classes = ScreenKit::Node(world, area, "Classes");

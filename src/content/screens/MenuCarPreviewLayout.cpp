@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/cars/CarClasses.h"
 #include "content/cars/MeshShaping.h"
 #include "content/screens/ScreenKit.h"
 #include "content/screens/ScreenLayouts.h"
@@ -38,21 +39,6 @@ constexpr float MODEL_SCALE = 0.4f;
 constexpr float PREVIEW_FIELD_OF_VIEW = 38.f;  ///< degrees, vertical
 constexpr float CAMERA_PITCH = 12.f;           ///< degrees down onto the car
 
-struct PreviewClass {
-    CarTypes type;
-    const char* name;
-    platform::CarKitSettings (*preset)();
-    platform::Color colour;  ///< the paint under the skin, as the race cars wear it
-    bool wing;
-};
-
-const PreviewClass CLASSES[] = {
-    {CarTypes::WingedCar, "WingedCar", &platform::CarKitPresets::WingedSprint, platform::Color(0.85f, 0.12f, 0.1f, 1.f), true},
-    {CarTypes::NonWingedCar, "NonWingedCar", &platform::CarKitPresets::NonWingedSprint, platform::Color(0.1f, 0.35f, 0.85f, 1.f), false},
-    {CarTypes::MidgetCar, "MidgetCar", &platform::CarKitPresets::Midget, platform::Color(0.95f, 0.75f, 0.1f, 1.f), false},
-    {CarTypes::BBModifiedCar, "BBModifiedCar", &platform::CarKitPresets::BigBlockModified, platform::Color(0.15f, 0.7f, 0.25f, 1.f), false},
-};
-
 platform::MeshRenderer& Part(platform::SceneObject& parent, const char* name, std::shared_ptr<platform::Mesh> mesh,
                              std::shared_ptr<platform::Material> material, const Vec3& at = Vec3(0.f)) {
     platform::SceneObject& object = parent.GetWorld().CreateObject(name, parent);
@@ -66,7 +52,7 @@ platform::MeshRenderer& Part(platform::SceneObject& parent, const char* name, st
 /// One class's model in the shape the race cars have (hull, tyres, the driver's helmet
 /// and, on a winged car, its top wing), made of renderers only: the preview must never
 /// look like a car to the race, which enrols whatever carries a driver.
-platform::SceneObject& BuildModel(platform::SceneObject& parent, const PreviewClass& car,
+platform::SceneObject& BuildModel(platform::SceneObject& parent, const CarClass& car,
                                   std::vector<platform::Handle<platform::MeshRenderer>>& skinned) {
     platform::World& world = parent.GetWorld();
     const platform::CarGeometry g = car.preset().geometry;
@@ -171,7 +157,7 @@ void BuildMenuCarPreview(ShellContext& shell) {
 
     platform::SceneObject& models = world.CreateObject("CarModels", stage);
     preview.CarModelsRotationParent = &models.GetTransform();
-    for (const PreviewClass& car : CLASSES) {
+    for (const CarClass& car : CAR_CLASSES) {
         switch (car.type) {
             case CarTypes::WingedCar:
                 preview.WingedCarModel = &BuildModel(models, car, preview.WingedCarRenderers);
@@ -195,10 +181,21 @@ void BuildMenuCarPreview(ShellContext& shell) {
     // The films lie on the menu background, under every screen: the reflection first.
     preview.ReflectionImage = &Film(world, shell.background.Owner(), "CarPreviewReflection");
     preview.CarImage = &Film(world, shell.background.Owner(), "CarPreviewImage");
-    // The car turns when dragged where no screen control lies over it.
-    platform::SceneObject& dragArea = ScreenKit::Node(world, shell.background.Owner(), "CarDragArea");
-    dragArea.AddComponent<platform::Image>().SetColor({0.f, 0.f, 0.f, 0.f});
-    dragArea.AddComponent<RotateModelOnDrag>();
-
     shell.ui.CarRenderTextureInstance = &preview;
+}
+
+void AddCarDragArea(platform::World& world, platform::SceneObject& screenArea, UIManager::UIScreen screen) {
+    // Over the middle of the film, where the car stands; first under the screen's root so
+    // that every control of the screen lies above it and keeps its taps.
+    constexpr float CAR_SHARE = 0.7f;  ///< of the film's size
+    const CarRenderTexture::FilmFrame frame = CarRenderTexture::FilmFrameFor(screen);
+    const float half = 0.5f * frame.scale * CAR_SHARE;
+    platform::SceneObject& area = ScreenKit::Node(world, screenArea, "CarDragArea");
+    area.SetAsFirstSibling();
+    platform::RectTransform* rect = platform::RectOf(area);
+    rect->SetAnchors(frame.centre - platform::Vec2(half), frame.centre + platform::Vec2(half));
+    rect->SetSizeDelta({0.f, 0.f});
+    rect->SetAnchoredPosition({0.f, 0.f});
+    area.AddComponent<platform::Image>().SetColor({0.f, 0.f, 0.f, 0.f});  // clear, but it takes the pointer
+    area.AddComponent<RotateModelOnDrag>();
 }

@@ -52,6 +52,7 @@ void BuildRaceSetupScreen(ShellContext& shell) {
     SceneObject* made = nullptr;
     RaceSetupUI& screen = ScreenKit::MakeScreen<RaceSetupUI>(world, shell.screens.Owner(), "RaceSetup", made);
     SceneObject& area = *made;
+    AddCarDragArea(world, area, UIManager::UIScreen::RaceSetup);
 
     // The summary column on the right, so that the car preview stays in view on the left.
     const float top = Theme::TOP_BAR_HEIGHT + Theme::GAP;

@@ -92,11 +92,12 @@ platform::Sprite Plate(platform::SpriteLibrary& art, const std::string& path) {
 void BuildResultsScreen(ShellContext& shell) {
     platform::World& world = shell.world;
     platform::SpriteLibrary& art = world.GetService<platform::SpriteLibrary>();
-    SceneObject& screen = ScreenKit::Node(world, shell.screens.Owner(), "EndOfGame");
-    platform::Button& root = ScreenKit::ScreenRoot(world, screen, "Root");
-    platform::Image& scrim = ScreenKit::Panel(world, root.Owner(), "Scrim", Theme::SCRIM, 0.f);
+    SceneObject* made = nullptr;
+    EndOfGameUI& results = ScreenKit::MakeScreen<EndOfGameUI>(world, shell.screens.Owner(), "EndOfGame", made);
+    SceneObject& page = *made;
+    platform::Image& scrim = ScreenKit::Panel(world, page, "Scrim", Theme::SCRIM, 0.f);
     scrim.SetRaycastTarget(false);
-    platform::Image& main = ScreenKit::Panel(world, root.Owner(), "MainBg", Theme::PANEL);
+    platform::Image& main = ScreenKit::Panel(world, page, "MainBg", Theme::PANEL);
     RectOf(main.Owner())->Place({0.5f, 0.5f}, {0.f, 0.f}, {PANEL_WIDTH, PANEL_HEIGHT});
     SceneObject& panel = main.Owner();
 
@@ -166,8 +167,6 @@ void BuildResultsScreen(ShellContext& shell) {
     SceneObject& online = ScreenKit::Node(world, panel, "MultiPlayer");
     online.SetActive(false);
 
-    EndOfGameUI& results = screen.AddComponent<EndOfGameUI>();
-    results.MainBackgroundButton = &root;
     results.MainBg = &panel;
     results.TrackImage = &track;
     results.HotLapsEndOfRaceBgGo = &hotLaps;

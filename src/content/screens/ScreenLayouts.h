@@ -1,12 +1,12 @@
 #pragma once
 
+#include "ui/shell/UIManager.h"
+
 namespace platform {
 class Canvas;
 class SceneObject;
 class World;
 }  // namespace platform
-
-class UIManager;
 
 /// What every screen layout is built into: the world, the navigation shell's registry and
 /// the shell's canvases, one per drawing layer (see `Theme::Layer`). The registry's object
@@ -43,6 +43,9 @@ void BuildRaceOptionsScreen(ShellContext& shell);
 void BuildTrackSelectionScreen(ShellContext& shell);
 void BuildCarSelectionScreen(ShellContext& shell);
 void BuildMenuCarPreview(ShellContext& shell);
+/// Lets the player turn the menu car by dragging across it on `screen`, whose content lies
+/// under `screenArea`: a clear area over the car's film, beneath every control there.
+void AddCarDragArea(platform::World& world, platform::SceneObject& screenArea, UIManager::UIScreen screen);
 /// Registers the pictures made at run time (track icons from each track's outline) in the
 /// world's sprite library, and points it at the baked ones.
 void RegisterShellPictures(platform::World& world);

@@ -80,17 +80,15 @@ void BuildTopBar(ShellContext& shell) {
     // The news board types through the shell's one typer.
     ScreenKit::Node(world, shell.shell, "AutoTextTyper").AddComponent<AutoTextTyper>();
 
-    SceneObject& holder = ScreenKit::Node(world, shell.topBar.Owner(), "TopBar");
-    TopBarUI& bar = holder.AddComponent<TopBarUI>();
+    SceneObject* made = nullptr;
+    TopBarUI& bar = ScreenKit::MakeScreen<TopBarUI>(world, shell.topBar.Owner(), "TopBar", made);
     // The root is the strip itself: a screen-wide root on the top layer would take every tap.
-    platform::Button& root = ScreenKit::ScreenRoot(world, holder, "TopBarRoot");
-    SceneObject& strip = root.Owner();
+    SceneObject& strip = *made;
     RectOf(strip)->SetAnchors({0.f, 1.f}, {1.f, 1.f});
     RectOf(strip)->SetPivot({0.5f, 1.f});
     RectOf(strip)->SetSizeDelta({0.f, Theme::TOP_BAR_HEIGHT});
     RectOf(strip)->SetAnchoredPosition({0.f, 0.f});
-    root.Owner().GetComponent<platform::Image>()->SetColor(Theme::PANEL_DEEP);
-    bar.MainBackgroundButton = &root;
+    strip.GetComponent<platform::Image>()->SetColor(Theme::PANEL_DEEP);
 
     platform::Image& accent = ScreenKit::Panel(world, strip, "Accent", Theme::YELLOW, 0.f);
     RectOf(accent.Owner())->SetAnchors({0.f, 0.f}, {1.f, 0.f});

@@ -34,8 +34,8 @@ struct Popup {
 
 // A dimmed screen with a panel in its middle. The panel takes its own taps, so only a tap
 // beside it reaches the root.
-Popup MakePopup(platform::World& world, SceneObject& holder, const std::string& name, const platform::Color& scrim) {
-    platform::Button& root = ScreenKit::ScreenRoot(world, holder, name);
+Popup MakePopup(platform::World& world, UIScreen& screen, const platform::Color& scrim) {
+    platform::Button& root = *screen.MainBackgroundButton;
     root.Owner().GetComponent<platform::Image>()->SetColor(scrim);
     // Opaque, and darker than the raised buttons on it.
     platform::Color fill = Theme::PANEL;
@@ -65,14 +65,13 @@ platform::Button& PopupButton(platform::World& world, Popup& popup, const std::s
 }
 
 void BuildGenericWarning(ShellContext& shell) {
-    SceneObject& holder = ScreenKit::Node(shell.world, shell.namePopup.Owner(), "GenericWarning");
-    GenericWarningUI& warning = holder.AddComponent<GenericWarningUI>();
-    Popup popup = MakePopup(shell.world, holder, "GenericWarningRoot", Theme::SCRIM);
+    SceneObject* made = nullptr;
+    GenericWarningUI& warning = ScreenKit::MakeScreen<GenericWarningUI>(shell.world, shell.namePopup.Owner(), "GenericWarning", made);
+    Popup popup = MakePopup(shell.world, warning, Theme::SCRIM);
     platform::Button& no = PopupButton(shell.world, popup, "NoButton", "No", ButtonStyle::Secondary, false);
     platform::Button& yes = PopupButton(shell.world, popup, "YesButton", "Reset", ButtonStyle::Primary, true);
     no.Owner().SetActive(false);
     yes.Owner().SetActive(false);
-    warning.MainBackgroundButton = &popup.root;
     warning.TitleText = &popup.title;
     warning.CentreText = &popup.text;
     warning.NoButton = &no;
@@ -82,34 +81,32 @@ void BuildGenericWarning(ShellContext& shell) {
 }
 
 void BuildLinkError(ShellContext& shell) {
-    SceneObject& holder = ScreenKit::Node(shell.world, shell.namePopup.Owner(), "LinkError");
-    Popup popup = MakePopup(shell.world, holder, "LinkErrorRoot", Theme::SCRIM);
+    SceneObject* made = nullptr;
+    LinkErrorUI& link = ScreenKit::MakeScreen<LinkErrorUI>(shell.world, shell.namePopup.Owner(), "LinkError", made);
+    Popup popup = MakePopup(shell.world, link, Theme::SCRIM);
     popup.title.SetText("ACCOUNT ALREADY IN USE");
     popup.text.SetText(
         "This social account already races under another driver profile. Move it to the profile you are using now, or switch to the "
         "other profile and its progress.");
     platform::Button& old = PopupButton(shell.world, popup, "LoginWithOldAccountButton", "SWITCH PROFILE", ButtonStyle::Secondary, false);
     platform::Button& force = PopupButton(shell.world, popup, "ForceLinkButton", "MOVE IT HERE", ButtonStyle::Primary, true);
-    // The screen checks its buttons when it is created, so they are set before it is added.
-    LinkErrorUI& link = holder.AddComponent<LinkErrorUI>();
+    // The screen checks its buttons when it is created, once the whole shell is wired.
     link.ForceLinkButton = &force;
     link.LoginWithOldAccountButton = &old;
-    link.MainBackgroundButton = &popup.root;
     shell.ui.LinkErrorUInstance = &link;
 }
 
 void BuildVersionError(ShellContext& shell) {
-    SceneObject& holder = ScreenKit::Node(shell.world, shell.forcedUpdate.Owner(), "VersionError");
+    SceneObject* made = nullptr;
+    VersionErrorUI& version = ScreenKit::MakeScreen<VersionErrorUI>(shell.world, shell.forcedUpdate.Owner(), "VersionError", made);
     platform::Color opaque = Theme::PANEL_DEEP;
     opaque.a = 1.f;
-    Popup popup = MakePopup(shell.world, holder, "VersionErrorRoot", opaque);
+    Popup popup = MakePopup(shell.world, version, opaque);
     popup.title.SetText("UPDATE REQUIRED");
     popup.text.SetText("A new version of the game is out. Update it to keep racing, online and off.");
     platform::Button& download = ScreenKit::MakeButton(shell.world, popup.panel, "DownloadButton", "GET THE UPDATE", ButtonStyle::Primary);
     RectOf(download.Owner())->Place({0.5f, 0.f}, {0.f, PAD}, {BUTTON_WIDTH + 60.f, Theme::TOUCH_TARGET});
-    VersionErrorUI& version = holder.AddComponent<VersionErrorUI>();
     version.DownloadButton = &download;
-    version.MainBackgroundButton = &popup.root;
     shell.ui.VersionErrorUIInstance = &version;
 }
 
