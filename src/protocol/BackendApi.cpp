@@ -1,5 +1,7 @@
 #include "protocol/BackendApi.h"
 
+#include <cstdint>
+
 namespace protocol {
 
 StatisticRule RuleOf(std::string_view name) {
@@ -131,6 +133,51 @@ ErrorBody MakeError(ErrorCode code, std::string message, ErrorDetails details) {
     body.errorMessage = std::move(message);
     body.errorDetails = std::move(details);
     return body;
+}
+
+namespace {
+
+std::int32_t Int32Member(const Json& json, const char* name, std::int32_t fallback) {
+    const auto found = json.find(name);
+    if (found == json.end()) return fallback;
+    if (!found->is_number_integer()) throw Json::type_error::create(302, std::string(name) + " must be a whole number", &json);
+    const bool fits = found->is_number_unsigned() ? found->get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX)
+                                                  : found->get<std::int64_t>() >= INT32_MIN && found->get<std::int64_t>() <= INT32_MAX;
+    if (!fits) throw Json::out_of_range::create(406, std::string(name) + " does not fit in 32 bits", &json);
+    return static_cast<std::int32_t>(found->get<std::int64_t>());
+}
+
+}  // namespace
+
+void to_json(Json& json, const StatisticValue& statistic) {
+    json = Json{{"name", statistic.name}, {"value", statistic.value}};
+}
+
+void from_json(const Json& json, StatisticValue& statistic) {
+    statistic.name = json.value("name", std::string());
+    statistic.value = Int32Member(json, "value", 0);
+}
+
+void to_json(Json& json, const GetLeaderboardRequest& request) {
+    json = Json{
+        {"statisticName", request.statisticName}, {"startPosition", request.startPosition}, {"maxResultsCount", request.maxResultsCount}};
+}
+
+void from_json(const Json& json, GetLeaderboardRequest& request) {
+    const GetLeaderboardRequest defaults;
+    request.statisticName = json.value("statisticName", defaults.statisticName);
+    request.startPosition = Int32Member(json, "startPosition", defaults.startPosition);
+    request.maxResultsCount = Int32Member(json, "maxResultsCount", defaults.maxResultsCount);
+}
+
+void to_json(Json& json, const GetLeaderboardAroundPlayerRequest& request) {
+    json = Json{{"statisticName", request.statisticName}, {"maxResultsCount", request.maxResultsCount}};
+}
+
+void from_json(const Json& json, GetLeaderboardAroundPlayerRequest& request) {
+    const GetLeaderboardAroundPlayerRequest defaults;
+    request.statisticName = json.value("statisticName", defaults.statisticName);
+    request.maxResultsCount = Int32Member(json, "maxResultsCount", defaults.maxResultsCount);
 }
 
 void to_json(Json& json, const LoginResult& result) {

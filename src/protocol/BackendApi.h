@@ -278,8 +278,16 @@ struct LogSubmissionAnswer {
     LogSubmission request;
 };
 
+// Records with 32-bit numbers, which are refused (json out_of_range) when they do not
+// fit rather than cut short.
+void to_json(Json& json, const StatisticValue& statistic);
+void from_json(const Json& json, StatisticValue& statistic);
+void to_json(Json& json, const GetLeaderboardRequest& request);
+void from_json(const Json& json, GetLeaderboardRequest& request);
+void to_json(Json& json, const GetLeaderboardAroundPlayerRequest& request);
+void from_json(const Json& json, GetLeaderboardAroundPlayerRequest& request);
+
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(ErrorBody, code, status, error, errorCode, errorMessage, errorDetails)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(StatisticValue, name, value)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(LoginWithDeviceIdRequest, titleId, deviceId, createAccount, withStatistics)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(GetTitleDataRequest, keys)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(GetTitleDataResult, data)
@@ -294,8 +302,6 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(UpdateUserDataRequest, data, key
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(UpdateUserDataResult, dataVersion)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(UpdateStatisticsRequest, statistics)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(LeaderboardEntry, playerId, displayName, position, value)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(GetLeaderboardRequest, statisticName, startPosition, maxResultsCount)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(GetLeaderboardAroundPlayerRequest, statisticName, maxResultsCount)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(GetLeaderboardResult, leaderboard)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(GetRealtimeTokenRequest, applicationId)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(GetRealtimeTokenResult, token)

@@ -166,6 +166,10 @@ std::unique_ptr<BackendServer> BackendServer::Start(const BackendConfig& config)
         raw->http->listen_after_bind();
         raw->listenerDone.set_value();
     });
+    // A stop asked for before the listener runs would be lost, so Start returns only once
+    // it runs.
+    while (!impl->http->is_running() && impl->listenerFinished.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
+    }
     return std::unique_ptr<BackendServer>(new BackendServer(std::move(impl)));
 }
 
@@ -196,7 +200,7 @@ void BackendServer::Stop(std::chrono::milliseconds grace) {
     if (impl_->listenerFinished.wait_for(grace) != std::future_status::ready) {
         impl_->Log("backend: requests still running after the grace; waiting for their connections to end");
     }
-    impl_->listener.join();
+    if (impl_->listener.joinable()) impl_->listener.join();
     impl_->calls.reset();
     impl_->store.reset();
 }
