@@ -17,10 +17,11 @@ namespace {
 constexpr float GRAVITY = 9.81f;  // m/s²
 // Keeps the banked-bend speed finite on a wall of a bank.
 constexpr float MIN_BANK_DIVISOR = 0.2f;
-// g: however steep the banking, a driver asks no more of a bend than this.
+// g: however steep the banking, a driver asks no more of a bend than this, but for what a
+// wing adds.
 constexpr float MAX_BEND_G = 1.1f;
 // m/s at which the driver feels what a wing adds to the grip.
-constexpr float WING_FELT_SPEED = 20.f;
+constexpr float WING_FELT_SPEED = 22.5f;
 // The rear tyres' grip (friction times rear share) of the car `cornerGrip` is set for.
 constexpr float REFERENCE_GRIP = 1.45f * 0.85f;
 
@@ -50,7 +51,7 @@ void ArrowKeyDriver::PlanSpeeds() {
     for (int i = 0; i < n; ++i) {
         // A banked bend holds the car up as well as its tyres do: v² = g r (μ + tan θ) / (1 − μ tan θ).
         const float lean = std::tan(line_.Bank(i) * math::DEG_TO_RAD);
-        const float grip = std::min(MAX_BEND_G, (dared + lean) / std::max(MIN_BANK_DIVISOR, 1.f - dared * lean));
+        const float grip = std::min(MAX_BEND_G * wing, (dared + lean) / std::max(MIN_BANK_DIVISOR, 1.f - dared * lean));
         cornerSpeed_[i] = std::min(settings_.topSpeed, std::sqrt(grip * GRAVITY * line_.Radius(i)));
     }
     // Going backwards round the loop twice, each point's speed is the one from which the

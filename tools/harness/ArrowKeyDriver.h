@@ -27,7 +27,7 @@ public:
     struct Settings {
         float decisionInterval = 0.1f;  ///< s between looks at the car
         float reactionDelay = 0.15f;    ///< s from a look to the keys changing
-        float lookAheadTime = 0.7f;     ///< s of travel to the spot the wheels aim at
+        float lookAheadTime = 0.9f;     ///< s of travel to the spot the wheels aim at
         float minLookAhead = 16.f;      ///< m
         /// Share of its weight the driver dares ask of the tyres sideways, on a car of the
         /// usual grip; more on a grippier car, less on a looser one.
