@@ -31,14 +31,6 @@ std::string NameKey(std::string_view name) {
     return key;
 }
 
-/// Orders a board by value, larger first, and equal values by when they were reached,
-/// earlier first, in one indexed integer: the value in the high half and the complement
-/// of the write's sequence number in the low half.
-std::int64_t BoardKey(std::int32_t value, std::int64_t sequence) {
-    constexpr std::int64_t LOW = 0xFFFFFFFFll;
-    return static_cast<std::int64_t>(value) * (LOW + 1) + (LOW - (sequence & LOW));
-}
-
 void BindBlob(SQLite::Statement& statement, int index, const std::string& bytes) {
     statement.bind(index, bytes.data(), static_cast<int>(bytes.size()));
 }
@@ -102,6 +94,11 @@ void WriteFileDurably(const std::filesystem::path& file, std::string_view conten
 }
 
 }  // namespace
+
+std::int64_t BackendStore::BoardKey(std::int32_t value, std::int64_t sequence) {
+    constexpr std::int64_t LOW = 0xFFFFFFFFll;
+    return static_cast<std::int64_t>(value) * (LOW + 1) + (LOW - (sequence & LOW));
+}
 
 BackendStore::BackendStore(const std::filesystem::path& dataFolder) : folder_(dataFolder), secrets_(Secrets::OpenIn(dataFolder)) {
     const std::filesystem::path file = folder_ / DATABASE_FILE_NAME;

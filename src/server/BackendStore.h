@@ -79,6 +79,11 @@ public:
     std::vector<protocol::LeaderboardEntry> Board(const std::string& statistic, int startPosition, int count);
     std::vector<protocol::LeaderboardEntry> BoardAround(const std::string& playerId, const std::string& statistic, int count);
 
+    /// Orders a board by value, larger first, and equal values by when they were reached,
+    /// earlier first, in one indexed integer (column `board_key` of `statistics`): the
+    /// value in the high half, the complement of the write's sequence number in the low.
+    static std::int64_t BoardKey(std::int32_t value, std::int64_t sequence);
+
     // ---- realtime tokens ----
     std::string NewRealtimeToken(const std::string& playerId);
     bool IsRealtimeTokenOf(const std::string& playerId, std::string_view token);
