@@ -13,6 +13,7 @@
 #include "platform/device/DeviceInfo.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
+#include "platform/services/BackendClient.h"
 #include "platform/storage/KeyValueStore.h"
 #include "race/KALDLevelLoadVariables.h"
 
@@ -102,6 +103,11 @@ void ApplicationManager::SetDeviceName(const std::string& name) {
 void ApplicationManager::SetIsPaused(bool paused) {
     isPaused_ = paused;
     if (currentRaceMode_ != GameConstants::RaceType::MultiPlayer) GetWorld().SetTimeScale(paused ? 0.f : 1.f);
+}
+
+bool ApplicationManager::HasInternet() const {
+    const platform::BackendClient* backend = GetWorld().FindService<platform::BackendClient>();
+    return backend && backend->Reachability() == platform::BackendReachability::Verified;
 }
 
 std::string ApplicationManager::AppVersion() const {

@@ -97,8 +97,9 @@ public:
     std::string AppVersion() const;
     /// The player's dirt setting.
     bool IsDirtOn() const;
-    /// Whether a verified network connection is known; false while nothing checks.
-    bool HasInternet() const { return false; }
+    /// Whether the configured backend has answered its reachability probe, and not
+    /// failed to answer since; false while nothing checks.
+    bool HasInternet() const;
     /// The record's lap count.
     int CurrentLapCount() const;
     /// The record's `selectedCar` as an exact `CarTypes` name. Throws std::invalid_argument

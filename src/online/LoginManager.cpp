@@ -25,7 +25,7 @@ void LoginManager::OnFirstFrame() {
 
 void LoginManager::OnFrame() {
     platform::BackendClient& client = Client();
-    if (!client.Configured() || client.Reachability() == platform::BackendReachability::Verified || probing_) return;
+    if (!client.Configured() || probing_) return;
     sinceProbe_ += GetWorld().GetTime().deltaTime;
     if (sinceProbe_ < PROBE_INTERVAL) return;
     sinceProbe_ = 0.f;

@@ -10,11 +10,12 @@
 /// A connection counts as verified once the configured backend answers its
 /// reachability probe. Each change to verified starts one login by the saved login
 /// preference, so a backend that goes away and comes back is logged in to again. While
-/// the backend is not verified the manager probes it every `PROBE_INTERVAL` s of game
-/// time; a call that cannot reach it makes it unverified again. Main thread only.
+/// the game runs the manager probes the backend every `PROBE_INTERVAL` s of game time,
+/// so a backend that goes away is noticed while nothing else calls it; a call that
+/// cannot reach it makes it unverified as well. Main thread only.
 class LoginManager : public VOQSingleton<LoginManager> {
 public:
-    static constexpr float PROBE_INTERVAL = 5.f;  ///< s of game time between probes while unverified
+    static constexpr float PROBE_INTERVAL = 5.f;  ///< s of game time between probes
 
     /// What the latest login attempt asked for with its answer; written only here.
     PlayFabManager::GetPlayerCombinedInfoRequestParams CachedPlayerCombinedInfoRequest;
