@@ -136,6 +136,7 @@ platform::Template NameTagTemplate(platform::World& world) {
                 tag.MainOHDElementRect = &rect;
                 tag.MainOHDGroup = &group;
                 tag.ArrowBodyRect = RectOf(pointer.Owner());
+                tag.PlateRect = RectOf(plate.Owner());
                 group.SetAlpha(0.f);
             }};
 }
@@ -145,24 +146,28 @@ platform::Template NameTagTemplate(platform::World& world) {
 void BuildInGameScreen(ShellContext& shell) {
     platform::World& world = shell.world;
     platform::SpriteLibrary& art = world.GetService<platform::SpriteLibrary>();
-    SceneObject& screen = ScreenKit::Node(world, shell.screens.Owner(), "InGame");
+    SceneObject* made = nullptr;
+    InGameScreenUI& display = ScreenKit::MakeScreen<InGameScreenUI>(world, shell.screens.Owner(), "InGame", made);
+    SceneObject& hud = *made;
+    SceneObject& screen = *hud.Parent();
 
-    // The race's touch controls, beneath everything the display draws; the devices manager
-    // shows the rig of the player's control mode while the controls are on.
+    // Beneath everything the display draws, the name tags and, under them, the race's touch
+    // controls; the devices manager shows the rig of the player's control mode while the
+    // controls are on.
+    SceneObject& tagLayer = ScreenKit::Node(world, screen, "NameTags");
+    tagLayer.SetAsFirstSibling();
     SceneObject& controls = ScreenKit::Node(world, screen, "TouchControls");
+    controls.SetAsFirstSibling();
     TouchRigLayouts::BuildForDevices(controls, world.CreateObject("InputDevices", shell.shell).AddComponent<CF2VOQManager>());
 
-    SceneObject& tagLayer = ScreenKit::Node(world, screen, "NameTags");
     TrackerManager& tags = tagLayer.AddComponent<TrackerManager>();
     tags.TrackerOHDTemplate = NameTagTemplate(world);
     // Flat tangents: full up to the start of the fade, then an ease down to nothing.
     tags.AlphaFalloffCurve = platform::Curve({{0.f, 1.f, 0.f, 0.f}, {TAG_FADE_START, 1.f, 0.f, 0.f}, {TAG_FADE_END, 0.f, 0.f, 0.f}});
     tags.YOffsetByDistanceCurve = platform::Curve::Linear(0.f, 1.f, TAG_FADE_END, 1.6f);
 
-    platform::Button& root = ScreenKit::ScreenRoot(world, screen, "Root");
     // Taps go through to the touch controls below: the display itself takes none.
-    if (platform::Image* catcher = root.Owner().GetComponent<platform::Image>()) catcher->SetRaycastTarget(false);
-    SceneObject& hud = root.Owner();
+    if (platform::Image* catcher = hud.GetComponent<platform::Image>()) catcher->SetRaycastTarget(false);
     SceneObject& notch = ScreenKit::Node(world, hud, "NotchOffset");
 
     // Top left: the place out of the field, then the standings.
@@ -236,8 +241,6 @@ void BuildInGameScreen(ShellContext& shell) {
     RectOf(countdown.Owner())->Place({0.5f, 0.5f}, {0.f, 110.f}, {260.f, 220.f});
     countdown.Owner().SetActive(false);
 
-    InGameScreenUI& display = screen.AddComponent<InGameScreenUI>();
-    display.MainBackgroundButton = &root;
     display.PauseButton = &pause;
     display.CameraButton = &camera;
     display.VisorButton = &visor;

@@ -73,6 +73,7 @@ void TrackerManager::UpdateData() {
     const ApplicationManager* application = ApplicationManager::Instance();
     const bool online = application && application->CurrentRaceMode() == GameConstants::RaceType::MultiPlayer;
     const platform::Vec3 eye = camera->Owner().GetTransform().Position();
+    std::vector<Placed> placed;
     for (const auto& car : tracked_) {
         AIAPI* rival = car->GetComponent<AIAPI>();
         const int position = rival->RacePosition();
@@ -98,7 +99,41 @@ void TrackerManager::UpdateData() {
         if (alpha <= 0.f) continue;
         tag->SetPosition(ToCanvas(screen, *camera));
         tag->SetPlayerName(rival->ShortenedName());
+        placed.push_back({tag, distance});
     }
+    KeepApart(placed);
+}
+
+void TrackerManager::KeepApart(std::vector<Placed>& placed) {
+    // Nearest first: a nearer car's tag keeps its place, and a farther one whose plate
+    // would cover it climbs above it. Drawn farthest first, so the nearer plates lie on
+    // top of the farther tags' stretched arrows.
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.distance < b.distance; });
+    struct Box {
+        platform::Vec2 lowerLeft, upperRight;
+    };
+    std::vector<Box> settled;
+    settled.reserve(placed.size());
+    for (const Placed& entry : placed) {
+        entry.tag->SetLift(0.f);
+        Box box;
+        entry.tag->PlateBounds(box.lowerLeft, box.upperRight);
+        float lift = 0.f;
+        for (bool moved = true; moved && lift < MAX_TAG_LIFT;) {
+            moved = false;
+            for (const Box& other : settled) {
+                const bool across = box.lowerLeft.x < other.upperRight.x && other.lowerLeft.x < box.upperRight.x;
+                const bool over = box.lowerLeft.y + lift < other.upperRight.y && other.lowerLeft.y < box.upperRight.y + lift;
+                if (!across || !over) continue;
+                lift = other.upperRight.y + TAG_SPACING - box.lowerLeft.y;
+                moved = true;
+            }
+        }
+        lift = std::min(lift, MAX_TAG_LIFT);
+        entry.tag->SetLift(lift);
+        settled.push_back({box.lowerLeft + platform::Vec2(0.f, lift), box.upperRight + platform::Vec2(0.f, lift)});
+    }
+    for (auto entry = placed.rbegin(); entry != placed.rend(); ++entry) entry->tag->Owner().SetAsLastSibling();
 }
 
 // Screen pixels of the camera to units of the canvas the tags are drawn on.

@@ -24,10 +24,14 @@ class TrackerOHD;
 /// `AlphaFalloffCurve` of the camera-to-car distance; a faded-out tag is neither moved nor
 /// renamed, and the player's own place never shows a tag. Online, a rival closer than
 /// `DISTANCE_TO_SWITCH_SHADER` wears its outline look. Nothing happens while the player's
-/// name-tag setting is off. Main thread only.
+/// name-tag setting is off. Where the plates of cars side by side or nose to tail would
+/// cover one another, the nearer car's tag keeps its place and the farther ones climb above
+/// it, by at most `MAX_TAG_LIFT`. Main thread only.
 class TrackerManager : public platform::Component {
 public:
     static constexpr float DISTANCE_TO_SWITCH_SHADER = 7.f;  ///< m
+    static constexpr float TAG_SPACING = 4.f;                ///< canvas units between stacked plates
+    static constexpr float MAX_TAG_LIFT = 160.f;             ///< canvas units a plate climbs at most
 
     platform::Template TrackerOHDTemplate;  ///< builds one tag (its root carries a `TrackerOHD`)
     int PreloadOHDCount = 20;
@@ -51,6 +55,12 @@ public:
     platform::Vec3 TrackerOffset() const { return trackerOffset_; }
 
 private:
+    struct Placed {
+        TrackerOHD* tag;
+        float distance;  ///< m from the camera
+    };
+    /// Lifts the farther of overlapping plates above the nearer ones.
+    static void KeepApart(std::vector<Placed>& placed);
     platform::Vec2 ToCanvas(const platform::Vec3& screenPoint, const platform::Camera& camera) const;
 
     std::vector<platform::Handle<TrackerOHD>> tags_;

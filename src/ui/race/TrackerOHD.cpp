@@ -46,3 +46,31 @@ void TrackerOHD::SetPosition(const platform::Vec2& canvasPoint) {
 void TrackerOHD::SetPlacementText(int placement) {
     if (platform::Text* text = PlacementText.Get()) text->SetText(std::to_string(placement));
 }
+
+void TrackerOHD::SetLift(float units) {
+    if (units == lift_) return;
+    platform::RectTransform* plate = PlateRect.Get();
+    platform::RectTransform* arrow = ArrowBodyRect.Get();
+    if (!restTaken_) {
+        plateRestY_ = plate ? plate->AnchoredPosition().y : 0.f;
+        arrowRestHeight_ = arrow ? arrow->SizeDelta().y : 0.f;
+        restTaken_ = true;
+    }
+    lift_ = units;
+    if (plate) plate->SetAnchoredPosition({plate->AnchoredPosition().x, plateRestY_ + lift_});
+    if (arrow) arrow->SetSizeDelta({arrow->SizeDelta().x, arrowRestHeight_ + lift_});
+}
+
+void TrackerOHD::PlateBounds(platform::Vec2& lowerLeft, platform::Vec2& upperRight) const {
+    const platform::RectTransform* tag = MainOHDElementRect.Get();
+    if (!tag) {
+        lowerLeft = upperRight = platform::Vec2(0.f);
+        return;
+    }
+    // The tag's pivot is the arrow's tip, at the middle of its lower edge.
+    const platform::Vec2 tip = tag->AnchoredPosition(), size = tag->SizeDelta();
+    const platform::RectTransform* arrow = ArrowBodyRect.Get();
+    const float arrowHeight = restTaken_ ? arrowRestHeight_ : (arrow ? arrow->SizeDelta().y : 0.f);
+    lowerLeft = {tip.x - size.x * 0.5f, tip.y + arrowHeight + lift_};
+    upperRight = {tip.x + size.x * 0.5f, tip.y + size.y + lift_};
+}

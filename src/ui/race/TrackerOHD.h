@@ -17,7 +17,8 @@ class Text;
 /// name, and an arrow down to the car. The whole tag fades through its group's alpha; it
 /// is never switched off. The plate is `MIN_NAMEPLATE_LENGTH` layout units wide plus one
 /// per character of the name, and is resized only when the name changes. Names are drawn
-/// literally, never as markup.
+/// literally, never as markup. Where tags crowd, the plate can be lifted above the arrow's
+/// tip (`SetLift`); the arrow then stretches up to it, so the tip stays on the car.
 class TrackerOHD : public platform::Component {
 public:
     static constexpr float MIN_NAMEPLATE_LENGTH = 80.f;  ///< layout units
@@ -29,6 +30,8 @@ public:
     platform::Handle<platform::CanvasGroup> MainOHDGroup;
     platform::Handle<platform::RectTransform> ArrowBodyRect;
     std::vector<platform::Handle<platform::RectTransform>> ArrowWingsRects;
+    /// The plate, the top part of the tag above the arrow.
+    platform::Handle<platform::RectTransform> PlateRect;
 
     /// Shows the name and resizes the plate, unless the name is the one shown.
     void SetPlayerName(const std::string& name);
@@ -40,8 +43,18 @@ public:
     const std::string& CurrentPlayerName() const { return currentPlayerName_; }
     /// Layout units, the plate's width and height.
     platform::Vec2 NameplateSize() const { return nameplateSize_; }
+    /// Raises the plate `units` canvas units above where it rests over the arrow (0: at rest).
+    void SetLift(float units);
+    float Lift() const { return lift_; }
+    /// The plate's corners, canvas units from the canvas's lower left, at the current place and lift.
+    void PlateBounds(platform::Vec2& lowerLeft, platform::Vec2& upperRight) const;
 
 private:
     std::string currentPlayerName_;
     platform::Vec2 nameplateSize_{MIN_NAMEPLATE_LENGTH, 10.f};
+    float lift_ = 0.f;
+    // Where the plate and the arrow rest, taken before the first lift.
+    bool restTaken_ = false;
+    float plateRestY_ = 0.f;
+    float arrowRestHeight_ = 0.f;
 };

@@ -190,6 +190,8 @@ TEST_F(InRaceDisplay, NameTagsFollowTheRivalsAndFadeWithDistance) {
             return 0;
         }
         int shown = 0;
+        const TrackerOHD* nearest = nullptr;
+        float nearestDistance = 1e9f;
         std::set<int> rivalPlaces;
         for (const auto& facade : KALDManagerVOQAssistant::Instance()->OtherPlayers) {
             const int place = facade->RacePosition();
@@ -201,6 +203,7 @@ TEST_F(InRaceDisplay, NameTagsFollowTheRivalsAndFadeWithDistance) {
             EXPECT_FLOAT_EQ(tag.Alpha(), behind ? 0.f : tags.AlphaFalloffCurve.Evaluate(distance)) << when << " place " << place;
             if (tag.Alpha() > 0.f) {
                 ++shown;
+                if (distance < nearestDistance) nearestDistance = distance, nearest = &tag;
                 EXPECT_EQ(tag.CurrentPlayerName(), facade->ShortenedName()) << when;
                 EXPECT_TRUE(tag.PlayerNameText->Literal());
                 EXPECT_FLOAT_EQ(tag.NameplateSize().x,
@@ -209,6 +212,24 @@ TEST_F(InRaceDisplay, NameTagsFollowTheRivalsAndFadeWithDistance) {
         }
         EXPECT_EQ(tags.TrackerOHDs()[static_cast<std::size_t>(PlayerAPI::Instance()->RacePosition() - 1)]->Alpha(), 0.f)
             << "the player's own place has no tag";
+        if (nearest) {
+            EXPECT_EQ(nearest->Lift(), 0.f) << when << ": the nearest car's tag stays on it";
+        }
+        // Cars close together keep readable tags: no two plates cover each other, unless
+        // one has climbed as far as tags climb.
+        std::vector<const TrackerOHD*> visible;
+        for (const auto& tag : tags.TrackerOHDs())
+            if (tag->Alpha() > 0.f) visible.push_back(tag.Get());
+        for (std::size_t i = 0; i < visible.size(); ++i)
+            for (std::size_t j = i + 1; j < visible.size(); ++j) {
+                platform::Vec2 a0, a1, b0, b1;
+                visible[i]->PlateBounds(a0, a1);
+                visible[j]->PlateBounds(b0, b1);
+                const bool cover = a0.x < b1.x && b0.x < a1.x && a0.y < b1.y && b0.y < a1.y;
+                const bool topped = std::max(visible[i]->Lift(), visible[j]->Lift()) >= TrackerManager::MAX_TAG_LIFT;
+                EXPECT_FALSE(cover && !topped) << when << ": the tags of places " << visible[i]->PlacementText->GetText() << " and "
+                                               << visible[j]->PlacementText->GetText() << " cover each other";
+            }
         return shown;
     };
     Run(0.5f);
