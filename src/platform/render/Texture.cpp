@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/base/Log.h"
 #include "platform/render/GlPrivate.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -37,6 +38,9 @@ Texture::Texture(IVec2 size, std::vector<unsigned char> rgba, Filter filter, Wra
     pixels_.resize(static_cast<std::size_t>(size_.x) * static_cast<std::size_t>(size_.y) * 4, 255);
 }
 
+Texture::Texture(IVec2 size, std::string source)
+    : size_(size), source_(std::move(source)), filter_(Filter::Linear), wrap_(Wrap::Clamp), mipmaps_(true) {}
+
 Texture::~Texture() {
     const gl::Name name{glName_, glGeneration_};
     if (name.Valid()) glDeleteTextures(1, &glName_);
@@ -44,14 +48,33 @@ Texture::~Texture() {
 
 std::shared_ptr<Texture> Texture::Load(const std::string& path, std::string& error) {
     int width = 0, height = 0, channels = 0;
-    unsigned char* data = stbi_load(path.c_str(), &width, &height, &channels, 4);
-    if (!data) {
+    if (!stbi_info(path.c_str(), &width, &height, &channels) || width <= 0 || height <= 0) {
         error = path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "cannot be read");
         return nullptr;
     }
-    auto texture = std::make_shared<Texture>(IVec2(width, height), FlipRows(data, IVec2(width, height)));
+    return std::shared_ptr<Texture>(new Texture(IVec2(width, height), path));
+}
+
+void Texture::Decode() const {
+    if (source_.empty()) return;
+    const std::string path = std::move(source_);
+    source_.clear();
+    int width = 0, height = 0, channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    if (data && IVec2(width, height) == size_) {
+        pixels_ = FlipRows(data, size_);
+    } else {
+        // The header read when it was opened promised a picture of this size.
+        const char* reason = data ? "changed size since it was opened" : stbi_failure_reason();
+        Log::Error(path + ": " + (reason ? reason : "cannot be read") + "; drawn blank");
+        pixels_.assign(static_cast<std::size_t>(size_.x) * static_cast<std::size_t>(size_.y) * 4, 255);
+    }
     stbi_image_free(data);
-    return texture;
+}
+
+const std::vector<unsigned char>& Texture::Pixels() const {
+    Decode();
+    return pixels_;
 }
 
 std::shared_ptr<Texture> Texture::White() {
@@ -75,6 +98,7 @@ std::shared_ptr<Texture> Texture::SoftDot() {
 }
 
 void Texture::Update(IVec2 offset, IVec2 size, const unsigned char* rgba) {
+    Decode();
     const IVec2 from = glm::clamp(offset, IVec2(0), size_);
     const IVec2 to = glm::clamp(offset + size, IVec2(0), size_);
     for (int y = from.y; y < to.y; ++y) {
@@ -100,6 +124,7 @@ unsigned Texture::GlName() const {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     }
     if (dirty_) {
+        Decode();
         Upload(glName_, size_, pixels_.data(), mipmaps_);
         dirty_ = false;
     }

@@ -10,6 +10,10 @@ namespace platform {
 
 /// An RGBA8 image kept in memory and copied to the GPU on first use (again
 /// after a change, or when a new GL context is made). Rows run bottom first.
+///
+/// A texture loaded from a file knows its size from the file's header and
+/// decodes its pixels only when they are first needed: read, changed or
+/// uploaded. Without a window most pictures are never decoded at all.
 class Texture {
 public:
     enum class Filter { Linear, Nearest };
@@ -20,7 +24,10 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    /// Loads a PNG or JPEG; null, with `error` filled, when it cannot.
+    /// Opens a PNG or JPEG, reading only its header; null, with `error`
+    /// filled, when it is not a picture it can read. Should the file fail to
+    /// decode later, the failure is logged with the file's name and the
+    /// texture stays opaque white at its header's size.
     static std::shared_ptr<Texture> Load(const std::string& path, std::string& error);
     /// One opaque white pixel: what a material samples when it has no texture.
     static std::shared_ptr<Texture> White();
@@ -28,15 +35,20 @@ public:
     static std::shared_ptr<Texture> SoftDot();
 
     IVec2 Size() const { return size_; }
-    const std::vector<unsigned char>& Pixels() const { return pixels_; }
+    const std::vector<unsigned char>& Pixels() const;
     /// Replaces a region's pixels (RGBA8, rows bottom first).
     void Update(IVec2 offset, IVec2 size, const unsigned char* rgba);
     /// The GL name, uploading on first use; 0 without a GL context.
     unsigned GlName() const;
 
 private:
+    Texture(IVec2 size, std::string source);
+    /// Reads the pixels of a texture loaded from a file, once.
+    void Decode() const;
+
     IVec2 size_;
-    std::vector<unsigned char> pixels_;
+    mutable std::vector<unsigned char> pixels_;
+    mutable std::string source_;  ///< the file still to decode; empty once the pixels are in memory
     Filter filter_;
     Wrap wrap_;
     bool mipmaps_;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "platform/base/Log.h"
 #include "platform/render/Bounds.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Screenshot.h"
@@ -100,6 +102,47 @@ TEST(TextureTest, PngRoundTripKeepsPixelsWithRowsBottomFirst) {
 
     EXPECT_EQ(Texture::Load("/no/such/file.png", error), nullptr);
     EXPECT_NE(error.find("/no/such/file.png"), std::string::npos);
+}
+
+/// Collects the errors logged while it lives, off the console.
+struct ErrorLog {
+    ErrorLog() {
+        Log::SetEchoLevel(LogLevel::Exception);
+        id = Log::AddListener([this](const LogMessage& message) {
+            if (message.level == LogLevel::Error) errors.push_back(message.text);
+        });
+    }
+    ~ErrorLog() {
+        Log::RemoveListener(id);
+        Log::SetEchoLevel(LogLevel::Info);
+    }
+    std::vector<std::string> errors;
+    Log::ListenerId id = 0;
+};
+
+TEST(TextureTest, PictureThatFailsToDecodeAfterItsHeaderIsLoggedAndDrawnBlankAtItsSize) {
+    const auto path = (std::filesystem::temp_directory_path() / "vostrel_texture_cut.png").string();
+    std::vector<unsigned char> rgba(16 * 8 * 4);
+    for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<unsigned char>(i * 37);
+    std::string error;
+    ASSERT_TRUE(WritePng(path, rgba, IVec2(16, 8), error)) << error;
+    // Keep the signature and the header's chunk, cut the image data.
+    std::filesystem::resize_file(path, 40);
+    ErrorLog log;
+    const std::vector<std::string>& errors = log.errors;
+    auto texture = Texture::Load(path, error);
+    ASSERT_NE(texture, nullptr) << "the header alone opens it: " << error;
+    EXPECT_EQ(texture->Size(), IVec2(16, 8));
+    EXPECT_TRUE(errors.empty()) << "nothing is decoded before the pixels are asked for";
+
+    const std::vector<unsigned char>& pixels = texture->Pixels();
+    ASSERT_EQ(pixels.size(), 16u * 8u * 4u);
+    EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](unsigned char value) { return value == 255; }));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(path), std::string::npos);
+    texture->Pixels();
+    EXPECT_EQ(errors.size(), 1u) << "a failed file is reported once";
+    std::filesystem::remove(path);
 }
 
 }  // namespace
