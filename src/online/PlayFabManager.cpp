@@ -59,8 +59,7 @@ void PlayFabManager::OnCreate() {
 }
 
 platform::BackendClient* PlayFabManager::Client() const {
-    platform::World* world = platform::World::Current();
-    return world ? &world->GetService<platform::BackendClient>() : nullptr;
+    return &GetWorld().GetService<platform::BackendClient>();
 }
 
 bool PlayFabManager::IsClientLoggedIn() const {

@@ -1,0 +1,186 @@
+#include "online/PlayFabManager.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "BackendFixture.h"
+#include "core/PersistentData.h"
+#include "protocol/BackendApi.h"
+
+namespace {
+
+using UserDataUpdate = PlayFabManager::UserDataUpdate;
+
+class BackendFront : public BackendFixture {
+protected:
+    void SetLocalVersion(const std::string& version) {
+        PersistentData& data = World().GetService<PersistentData>();
+        GameConfiguration configuration = data.Configuration();
+        configuration.applicationVersion = version;
+        data.SetConfiguration(configuration);
+    }
+
+    /// Logs this game in as another device's account.
+    void LogInAsDevice(const std::string& deviceId) {
+        Preferences().SetHardwareDeviceId(deviceId);
+        const std::optional<std::string> before = Backend().LoggedInPlayerId();
+        Backend().LoginAsGuest();
+        ASSERT_TRUE(Pump([&] { return Backend().LoggedInPlayerId() != before && Client().PendingCount() == 0; }));
+    }
+
+    std::optional<std::string> SetName(const std::string& name) {
+        std::optional<std::string> result;
+        Backend().SetPlayerDisplayName(name, [&result](const std::string& answer) { result = answer; });
+        EXPECT_TRUE(Pump([&] { return result.has_value(); }));
+        return result;
+    }
+
+    std::optional<PlayFabManager::UserData> ReadUserData() {
+        std::optional<PlayFabManager::UserData> data;
+        Backend().GetUserData([&](const PlayFabManager::UserData& answer) { data = answer; },
+                              [](const PlayFabManager::PlayFabError& error) { ADD_FAILURE() << error.GenerateErrorReport(); });
+        EXPECT_TRUE(Pump([&] { return data.has_value(); }));
+        return data;
+    }
+
+    /// Runs one update and tells whether it succeeded.
+    std::optional<PlayFabManager::PlayFabError> Update(const UserDataUpdate& update) {
+        bool done = false;
+        std::optional<PlayFabManager::PlayFabError> failure;
+        Backend().UpdateUserData(
+            update, [&] { done = true; },
+            [&](const PlayFabManager::PlayFabError& error) {
+                failure = error;
+                done = true;
+            });
+        EXPECT_FALSE(done) << "never called back inside the call";
+        EXPECT_TRUE(Pump([&] { return done; }));
+        return failure;
+    }
+};
+
+TEST_F(BackendFront, TheSameDeviceLogsInToTheSameAccountAfterARestart) {
+    BootAndLogIn();
+    const std::optional<std::string> first = Backend().LoggedInPlayerId();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(Backend().PFID(), *first);
+    EXPECT_EQ(Preferences().Prefs.Settings.LoginPreference, GameConstants::LogInMode::Guest);
+    const std::string name = Preferences().Prefs.Settings.PlayerName;
+    EXPECT_FALSE(name.empty());
+    EXPECT_EQ(Backend().AccountInfo()->TitleDisplayName, name) << "a new account takes the local name";
+    EXPECT_FALSE(Backend().RealtimeToken().empty());
+    EXPECT_EQ(Backend().LEDNews, protocol::DEFAULT_NEWS);
+
+    RestartGame();
+    BootAndLogIn();
+    EXPECT_EQ(Backend().LoggedInPlayerId(), first);
+    EXPECT_EQ(Preferences().Prefs.Settings.PlayerName, name);
+}
+
+TEST_F(BackendFront, TheVersionCheckStopsTheLoginOnlyForANewerAnnouncedVersion) {
+    struct Case {
+        const char* local;
+        const char* remote;
+        bool passes;
+        bool forcedUpdate;  ///< the version screen shows
+    };
+    // Local and remote in either order, and malformed texts on both sides.
+    const Case cases[] = {
+        {"1.2.9", "1.2.10", false, true}, {"1.2.10", "1.2.9", true, false},   {"1.2.9", "1.2.9", true, false},
+        {"1.2.9", "1.2", false, false},   {"1.2.9.1", "1.2.9", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.local) + " against " + c.remote);
+        StartServer(
+            [&](server::BackendConfig& config) { config.titleData[std::string(protocol::TITLE_KEY_APPLICATION_VERSION)] = c.remote; });
+        RestartGame();
+        SetLocalVersion(c.local);
+        Boot();
+        ASSERT_TRUE(Pump([&] { return PlayFabManager::Instance() && Backend().CachedTitleData().size() == 3u; }));
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(Backend().CachedTitleData().at(std::string(protocol::TITLE_KEY_APPLICATION_VERSION)), c.remote);
+        EXPECT_EQ(Backend().AccountInfo().has_value(), c.passes) << "the account is read only after a passing check";
+        EXPECT_EQ(Screen() == UIManager::UIScreen::VersionError, c.forcedUpdate);
+    }
+}
+
+TEST_F(BackendFront, ABannedAccountShowsTheBannedScreenWhenItLogsInAgain) {
+    BootAndLogIn();
+    const std::string player = *Backend().LoggedInPlayerId();
+    StartServer([&](server::BackendConfig& config) { config.bans = {player}; });
+    // The new address is unverified until its probe answers, and then logs in again.
+    ASSERT_TRUE(Pump([&] { return Screen() == UIManager::UIScreen::BannedWarningScreen; })) << "shown " << static_cast<int>(Screen());
+}
+
+TEST_F(BackendFront, DisplayNamesAreUniqueAndTheOwnNameCanBeSetAgain) {
+    BootAndLogIn();
+    ASSERT_EQ(SetName("Dusty Rhodes"), std::string(GameConstants::SUCCESS_KEY));
+    LogInAsDevice("second-device");
+    const std::string before = Preferences().Prefs.Settings.PlayerName;
+
+    const std::optional<std::string> clash = SetName("dusty rhodes");
+    ASSERT_TRUE(clash);
+    EXPECT_NE(clash->find("not available"), std::string::npos) << *clash;
+    EXPECT_EQ(Preferences().Prefs.Settings.PlayerName, before) << "a refused name leaves the local one";
+
+    EXPECT_EQ(SetName("Clay Baker"), std::string(GameConstants::SUCCESS_KEY));
+    EXPECT_EQ(SetName("Clay Baker"), std::string(GameConstants::SUCCESS_KEY));
+    EXPECT_EQ(Preferences().Prefs.Settings.PlayerName, "Clay Baker");
+}
+
+TEST_F(BackendFront, UserDataIsKeptByteForByteAndAnUpdateIsAllOrNothing) {
+    BootAndLogIn();
+    const std::vector<std::pair<std::string, std::string>> values = {
+        {"Plain", "0"},
+        {"Json", R"({"a":[1,2,{"b":"c"}],"e":"\u00e9"})"},
+        {"Unicode", "Ráce – 速い 🏁"},
+        {"Blanks", "  two\nlines\t\r\n "},
+        {"Quotes", "\"\\'\\\\"},
+        {"Empty", ""},
+        {"Long", std::string(16 * 1024, 'x')},
+    };
+    UserDataUpdate first;
+    first.Data = values;
+    first.Data.emplace_back("Doomed", "soon gone");
+    first.Permission = PlayFabManager::UserDataPermission::Public;
+    ASSERT_FALSE(Update(first));
+
+    UserDataUpdate refused;
+    refused.Data = {{"Plain", "1"}, {"", "no key"}};
+    const auto failure = Update(refused);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->HttpCode, 400);
+
+    UserDataUpdate removal;
+    removal.KeysToRemove = {"Doomed", "NeverThere"};
+    ASSERT_FALSE(Update(removal));
+
+    const auto data = ReadUserData();
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->size(), values.size());
+    for (const auto& [key, value] : values) {
+        ASSERT_TRUE(data->contains(key)) << key;
+        EXPECT_EQ(data->at(key).Value, value) << key;
+        EXPECT_EQ(data->at(key).Permission, PlayFabManager::UserDataPermission::Public);
+    }
+}
+
+TEST_F(BackendFront, LoggedOutRequestsFailInALaterFrameWithoutAnswersFromElsewhere) {
+    Boot();
+    Client().SetSessionTicket("");
+    bool failed = false;
+    Backend().UpdateUserData(
+        UserDataUpdate{{{"k", "v"}}, {}, {}}, [] { ADD_FAILURE() << "no login, no write"; },
+        [&](const PlayFabManager::PlayFabError& error) {
+            EXPECT_EQ(error.HttpCode, 401);
+            failed = true;
+        });
+    EXPECT_FALSE(failed);
+    Run(FRAME, FRAME);
+    EXPECT_TRUE(failed);
+}
+
+}  // namespace
