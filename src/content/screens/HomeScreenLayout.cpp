@@ -27,6 +27,7 @@ constexpr float PICTURE_HEIGHT = 120.f;
 constexpr int COLUMNS = 2;
 constexpr float PICTURE_INSET = 6.f;
 constexpr float LOGO_SIZE = 84.f;
+constexpr float CAPTION_SIZE = Theme::HEADING_SIZE - 4.f;  ///< so that the longest caption keeps clear of the strip's ends
 
 struct Tile {
     const char* name;
@@ -61,6 +62,7 @@ platform::Button& MakeTile(platform::World& world, SceneObject& parent, const Ti
         ScreenKit::Label(world, strip.Owner(), "Label", tile.caption, TextStyle::Heading, platform::Alignment::MiddleCenter);
     caption.SetColor(tile.lead ? Theme::INK_ON_ACCENT : Theme::INK);
     caption.SetWrap(false);
+    caption.SetFontSize(CAPTION_SIZE);
     return button;
 }
 
@@ -89,7 +91,8 @@ void BuildHomeScreen(ShellContext& shell) {
     SceneObject& grid = ScreenKit::Node(world, *area, "Tiles");
     const int rows = static_cast<int>(TILES.size()) / COLUMNS;
     const Vec2 gridSize{COLUMNS * TILE.x + (COLUMNS - 1) * Theme::GAP, rows * TILE.y + (rows - 1) * Theme::GAP};
-    RectOf(grid)->Place({0.f, 0.f}, {Theme::MARGIN, Theme::MARGIN}, gridSize);
+    // In the middle of the height under the top bar, so a taller screen leaves no hole above.
+    RectOf(grid)->Place({0.f, 0.5f}, {Theme::MARGIN, -Theme::TOP_BAR_HEIGHT / 2.f}, gridSize);
     std::array<platform::Button*, TILES.size()> buttons{};
     for (std::size_t i = 0; i < TILES.size(); ++i) {
         platform::Button& button = MakeTile(world, grid, TILES[i], art);
