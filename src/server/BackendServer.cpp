@@ -1,5 +1,6 @@
 #include "server/BackendServer.h"
 
+#include <arpa/inet.h>
 #include <httplib.h>
 
 #include <atomic>
@@ -19,8 +20,11 @@ namespace {
 
 using protocol::ErrorCode;
 
+/// Literal loopback addresses only: a name that merely begins like one may resolve elsewhere.
 bool IsLoopback(const std::string& host) {
-    return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
+    if (host == "localhost" || host == "::1") return true;
+    in_addr address{};
+    return inet_pton(AF_INET, host.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
 }
 
 void WriteAnswer(httplib::Response& response, const CallAnswer& answer) {
@@ -125,7 +129,10 @@ std::unique_ptr<BackendServer> BackendServer::Start(const BackendConfig& config)
         throw std::runtime_error("listening on " + config.host + " needs a certificate and key, or an explicit permission for plain HTTP");
     }
     std::error_code error;
-    std::filesystem::create_directories(config.dataFolder, error);
+    // A new data folder is the owner's alone: it holds the players' data.
+    if (!std::filesystem::exists(config.dataFolder, error) && std::filesystem::create_directories(config.dataFolder, error)) {
+        std::filesystem::permissions(config.dataFolder, std::filesystem::perms::owner_all, error);
+    }
     if (error || !std::filesystem::is_directory(config.dataFolder)) {
         throw std::runtime_error("cannot create the data folder " + config.dataFolder.string() + (error ? ": " + error.message() : ""));
     }

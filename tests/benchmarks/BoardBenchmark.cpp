@@ -5,10 +5,13 @@
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <memory>
 #include <random>
+#include <stdexcept>
 
-#include "platform/storage/TemporaryFolder.h"
 #include "protocol/BackendApi.h"
 #include "server/BackendServer.h"
 #include "server/BackendStore.h"
@@ -17,6 +20,24 @@ namespace {
 
 constexpr int BOARD_PLAYERS = 100'000;
 constexpr const char* BOARD = "MPRankLeaderboard";
+
+/// A fresh folder under the system's temporary folder, removed with what it holds.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vostrel-board-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
+        path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
 
 /// One backend, filled once for every board benchmark.
 class FilledBackend {
@@ -72,7 +93,7 @@ private:
         transaction.commit();
     }
 
-    platform::testing::TemporaryFolder folder_;
+    ScratchFolder folder_;
     std::unique_ptr<server::BackendServer> server_;
     std::unique_ptr<httplib::Client> client_;
     std::string ticket_;

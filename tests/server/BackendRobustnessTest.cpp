@@ -103,9 +103,13 @@ TEST(BackendServerStart, RefusesUnsafeOrUnusableSettingsWithAReason) {
         }
         return "started";
     };
+    for (const char* host : {"0.0.0.0", "127.example.com", "10.0.0.1"}) {
+        BackendConfig open;
+        open.host = host;
+        EXPECT_NE(reason(open).find("plain HTTP"), std::string::npos) << host;
+    }
     BackendConfig open;
     open.host = "0.0.0.0";
-    EXPECT_NE(reason(open).find("plain HTTP"), std::string::npos);
     BackendConfig halfTls;
     halfTls.certificateFile = folder.Path() / "cert.pem";
     EXPECT_NE(reason(halfTls).find("key"), std::string::npos);
