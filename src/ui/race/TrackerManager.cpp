@@ -106,8 +106,8 @@ void TrackerManager::UpdateData() {
 
 void TrackerManager::KeepApart(std::vector<Placed>& placed) {
     // Nearest first: a nearer car's tag keeps its place, and a farther one whose plate
-    // would cover it climbs above it. Drawn farthest first, so the nearer plates lie on
-    // top of the farther tags' stretched arrows.
+    // would cover it climbs above it, or, when that is too far, stays on its car, faint.
+    // Drawn farthest first, so the nearer plates lie on top.
     std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.distance < b.distance; });
     struct Box {
         platform::Vec2 lowerLeft, upperRight;
@@ -119,7 +119,7 @@ void TrackerManager::KeepApart(std::vector<Placed>& placed) {
         Box box;
         entry.tag->PlateBounds(box.lowerLeft, box.upperRight);
         float lift = 0.f;
-        for (bool moved = true; moved && lift < MAX_TAG_LIFT;) {
+        for (bool moved = true; moved && lift <= MAX_TAG_LIFT;) {
             moved = false;
             for (const Box& other : settled) {
                 const bool across = box.lowerLeft.x < other.upperRight.x && other.lowerLeft.x < box.upperRight.x;
@@ -129,7 +129,10 @@ void TrackerManager::KeepApart(std::vector<Placed>& placed) {
                 moved = true;
             }
         }
-        lift = std::min(lift, MAX_TAG_LIFT);
+        if (lift > MAX_TAG_LIFT) {
+            entry.tag->SetAlpha(entry.tag->Alpha() * COVERED_ALPHA);
+            continue;  // faint, it keeps no other tag from its place
+        }
         entry.tag->SetLift(lift);
         settled.push_back({box.lowerLeft + platform::Vec2(0.f, lift), box.upperRight + platform::Vec2(0.f, lift)});
     }

@@ -25,13 +25,15 @@ class TrackerOHD;
 /// renamed, and the player's own place never shows a tag. Online, a rival closer than
 /// `DISTANCE_TO_SWITCH_SHADER` wears its outline look. Nothing happens while the player's
 /// name-tag setting is off. Where the plates of cars side by side or nose to tail would
-/// cover one another, the nearer car's tag keeps its place and the farther ones climb above
-/// it, by at most `MAX_TAG_LIFT`. Main thread only.
+/// cover one another, the nearer car's tag keeps its place and a farther one climbs above
+/// it, by at most `MAX_TAG_LIFT`; one that would have to climb further stays on its car at
+/// `COVERED_ALPHA` of its opacity, beneath the nearer tags. Main thread only.
 class TrackerManager : public platform::Component {
 public:
     static constexpr float DISTANCE_TO_SWITCH_SHADER = 7.f;  ///< m
     static constexpr float TAG_SPACING = 4.f;                ///< canvas units between stacked plates
-    static constexpr float MAX_TAG_LIFT = 160.f;             ///< canvas units a plate climbs at most
+    static constexpr float MAX_TAG_LIFT = 48.f;              ///< canvas units a plate climbs at most: one plate's height
+    static constexpr float COVERED_ALPHA = 0.15f;            ///< share of its opacity that a covered tag keeps
 
     platform::Template TrackerOHDTemplate;  ///< builds one tag (its root carries a `TrackerOHD`)
     int PreloadOHDCount = 20;

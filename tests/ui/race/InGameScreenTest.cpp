@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <set>
 #include <string>
@@ -200,7 +201,10 @@ TEST_F(InRaceDisplay, NameTagsFollowTheRivalsAndFadeWithDistance) {
             const TrackerOHD& tag = *tags.TrackerOHDs()[static_cast<std::size_t>(place - 1)];
             const float distance = glm::distance(facade->Owner().GetTransform().Position(), camera->Owner().GetTransform().Position());
             const bool behind = camera->WorldToScreenPoint(facade->Owner().GetTransform().Position()).z < 0.f;
-            EXPECT_FLOAT_EQ(tag.Alpha(), behind ? 0.f : tags.AlphaFalloffCurve.Evaluate(distance)) << when << " place " << place;
+            // A tag covered by a nearer one shows faint.
+            const float full = behind ? 0.f : tags.AlphaFalloffCurve.Evaluate(distance);
+            EXPECT_TRUE(std::abs(tag.Alpha() - full) < 1e-5f || std::abs(tag.Alpha() - full * TrackerManager::COVERED_ALPHA) < 1e-5f)
+                << when << " place " << place << ": " << tag.Alpha() << " for " << full;
             if (tag.Alpha() > 0.f) {
                 ++shown;
                 if (distance < nearestDistance) nearestDistance = distance, nearest = &tag;
@@ -215,20 +219,23 @@ TEST_F(InRaceDisplay, NameTagsFollowTheRivalsAndFadeWithDistance) {
         if (nearest) {
             EXPECT_EQ(nearest->Lift(), 0.f) << when << ": the nearest car's tag stays on it";
         }
-        // Cars close together keep readable tags: no two plates cover each other, unless
-        // one has climbed as far as tags climb.
+        // Cars close together keep readable tags: no two plates in full view cover each other.
         std::vector<const TrackerOHD*> visible;
-        for (const auto& tag : tags.TrackerOHDs())
-            if (tag->Alpha() > 0.f) visible.push_back(tag.Get());
+        for (const auto& facade : KALDManagerVOQAssistant::Instance()->OtherPlayers) {
+            const int place = facade->RacePosition();
+            if (place <= 0) continue;
+            const TrackerOHD& tag = *tags.TrackerOHDs()[static_cast<std::size_t>(place - 1)];
+            const float distance = glm::distance(facade->Owner().GetTransform().Position(), camera->Owner().GetTransform().Position());
+            if (tag.Alpha() > 0.f && std::abs(tag.Alpha() - tags.AlphaFalloffCurve.Evaluate(distance)) < 1e-5f) visible.push_back(&tag);
+        }
         for (std::size_t i = 0; i < visible.size(); ++i)
             for (std::size_t j = i + 1; j < visible.size(); ++j) {
                 platform::Vec2 a0, a1, b0, b1;
                 visible[i]->PlateBounds(a0, a1);
                 visible[j]->PlateBounds(b0, b1);
                 const bool cover = a0.x < b1.x && b0.x < a1.x && a0.y < b1.y && b0.y < a1.y;
-                const bool topped = std::max(visible[i]->Lift(), visible[j]->Lift()) >= TrackerManager::MAX_TAG_LIFT;
-                EXPECT_FALSE(cover && !topped) << when << ": the tags of places " << visible[i]->PlacementText->GetText() << " and "
-                                               << visible[j]->PlacementText->GetText() << " cover each other";
+                EXPECT_FALSE(cover) << when << ": the tags of places " << visible[i]->PlacementText->GetText() << " and "
+                                    << visible[j]->PlacementText->GetText() << " cover each other";
             }
         return shown;
     };
