@@ -93,11 +93,11 @@ TEST_P(ShellJourney, FromTheSplashThroughARaceAndItsRestartToTheResultsAndHome) 
         auto run = Start(data.path);
         REQUIRE_SCREENS(*run);
         ASSERT_EQ(run->Screen(), Screen::HomeScreen) << "the splash leads home";
-        // A short race: one lap against one rival, as the options screen can set it.
+        // A short race: the fewest laps against one rival, as the options screen can set it.
         ApplicationManager& application = *ApplicationManager::Instance();
         PlayerPreferencesManager& preferences = *PlayerPreferencesManager::Instance();
         application.SetCurrentRaceMode(type);
-        preferences.SetNumberOfLaps(1);
+        preferences.SetNumberOfLaps(GameConstants::MIN_LAP_VALUE);
         preferences.SetAIQuantity(1);
 
         ASSERT_TRUE(run->TapToReach(Screen::RaceSetup, [&] { return application.CurrentRaceMode() == type; }))
@@ -130,7 +130,7 @@ TEST_P(ShellJourney, FromTheSplashThroughARaceAndItsRestartToTheResultsAndHome) 
         ASSERT_TRUE(run->Tap("RestartRaceButton")) << "the pause screen restarts the race";
         ASSERT_TRUE(run->RunUntil([&] { return run->Screen() == Screen::InGame; }, 60.f)) << "the restart loads the track again";
 
-        ASSERT_TRUE(run->RunUntil([&] { return run->Screen() == Screen::EndOfGame; }, 400.f)) << "a lap on the keys finishes the race";
+        ASSERT_TRUE(run->RunUntil([&] { return run->Screen() == Screen::EndOfGame; }, 400.f)) << "the laps on the keys finish the race";
         // The results come in row by row; their menu button shows once all are in.
         ASSERT_TRUE(run->RunUntil([&] { return run->Find("CloseButton") != nullptr; }, 30.f)) << "the results offer the menu";
         ASSERT_TRUE(tapAndSettle("CloseButton") && run->Screen() == Screen::RaceSetup) << "the results lead back to the setup";

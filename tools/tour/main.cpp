@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/ApplicationManager.h"
+#include "core/GameConstants.h"
 #include "core/PlayerPreferencesManager.h"
 #include "core/util/EnumHelpers.h"
 #include "harness/ShellRun.h"
@@ -130,8 +131,8 @@ private:
     }
     void Keep(const std::vector<std::string>& lines) { errors_.insert(errors_.end(), lines.begin(), lines.end()); }
 
-    /// One lap against one rival, for both offline race types, so that the race and its
-    /// results come round quickly; the player could set the same on the options screen.
+    /// The fewest laps against one rival, for both offline race types, so that the race and
+    /// its results come round quickly; the player could set the same on the options screen.
     void ShortRaces() {
         ApplicationManager* application = ApplicationManager::Instance();
         PlayerPreferencesManager* preferences = PlayerPreferencesManager::Instance();
@@ -139,7 +140,7 @@ private:
         const GameConstants::RaceType mode = application->CurrentRaceMode();
         for (const auto type : {GameConstants::RaceType::HotLaps, GameConstants::RaceType::SinglePlayer}) {
             application->SetCurrentRaceMode(type);
-            preferences->SetNumberOfLaps(1);
+            preferences->SetNumberOfLaps(GameConstants::MIN_LAP_VALUE);
             preferences->SetAIQuantity(1);
         }
         application->SetCurrentRaceMode(mode);
@@ -225,12 +226,13 @@ private:
             Reached(Screen::RaceOptionsScreen);
             if (!run_->Tap("ResumeButton") || !run_->SettleAfter(Screen::RaceOptionsScreen)) run_->BackTo(Screen::InGame);
         }
-        // One lap on the keys, then the results.
+        // The laps on the keys, then the results, pictured once they show and their rows are in.
         if (!run_->RunUntil([&] { return run_->Screen() == Screen::EndOfGame; }, 400.f)) {
             std::fprintf(stderr, "vostrel-tour: the race did not finish\n");
             return;
         }
-        run_->Frames(60);
+        run_->RunUntil([&] { return run_->Find("CloseButton") != nullptr; }, 30.f);
+        run_->Frames(30);
         Reached(Screen::EndOfGame);
         Explore({}, MAX_DEPTH);
     }
