@@ -43,6 +43,7 @@ void BuildRaceOptionsScreen(ShellContext& shell);
 void BuildTrackSelectionScreen(ShellContext& shell);
 void BuildCarSelectionScreen(ShellContext& shell);
 void BuildMenuCarPreview(ShellContext& shell);
+void BuildCareerScreen(ShellContext& shell);
 /// Lets the player turn the menu car by dragging across it on `screen`, whose content lies
 /// under `screenArea`: a clear area over the car's film, beneath every control there.
 void AddCarDragArea(platform::World& world, platform::SceneObject& screenArea, UIManager::UIScreen screen);

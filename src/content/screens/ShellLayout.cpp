@@ -32,6 +32,7 @@ void BuildShell(platform::World& world, platform::SceneObject& root) {
     BuildRaceOptionsScreen(shell);
     BuildInGameScreen(shell);
     BuildResultsScreen(shell);
+    BuildCareerScreen(shell);
     BuildWarningPopups(shell);
     BuildTopBar(shell);
     BuildRaceLoadingScreen(shell);
