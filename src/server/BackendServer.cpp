@@ -117,10 +117,35 @@ void BackendServer::Impl::Route() {
     });
 }
 
+namespace {
+
+std::unique_ptr<BackendStore> OpenConfigured(const BackendConfig& config) {
+    if (config.dataFolder.empty()) throw std::runtime_error("no data folder given");
+    std::error_code error;
+    // A new data folder is the owner's alone: it holds the players' data.
+    if (!std::filesystem::exists(config.dataFolder, error) && std::filesystem::create_directories(config.dataFolder, error)) {
+        std::filesystem::permissions(config.dataFolder, std::filesystem::perms::owner_all, error);
+    }
+    if (!std::filesystem::is_directory(config.dataFolder)) {
+        throw std::runtime_error("cannot create the data folder " + config.dataFolder.string() + (error ? ": " + error.message() : ""));
+    }
+    auto store = std::make_unique<BackendStore>(config.dataFolder);
+    for (const auto& [key, value] : config.titleData) store->SetTitleData(key, value);
+    for (const std::string& player : config.bans) store->SetBanned(player, true);
+    for (const std::string& player : config.unbans) store->SetBanned(player, false);
+    if (config.aiSettingsSheet) store->SetAiSheet(*config.aiSettingsSheet);
+    return store;
+}
+
+}  // namespace
+
+void BackendServer::Configure(const BackendConfig& config) {
+    OpenConfigured(config);
+}
+
 std::unique_ptr<BackendServer> BackendServer::Start(const BackendConfig& config) {
     auto impl = std::make_unique<Impl>();
     impl->config = config;
-    if (config.dataFolder.empty()) throw std::runtime_error("no data folder given");
     if (config.certificateFile.has_value() != config.keyFile.has_value()) {
         throw std::runtime_error("a certificate needs its key, and a key its certificate");
     }
@@ -128,20 +153,7 @@ std::unique_ptr<BackendServer> BackendServer::Start(const BackendConfig& config)
     if (!impl->tls && !config.allowPlainHttp && !IsLoopback(config.host)) {
         throw std::runtime_error("listening on " + config.host + " needs a certificate and key, or an explicit permission for plain HTTP");
     }
-    std::error_code error;
-    // A new data folder is the owner's alone: it holds the players' data.
-    if (!std::filesystem::exists(config.dataFolder, error) && std::filesystem::create_directories(config.dataFolder, error)) {
-        std::filesystem::permissions(config.dataFolder, std::filesystem::perms::owner_all, error);
-    }
-    if (error || !std::filesystem::is_directory(config.dataFolder)) {
-        throw std::runtime_error("cannot create the data folder " + config.dataFolder.string() + (error ? ": " + error.message() : ""));
-    }
-
-    impl->store = std::make_unique<BackendStore>(config.dataFolder);
-    for (const auto& [key, value] : config.titleData) impl->store->SetTitleData(key, value);
-    for (const std::string& player : config.bans) impl->store->SetBanned(player, true);
-    for (const std::string& player : config.unbans) impl->store->SetBanned(player, false);
-    if (config.aiSettingsSheet) impl->store->SetAiSheet(*config.aiSettingsSheet);
+    impl->store = OpenConfigured(config);
     Impl* raw = impl.get();
     impl->calls = std::make_unique<BackendCalls>(*impl->store, BackendCalls::Limits{config.maxLogBytesPerAccount, config.maxLogBytesTotal},
                                                  [raw](std::string_view line) { raw->Log(line); });

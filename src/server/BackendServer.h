@@ -52,6 +52,10 @@ public:
     /// listening. Throws std::runtime_error with a one-line reason: a data folder that
     /// cannot be opened, a refused address, an unreadable certificate, a port in use.
     static std::unique_ptr<BackendServer> Start(const BackendConfig& config);
+    /// Stores the config's title data, bans and sheet in its data folder without serving;
+    /// safe beside a server running on the same folder, which sees them at its next
+    /// request. Throws as Start does.
+    static void Configure(const BackendConfig& config);
 
     ~BackendServer();
     BackendServer(const BackendServer&) = delete;

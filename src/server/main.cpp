@@ -50,8 +50,11 @@ int main(int argc, char** argv) {
     app.add_flag("--configure-only", configureOnly, "store the title data, bans and sheet given, then exit without listening");
     try {
         app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& help) {
+        return app.exit(help);
     } catch (const CLI::ParseError& error) {
-        return app.exit(error);
+        std::cerr << "vostrel-server: " << error.what() << " (see --help)\n";
+        return 2;
     }
 
     config.dataFolder = dataDir;
@@ -70,7 +73,6 @@ int main(int argc, char** argv) {
     if (!certificate.empty()) config.certificateFile = certificate;
     if (!key.empty()) config.keyFile = key;
     if (!aiSheet.empty()) config.aiSettingsSheet = aiSheet;
-    if (configureOnly) config.port = 0, config.host = "127.0.0.1";
 
     // The signals are taken by this thread alone, so every server thread starts with them blocked.
     sigset_t stopSignals;
@@ -82,15 +84,15 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<server::BackendServer> backend;
     try {
+        if (configureOnly) {
+            server::BackendServer::Configure(config);
+            std::cout << "vostrel-server: stored the settings in " << dataDir << std::endl;
+            return 0;
+        }
         backend = server::BackendServer::Start(config);
     } catch (const std::exception& error) {
         std::cerr << "vostrel-server: " << error.what() << "\n";
         return 1;
-    }
-    if (configureOnly) {
-        backend->Stop(std::chrono::milliseconds(0));
-        std::cout << "vostrel-server: stored the settings in " << dataDir << std::endl;
-        return 0;
     }
     std::cout << "vostrel-server: listening on " << backend->Url() << " with data in " << dataDir << std::endl;
 

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,22 @@ constexpr const char* SERVER_PROGRAM = VOSTREL_SERVER_PROGRAM;
 #else
 constexpr const char* SERVER_PROGRAM = nullptr;
 #endif
+
+/// Runs `vostrel-server` with `arguments` to its end: its exit status and what it wrote.
+struct Finished {
+    int exitCode = -1;
+    std::string output;
+};
+Finished RunToEnd(const std::string& arguments) {
+    const std::string command = std::string(SERVER_PROGRAM) + " " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    Finished finished;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) finished.output += buffer;
+    const int status = pclose(pipe);
+    finished.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return finished;
+}
 
 /// `vostrel-server` as a child process on a free loopback port.
 class ServerProcess {
@@ -152,6 +169,49 @@ TEST(BackendKill, SigtermStopsCleanly) {
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_NE(process.RestOfOutput().find("stopped"), std::string::npos);
+}
+
+TEST(BackendCommandLine, BadArgumentsEndWithOneLine) {
+    if (!SERVER_PROGRAM) GTEST_SKIP() << "built without vostrel-server";
+    platform::testing::TemporaryFolder folder;
+    platform::testing::WriteRaw(folder.Path() / "file", "x");
+    const std::string data = "--data-dir " + (folder.Path() / "data").string();
+    struct Case {
+        std::string arguments;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {"", "--data-dir"},
+        {data + " --listen nonsense", "HOST:PORT"},
+        {data + " --listen 127.0.0.1:70000", "HOST:PORT"},
+        {data + " --listen 0.0.0.0:0", "plain HTTP"},
+        {data + " --title-data =x", "KEY=VALUE"},
+        {data + " --ban NOSUCHPLAYER --configure-only", "NOSUCHPLAYER"},
+        {"--data-dir " + (folder.Path() / "file").string(), "data folder"},
+        {data + " --bogus", "bogus"},
+    };
+    for (const Case& c : cases) {
+        const Finished finished = RunToEnd(c.arguments);
+        EXPECT_NE(finished.exitCode, 0) << c.arguments;
+        EXPECT_NE(finished.output.find(c.says), std::string::npos) << c.arguments << ": " << finished.output;
+        EXPECT_EQ(std::count(finished.output.begin(), finished.output.end(), '\n'), 1) << c.arguments << ": " << finished.output;
+    }
+}
+
+TEST(BackendCommandLine, ConfiguresBesideARunningServer) {
+    if (!SERVER_PROGRAM) GTEST_SKIP() << "built without vostrel-server";
+    platform::testing::TemporaryFolder folder;
+    const std::filesystem::path data = folder.Path() / "data";
+    ServerProcess process(data);
+    BackendClient client(process.Port());
+    const Player player = client.Login("device");
+    const Finished configured =
+        RunToEnd("--data-dir " + data.string() + " --ban " + player.playerId + " --title-data LEDNews=Live --configure-only");
+    ASSERT_EQ(configured.exitCode, 0) << configured.output;
+    EXPECT_EQ(client.Call(Call::LOGIN_WITH_DEVICE_ID, {{"deviceId", "device"}}).ErrorCode(), 1002);
+    EXPECT_EQ(RunToEnd("--data-dir " + data.string() + " --unban " + player.playerId + " --configure-only").exitCode, 0);
+    const Player again = client.Login("device");
+    EXPECT_EQ(client.Call(Call::GET_TITLE_DATA, {{"keys", {"LEDNews"}}}, again).Data().at("data").at("LEDNews"), "Live");
 }
 
 }  // namespace
