@@ -140,86 +140,106 @@ CallAnswer BackendCalls::Client(std::string_view call, std::string_view body, co
 }
 
 protocol::Json BackendCalls::Dispatch(std::string_view call, const protocol::Json& json, const std::optional<std::string>& ticket) {
-    namespace Call = protocol::Call;
-    if (call == Call::LOGIN_WITH_DEVICE_ID) {
-        const auto request = Read<protocol::LoginWithDeviceIdRequest>(json);
-        if (request.deviceId.empty() || request.deviceId.size() > protocol::MAX_DEVICE_ID_BYTES) {
-            throw CallError(ErrorCode::InvalidRequest,
-                            "The device id must have 1 to " + std::to_string(protocol::MAX_DEVICE_ID_BYTES) + " bytes");
-        }
-        const std::optional<BackendStore::Login> login = store_.LoginWithDevice(request.deviceId, request.createAccount);
-        if (!login) throw CallError(ErrorCode::NotAuthenticated, "No account belongs to this device");
-        protocol::LoginResult result{login->playerId, login->sessionTicket, login->newlyCreated, std::nullopt};
-        if (request.withStatistics) result.statistics = store_.Statistics(login->playerId);
-        return result;
+    if (call == protocol::Call::LOGIN_WITH_DEVICE_ID) return Login(json);
+    using Handler = protocol::Json (BackendCalls::*)(const std::string& player, const protocol::Json& request);
+    static const std::pair<std::string_view, Handler> HANDLERS[] = {
+        {protocol::Call::GET_TITLE_DATA, &BackendCalls::GetTitleData},
+        {protocol::Call::GET_ACCOUNT_INFO, &BackendCalls::GetAccountInfo},
+        {protocol::Call::UPDATE_DISPLAY_NAME, &BackendCalls::UpdateDisplayName},
+        {protocol::Call::GET_USER_DATA, &BackendCalls::GetUserData},
+        {protocol::Call::UPDATE_USER_DATA, &BackendCalls::UpdateUserData},
+        {protocol::Call::UPDATE_STATISTICS, &BackendCalls::UpdateStatistics},
+        {protocol::Call::GET_LEADERBOARD, &BackendCalls::GetLeaderboard},
+        {protocol::Call::GET_LEADERBOARD_AROUND_PLAYER, &BackendCalls::GetLeaderboardAroundPlayer},
+        {protocol::Call::GET_REALTIME_TOKEN, &BackendCalls::GetRealtimeToken},
+    };
+    for (const auto& [name, handler] : HANDLERS) {
+        // Every call but the login acts for the ticket's player only.
+        if (name == call) return (this->*handler)(Authenticate(ticket), json);
     }
+    throw CallError(ErrorCode::UnknownCall, "There is no call " + std::string(call));
+}
 
-    // Every other call acts for the ticket's player only.
-    const auto known = {Call::GET_TITLE_DATA,    Call::GET_ACCOUNT_INFO,  Call::UPDATE_DISPLAY_NAME, Call::GET_USER_DATA,
-                        Call::UPDATE_USER_DATA,  Call::UPDATE_STATISTICS, Call::GET_LEADERBOARD,     Call::GET_LEADERBOARD_AROUND_PLAYER,
-                        Call::GET_REALTIME_TOKEN};
-    if (std::find(known.begin(), known.end(), call) == known.end()) {
-        throw CallError(ErrorCode::UnknownCall, "There is no call " + std::string(call));
+protocol::Json BackendCalls::Login(const protocol::Json& json) {
+    const auto request = Read<protocol::LoginWithDeviceIdRequest>(json);
+    if (request.deviceId.empty() || request.deviceId.size() > protocol::MAX_DEVICE_ID_BYTES) {
+        throw CallError(ErrorCode::InvalidRequest,
+                        "The device id must have 1 to " + std::to_string(protocol::MAX_DEVICE_ID_BYTES) + " bytes");
     }
-    const std::string player = Authenticate(ticket);
+    const std::optional<BackendStore::Login> login = store_.LoginWithDevice(request.deviceId, request.createAccount);
+    if (!login) throw CallError(ErrorCode::NotAuthenticated, "No account belongs to this device");
+    protocol::LoginResult result{login->playerId, login->sessionTicket, login->newlyCreated, std::nullopt};
+    if (request.withStatistics) result.statistics = store_.Statistics(login->playerId);
+    return result;
+}
 
-    if (call == Call::GET_TITLE_DATA) {
-        const auto request = Read<protocol::GetTitleDataRequest>(json);
-        if (request.keys.size() > protocol::MAX_TITLE_DATA_KEYS_PER_REQUEST) {
-            throw CallError(ErrorCode::InvalidRequest,
-                            "Ask for at most " + std::to_string(protocol::MAX_TITLE_DATA_KEYS_PER_REQUEST) + " keys");
+protocol::Json BackendCalls::GetTitleData(const std::string&, const protocol::Json& json) {
+    const auto request = Read<protocol::GetTitleDataRequest>(json);
+    if (request.keys.size() > protocol::MAX_TITLE_DATA_KEYS_PER_REQUEST) {
+        throw CallError(ErrorCode::InvalidRequest,
+                        "Ask for at most " + std::to_string(protocol::MAX_TITLE_DATA_KEYS_PER_REQUEST) + " keys");
+    }
+    return protocol::GetTitleDataResult{store_.TitleData(request.keys)};
+}
+
+protocol::Json BackendCalls::GetAccountInfo(const std::string& player, const protocol::Json&) {
+    return protocol::GetAccountInfoResult{store_.Account(player)};
+}
+
+protocol::Json BackendCalls::UpdateDisplayName(const std::string& player, const protocol::Json& json) {
+    const auto request = Read<protocol::UpdateDisplayNameRequest>(json);
+    CheckDisplayName(request.displayName);
+    store_.SetDisplayName(player, request.displayName);
+    return protocol::UpdateDisplayNameResult{request.displayName};
+}
+
+protocol::Json BackendCalls::GetUserData(const std::string& player, const protocol::Json& json) {
+    const auto request = Read<protocol::GetUserDataRequest>(json);
+    if (request.keys.size() > protocol::MAX_USER_DATA_KEYS) {
+        throw CallError(ErrorCode::InvalidRequest, "Ask for at most " + std::to_string(protocol::MAX_USER_DATA_KEYS) + " keys");
+    }
+    return store_.UserData(player, request.keys);
+}
+
+protocol::Json BackendCalls::UpdateUserData(const std::string& player, const protocol::Json& json) {
+    const auto request = Read<protocol::UpdateUserDataRequest>(json);
+    CheckUserDataUpdate(request);
+    return protocol::UpdateUserDataResult{store_.UpdateUserData(player, request)};
+}
+
+protocol::Json BackendCalls::UpdateStatistics(const std::string& player, const protocol::Json& json) {
+    const auto request = Read<protocol::UpdateStatisticsRequest>(json);
+    if (request.statistics.empty() || request.statistics.size() > protocol::MAX_STATISTICS_PER_UPDATE) {
+        throw CallError(ErrorCode::InvalidRequest,
+                        "An update holds 1 to " + std::to_string(protocol::MAX_STATISTICS_PER_UPDATE) + " statistics");
+    }
+    for (const protocol::StatisticValue& statistic : request.statistics) {
+        CheckStatisticName(statistic.name);
+        if (protocol::RuleOf(statistic.name) == protocol::StatisticRule::Maximum && statistic.value <= 0) {
+            throw CallError(ErrorCode::StatisticValueOutOfRange, "A best lap value must be above 0",
+                            {{statistic.name, {std::to_string(statistic.value)}}});
         }
-        return protocol::GetTitleDataResult{store_.TitleData(request.keys)};
     }
-    if (call == Call::GET_ACCOUNT_INFO) return protocol::GetAccountInfoResult{store_.Account(player)};
-    if (call == Call::UPDATE_DISPLAY_NAME) {
-        const auto request = Read<protocol::UpdateDisplayNameRequest>(json);
-        CheckDisplayName(request.displayName);
-        store_.SetDisplayName(player, request.displayName);
-        return protocol::UpdateDisplayNameResult{request.displayName};
-    }
-    if (call == Call::GET_USER_DATA) {
-        const auto request = Read<protocol::GetUserDataRequest>(json);
-        if (request.keys.size() > protocol::MAX_USER_DATA_KEYS) {
-            throw CallError(ErrorCode::InvalidRequest, "Ask for at most " + std::to_string(protocol::MAX_USER_DATA_KEYS) + " keys");
-        }
-        return store_.UserData(player, request.keys);
-    }
-    if (call == Call::UPDATE_USER_DATA) {
-        const auto request = Read<protocol::UpdateUserDataRequest>(json);
-        CheckUserDataUpdate(request);
-        return protocol::UpdateUserDataResult{store_.UpdateUserData(player, request)};
-    }
-    if (call == Call::UPDATE_STATISTICS) {
-        const auto request = Read<protocol::UpdateStatisticsRequest>(json);
-        if (request.statistics.empty() || request.statistics.size() > protocol::MAX_STATISTICS_PER_UPDATE) {
-            throw CallError(ErrorCode::InvalidRequest,
-                            "An update holds 1 to " + std::to_string(protocol::MAX_STATISTICS_PER_UPDATE) + " statistics");
-        }
-        for (const protocol::StatisticValue& statistic : request.statistics) {
-            CheckStatisticName(statistic.name);
-            if (protocol::RuleOf(statistic.name) == protocol::StatisticRule::Maximum && statistic.value <= 0) {
-                throw CallError(ErrorCode::StatisticValueOutOfRange, "A best lap value must be above 0",
-                                {{statistic.name, {std::to_string(statistic.value)}}});
-            }
-        }
-        store_.UpdateStatistics(player, request.statistics);
-        return protocol::UpdateStatisticsResult{};
-    }
-    if (call == Call::GET_LEADERBOARD) {
-        const auto request = Read<protocol::GetLeaderboardRequest>(json);
-        CheckStatisticName(request.statisticName);
-        CheckResultsCount(request.maxResultsCount);
-        if (request.startPosition < 0) throw CallError(ErrorCode::InvalidRequest, "startPosition must not be negative");
-        return protocol::GetLeaderboardResult{store_.Board(request.statisticName, request.startPosition, request.maxResultsCount)};
-    }
-    if (call == Call::GET_LEADERBOARD_AROUND_PLAYER) {
-        const auto request = Read<protocol::GetLeaderboardAroundPlayerRequest>(json);
-        CheckStatisticName(request.statisticName);
-        CheckResultsCount(request.maxResultsCount);
-        return protocol::GetLeaderboardResult{store_.BoardAround(player, request.statisticName, request.maxResultsCount)};
-    }
-    // GET_REALTIME_TOKEN
+    store_.UpdateStatistics(player, request.statistics);
+    return protocol::UpdateStatisticsResult{};
+}
+
+protocol::Json BackendCalls::GetLeaderboard(const std::string&, const protocol::Json& json) {
+    const auto request = Read<protocol::GetLeaderboardRequest>(json);
+    CheckStatisticName(request.statisticName);
+    CheckResultsCount(request.maxResultsCount);
+    if (request.startPosition < 0) throw CallError(ErrorCode::InvalidRequest, "startPosition must not be negative");
+    return protocol::GetLeaderboardResult{store_.Board(request.statisticName, request.startPosition, request.maxResultsCount)};
+}
+
+protocol::Json BackendCalls::GetLeaderboardAroundPlayer(const std::string& player, const protocol::Json& json) {
+    const auto request = Read<protocol::GetLeaderboardAroundPlayerRequest>(json);
+    CheckStatisticName(request.statisticName);
+    CheckResultsCount(request.maxResultsCount);
+    return protocol::GetLeaderboardResult{store_.BoardAround(player, request.statisticName, request.maxResultsCount)};
+}
+
+protocol::Json BackendCalls::GetRealtimeToken(const std::string& player, const protocol::Json& json) {
     const auto request = Read<protocol::GetRealtimeTokenRequest>(json);
     if (request.applicationId.size() > protocol::MAX_DEVICE_ID_BYTES)
         throw CallError(ErrorCode::InvalidRequest, "The application id is too long");

@@ -43,6 +43,18 @@ private:
     std::string Authenticate(const std::optional<std::string>& ticket);
     protocol::Json Dispatch(std::string_view call, const protocol::Json& request, const std::optional<std::string>& ticket);
 
+    // One per call; `player` is the ticket's.
+    protocol::Json Login(const protocol::Json& request);
+    protocol::Json GetTitleData(const std::string& player, const protocol::Json& request);
+    protocol::Json GetAccountInfo(const std::string& player, const protocol::Json& request);
+    protocol::Json UpdateDisplayName(const std::string& player, const protocol::Json& request);
+    protocol::Json GetUserData(const std::string& player, const protocol::Json& request);
+    protocol::Json UpdateUserData(const std::string& player, const protocol::Json& request);
+    protocol::Json UpdateStatistics(const std::string& player, const protocol::Json& request);
+    protocol::Json GetLeaderboard(const std::string& player, const protocol::Json& request);
+    protocol::Json GetLeaderboardAroundPlayer(const std::string& player, const protocol::Json& request);
+    protocol::Json GetRealtimeToken(const std::string& player, const protocol::Json& request);
+
     BackendStore& store_;
     Limits limits_;
     LogLine log_;
