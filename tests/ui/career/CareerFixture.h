@@ -1,20 +1,26 @@
 #pragma once
 
-// The game's managers with a backend front that keeps the player's user data as the
-// server does: values byte for byte, each update applied whole, answers a frame later.
+// The game's managers with a backend that keeps the player's user data: either a front
+// that stores it as the server does (values byte for byte, each update applied whole,
+// answers a frame later), or the real backend server on loopback, logged in.
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "../../core/GameFlowFixture.h"
+#include "../../platform/storage/TemporaryFolder.h"
 #include "core/util/EnumHelpers.h"
 #include "online/PlayFabManager.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/services/BackendClient.h"
+#include "server/BackendServer.h"
 #include "ui/race/CareerModeManager.h"
 
 class StoringBackend : public PlayFabManager {
@@ -55,7 +61,21 @@ protected:
     using Series = GameConstants::CareerSeries;
     using Status = CareerModeManager::CareerStatus;
 
-    CareerFixture() {
+    /// With `realServer` the game logs in to a backend server started here, else it talks
+    /// to a `StoringBackend`.
+    explicit CareerFixture(bool realServer = false) {
+        if (realServer) {
+            server::BackendConfig config;
+            config.dataFolder = serverFolder.Path() / "backend";
+            config.log = [](std::string_view) {};
+            server = server::BackendServer::Start(config);
+            Client().Configure({server->Url()});
+            Boot();
+            EXPECT_TRUE(Pump([&] { return Career().IsCareerLoaded() && PlayFabManager::Instance()->AccountInfo(); }))
+                << "the game never logged in";
+            EXPECT_TRUE(Pump([&] { return Client().PendingCount() == 0; }));
+            return;
+        }
         Boot();
         if (PlayFabManager* real = PlayFabManager::Instance()) {
             World().Destroy(real->Owner());
@@ -64,12 +84,41 @@ protected:
         backend = &World().CreateObject("Backend").AddComponent<StoringBackend>();
         Run(FRAME, FRAME);
     }
+    ~CareerFixture() override {
+        if (server) server->Stop(std::chrono::milliseconds(0));
+    }
 
     CareerModeManager& Career() { return *CareerModeManager::Instance(); }
+    platform::BackendClient& Client() { return World().GetService<platform::BackendClient>(); }
+    /// Frames until `done`, waiting on the backend between them; false after `limit` s.
+    bool Pump(const std::function<bool()>& done, float limit = 30.f) {
+        for (float passed = 0.f; passed <= limit; passed += FRAME) {
+            if (done()) return true;
+            Run(FRAME, FRAME);
+            if (!done()) Client().WaitForActivity(0.05f);
+        }
+        return done();
+    }
+    /// The player's user data as the backend holds it now.
+    std::map<std::string, std::string> Stored() {
+        if (backend) return backend->values;
+        std::optional<std::map<std::string, std::string>> values;
+        PlayFabManager::Instance()->GetUserData(
+            [&](const PlayFabManager::UserData& data) {
+                values.emplace();
+                for (const auto& [key, record] : data) (*values)[key] = record.Value;
+            },
+            [&](const PlayFabManager::PlayFabError& error) { ADD_FAILURE() << error.GenerateErrorReport(); });
+        EXPECT_TRUE(Pump([&] { return values.has_value(); }));
+        return values.value_or(std::map<std::string, std::string>{});
+    }
     /// Loads the career from what the backend holds, as a login does.
-    void Load() { Career().ParseCareerPlayerData(backend->values); }
+    void Load() { Career().ParseCareerPlayerData(Stored()); }
     /// Long enough for every save started so far to reach the backend.
-    void SettleSaves() { Run(CareerModeManager::SERIES_SAVE_DELAY + 0.2f, 0.05f); }
+    void SettleSaves() {
+        Run(CareerModeManager::SERIES_SAVE_DELAY + 0.2f, 0.05f);
+        if (server) EXPECT_TRUE(Pump([&] { return Client().PendingCount() == 0; }));
+    }
 
     static std::string Name(Series series) { return VOQ::Util::Helpers::EnumHelpers::Name(series); }
     /// The AI entrants of the current series in their stored order.
@@ -86,12 +135,97 @@ protected:
         return order;
     }
     PlayerCareerStatusData StoredProgress() {
-        return PlayerCareerStatusData::DeserializeFromJson(backend->values.at(std::string(CareerModeManager::CareerStatusDataKey)))
+        return PlayerCareerStatusData::DeserializeFromJson(Stored()[std::string(CareerModeManager::CareerStatusDataKey)])
             .value_or(PlayerCareerStatusData{});
     }
     CareerStageData StoredStandings(Series series) {
-        return CareerStageData::DeserializeFromJson(backend->values.at(Name(series))).value_or(CareerStageData{});
+        return CareerStageData::DeserializeFromJson(Stored()[Name(series)]).value_or(CareerStageData{});
+    }
+
+    // A whole career, series by series, with the player's place in each race: a won series,
+    // a lost one, a tie won by the earlier entry, a tie lost in a repeated series, and the
+    // restart after the last series. After every series end the backend holds the career
+    // that a new login loads again.
+    void PlayWholeCareer() {
+        enum class Finish { Win, Second, TieWithFirstRival };
+        struct Leg {
+            Series series;
+            Finish finish;
+            Status outcome;
+        };
+        std::vector<Leg> legs;
+        for (int id = 0; id < 16; ++id) {
+            const Series series = static_cast<Series>(id);
+            if (series == Series::MidgetCarMedium) {
+                legs.push_back({series, Finish::Second, Status::FailedSeries});
+                legs.push_back({series, Finish::TieWithFirstRival, Status::FailedSeries});  // the rival is stored first now
+                legs.push_back({series, Finish::Win, Status::CompletedSeries});
+            } else if (series == Series::WingedCarEasy) {
+                legs.push_back({series, Finish::TieWithFirstRival, Status::CompletedSeries});  // fresh: the player is stored first
+            } else {
+                legs.push_back({series, Finish::Win, id == 15 ? Status::CompletedFullCareer : Status::CompletedSeries});
+            }
+        }
+        // The restart after the completion runs the Insane series only.
+        for (Series series : {Series::MidgetCarInsane, Series::NonWingedCarInsane})
+            legs.push_back({series, Finish::Win, Status::CompletedSeries});
+
+        Load();
+        for (const Leg& leg : legs) {
+            const std::string name = Name(leg.series);
+            if (Career().CurrentCareerStatus() == Status::CompletedFullCareer) {
+                EXPECT_EQ(StoredProgress().RaceSeriesIndex, "16");
+                Career().ResetCareerModeData();
+                SettleSaves();
+                const std::map<std::string, std::string> kept = Stored();
+                EXPECT_FALSE(kept.contains(std::string(CareerModeManager::CareerStatusDataKey)));
+                for (int id = 0; id < CareerModeManager::SERIES_COUNT; ++id)
+                    EXPECT_FALSE(kept.contains(Name(static_cast<Series>(id)))) << "only the completed careers survive a restart";
+                EXPECT_EQ(Stored().at(std::string(CareerModeManager::CompletedCareerModeKey)), "1");
+            }
+            ASSERT_EQ(Career().CurrentSeriesId(), static_cast<int>(leg.series)) << name;
+            ASSERT_EQ(Career().CurrentRaceIndex(), 0) << name;
+            const std::string rival = Rivals().front();
+            for (int race = 0; race < CareerModeManager::RACE_COUNT_IN_SERIES; ++race) {
+                int place = leg.finish == Finish::Win ? 0 : 1;
+                std::vector<std::string> order = OrderWithPlayerAt(place);
+                if (leg.finish == Finish::TieWithFirstRival && race % 2 == 1) std::swap(order[0], order[1]);
+                if (race == CareerModeManager::RACE_COUNT_IN_SERIES - 1) SettleSaves();  // the end's saves come after the others
+                Career().ScoreRace(order);
+                if (race < CareerModeManager::RACE_COUNT_IN_SERIES - 1) {
+                    EXPECT_EQ(Career().CurrentCareerStatus(), Status::InRaces);
+                    Run(FRAME, FRAME);
+                }
+            }
+            EXPECT_EQ(Career().CurrentCareerStatus(), leg.outcome) << name;
+            ASSERT_TRUE(Career().CachedSeriesData()) << name;
+            EXPECT_EQ(Career().CachedSeriesData()->Ranked()[0].first, leg.outcome == Status::FailedSeries ? rival : "(Player)") << name;
+            SettleSaves();
+
+            // What a later login reads is the career as it stands now.
+            const PlayerCareerStatusData progress = *Career().PlayerCareerStatusDataInstance();
+            const CareerStageData standings = *Career().CurrentStageData();
+            EXPECT_EQ(StoredProgress(), progress) << name;
+            EXPECT_EQ(StoredStandings(standings.SeriesId), standings) << name;
+            Career().SetCareerLoaded(false);
+            Load();
+            EXPECT_EQ(*Career().PlayerCareerStatusDataInstance(), progress) << name;
+            EXPECT_EQ(*Career().CurrentStageData(), standings) << name;
+            EXPECT_EQ(Career().CurrentCareerStatus() == Status::CompletedFullCareer, leg.outcome == Status::CompletedFullCareer) << name;
+            if (leg.outcome == Status::FailedSeries) {
+                for (const auto& [key, points] : standings.CareerSeriesDriversAndScore) EXPECT_EQ(points, 0) << name << " " << key;
+            }
+            Career().SetCurrentCareerStatus(Career().CurrentCareerStatus() == Status::CompletedFullCareer ? Status::CompletedFullCareer
+                                                                                                          : Status::InRaces);
+        }
+        EXPECT_EQ(Career().TimesCompletedCareerMode(), 1);
+        // The recording service keeps only the latest events; the log keeps every one.
+        EXPECT_EQ(CountLines("sending event: CompletedFullCareerMode") + CountLines("sending CompletedFullCareerMode"), 1);
+        EXPECT_EQ(CountLines("sending event: FailedCareerSeries"), 2);
+        EXPECT_EQ(CountLines("sending event: ResetCareerProgress"), 1);
     }
 
     StoringBackend* backend = nullptr;
+    platform::testing::TemporaryFolder serverFolder;
+    std::unique_ptr<server::BackendServer> server;
 };

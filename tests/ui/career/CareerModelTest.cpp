@@ -138,84 +138,8 @@ TEST_F(CareerModel, TheFieldOfTheNextRaceFollowsTheStandingsOrderAndNeverHoldsTh
     EXPECT_EQ(Career().GetDriverNameOnGridPosition(9), "");
 }
 
-// A whole career, series by series, with the player's place in each race: a won series,
-// a lost one, a tie won by the earlier entry, a tie lost in a repeated series, and the
-// restart after the last series. After every series end the backend holds the career
-// that a new login loads again.
 TEST_F(CareerModel, ACareerRunsThroughAllSixteenSeriesWithAFailedSeriesAndTheRestart) {
-    enum class Finish { Win, Second, TieWithFirstRival };
-    struct Leg {
-        Series series;
-        Finish finish;
-        Status outcome;
-    };
-    std::vector<Leg> legs;
-    for (int id = 0; id < 16; ++id) {
-        const Series series = static_cast<Series>(id);
-        if (series == Series::MidgetCarMedium) {
-            legs.push_back({series, Finish::Second, Status::FailedSeries});
-            legs.push_back({series, Finish::TieWithFirstRival, Status::FailedSeries});  // the rival is stored first now
-            legs.push_back({series, Finish::Win, Status::CompletedSeries});
-        } else if (series == Series::WingedCarEasy) {
-            legs.push_back({series, Finish::TieWithFirstRival, Status::CompletedSeries});  // fresh: the player is stored first
-        } else {
-            legs.push_back({series, Finish::Win, id == 15 ? Status::CompletedFullCareer : Status::CompletedSeries});
-        }
-    }
-    // The restart after the completion runs the Insane series only.
-    for (Series series : {Series::MidgetCarInsane, Series::NonWingedCarInsane})
-        legs.push_back({series, Finish::Win, Status::CompletedSeries});
-
-    Load();
-    for (const Leg& leg : legs) {
-        const std::string name = Name(leg.series);
-        if (Career().CurrentCareerStatus() == Status::CompletedFullCareer) {
-            EXPECT_EQ(StoredProgress().RaceSeriesIndex, "16");
-            Career().ResetCareerModeData();
-            SettleSaves();
-            EXPECT_EQ(backend->values.size(), 1u) << "only the completed careers survive a restart";
-            EXPECT_EQ(backend->values.at(std::string(CareerModeManager::CompletedCareerModeKey)), "1");
-        }
-        ASSERT_EQ(Career().CurrentSeriesId(), static_cast<int>(leg.series)) << name;
-        ASSERT_EQ(Career().CurrentRaceIndex(), 0) << name;
-        const std::string rival = Rivals().front();
-        for (int race = 0; race < CareerModeManager::RACE_COUNT_IN_SERIES; ++race) {
-            int place = leg.finish == Finish::Win ? 0 : 1;
-            std::vector<std::string> order = OrderWithPlayerAt(place);
-            if (leg.finish == Finish::TieWithFirstRival && race % 2 == 1) std::swap(order[0], order[1]);
-            if (race == CareerModeManager::RACE_COUNT_IN_SERIES - 1) SettleSaves();  // the end's saves come after the others
-            Career().ScoreRace(order);
-            if (race < CareerModeManager::RACE_COUNT_IN_SERIES - 1) {
-                EXPECT_EQ(Career().CurrentCareerStatus(), Status::InRaces);
-                Run(FRAME, FRAME);
-            }
-        }
-        EXPECT_EQ(Career().CurrentCareerStatus(), leg.outcome) << name;
-        ASSERT_TRUE(Career().CachedSeriesData()) << name;
-        EXPECT_EQ(Career().CachedSeriesData()->Ranked()[0].first, leg.outcome == Status::FailedSeries ? rival : "(Player)") << name;
-        SettleSaves();
-
-        // What a later login reads is the career as it stands now.
-        const PlayerCareerStatusData progress = *Career().PlayerCareerStatusDataInstance();
-        const CareerStageData standings = *Career().CurrentStageData();
-        EXPECT_EQ(StoredProgress(), progress) << name;
-        EXPECT_EQ(StoredStandings(standings.SeriesId), standings) << name;
-        Career().SetCareerLoaded(false);
-        Load();
-        EXPECT_EQ(*Career().PlayerCareerStatusDataInstance(), progress) << name;
-        EXPECT_EQ(*Career().CurrentStageData(), standings) << name;
-        EXPECT_EQ(Career().CurrentCareerStatus() == Status::CompletedFullCareer, leg.outcome == Status::CompletedFullCareer) << name;
-        if (leg.outcome == Status::FailedSeries) {
-            for (const auto& [key, points] : standings.CareerSeriesDriversAndScore) EXPECT_EQ(points, 0) << name << " " << key;
-        }
-        Career().SetCurrentCareerStatus(Career().CurrentCareerStatus() == Status::CompletedFullCareer ? Status::CompletedFullCareer
-                                                                                                      : Status::InRaces);
-    }
-    EXPECT_EQ(Career().TimesCompletedCareerMode(), 1);
-    // The recording service keeps only the latest events; the log keeps every one.
-    EXPECT_EQ(CountLines("sending event: CompletedFullCareerMode") + CountLines("sending CompletedFullCareerMode"), 1);
-    EXPECT_EQ(CountLines("sending event: FailedCareerSeries"), 2);
-    EXPECT_EQ(CountLines("sending event: ResetCareerProgress"), 1);
+    PlayWholeCareer();
 }
 
 }  // namespace
