@@ -198,7 +198,7 @@ void ContactTracker::Deliver(const Pending& pending) {
         const auto& components = objects[o]->Components();
         for (std::size_t i = 0; i < components.size(); ++i) {
             Component* component = components[i].get();
-            if (!dynamic_cast<ContactListener*>(component) || !component->IsActiveAndEnabled()) continue;
+            if (!ComponentCast<ContactListener>(component) || !component->IsActiveAndEnabled()) continue;
             switch (pending.kind) {
                 case Kind::Enter:
                     CallListener(*component, "OnContactEnter", [&](ContactListener& l) { l.OnContactEnter(pending.contact); });

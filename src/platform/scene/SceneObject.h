@@ -7,6 +7,7 @@
 
 #include "platform/base/Object.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ComponentCast.h"
 #include "platform/scene/Transform.h"
 
 namespace platform {
@@ -73,14 +74,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& component : components_)
-            if (auto* found = dynamic_cast<T*>(component.get()); found && !component->destroyRequested_) return found;
+            if (auto* found = ComponentCast<T>(component.get()); found && !component->destroyRequested_) return found;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> result;
         for (const auto& component : components_)
-            if (auto* found = dynamic_cast<T*>(component.get()); found && !component->destroyRequested_) result.push_back(found);
+            if (auto* found = ComponentCast<T>(component.get()); found && !component->destroyRequested_) result.push_back(found);
         return result;
     }
     /// Self first, then children depth first in sibling order.

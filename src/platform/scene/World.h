@@ -125,7 +125,7 @@ public:
     template <class T>
     T* FindFirst(bool includeInactive = false) const {
         for (Component* component : CandidatesOf(typeid(T), &CastTo<T>))
-            if (auto* found = dynamic_cast<T*>(component);
+            if (auto* found = ComponentCast<T>(component);
                 found && !component->destroyRequested_ && (includeInactive || component->IsActiveAndEnabled()))
                 return found;
         return nullptr;
@@ -134,7 +134,7 @@ public:
     std::vector<T*> FindAll(bool includeInactive = false) const {
         std::vector<T*> result;
         for (Component* component : CandidatesOf(typeid(T), &CastTo<T>))
-            if (auto* found = dynamic_cast<T*>(component);
+            if (auto* found = ComponentCast<T>(component);
                 found && !component->destroyRequested_ && (includeInactive || component->IsActiveAndEnabled()))
                 result.push_back(found);
         return result;

@@ -38,7 +38,7 @@ void Canvas::UpdateLayout(IVec2 drawableSize) {
     Resize(drawableSize);
     Owner().VisitDepthFirst(false, [](const SceneObject& object) {
         for (const auto& component : object.Components())
-            if (auto* client = dynamic_cast<LayoutClient*>(component.get()); client && component->Enabled()) client->Layout();
+            if (auto* client = ComponentCast<LayoutClient>(component.get()); client && component->Enabled()) client->Layout();
         return true;
     });
 }

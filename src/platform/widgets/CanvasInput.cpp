@@ -15,7 +15,7 @@ namespace platform {
 namespace {
 
 PointerHandler* AsHandler(Component* component) {
-    return component ? dynamic_cast<PointerHandler*>(component) : nullptr;
+    return ComponentCast<PointerHandler>(component);
 }
 
 // The nearest enabled handler at or above `object` (within its canvas) that `accepts`.

@@ -18,7 +18,7 @@ std::vector<RectTransform*> LaidOutChildren(const SceneObject& owner) {
 
 PreferredSizeSource* PreferredOf(const SceneObject& object) {
     for (const auto& component : object.Components())
-        if (auto* source = dynamic_cast<PreferredSizeSource*>(component.get()); source && component->Enabled()) return source;
+        if (auto* source = ComponentCast<PreferredSizeSource>(component.get()); source && component->Enabled()) return source;
     return nullptr;
 }
 

@@ -13,6 +13,14 @@ struct Fitting : Component {};
 struct Wheel : Fitting {};
 struct Engine : Component {};
 
+// An interface on a second base, so that its part lies away from the Component part.
+struct Gauge {
+    virtual ~Gauge() = default;
+    float reading = 0.f;
+};
+struct Dial : Engine, Gauge {};
+struct Needle : Gauge, Fitting {};
+
 std::vector<std::string> Names(const std::vector<Fitting*>& fittings) {
     std::vector<std::string> names;
     for (const Fitting* fitting : fittings) names.push_back(fitting->Name());
@@ -64,6 +72,26 @@ TEST_F(Hierarchy, FindByTypeFollowsNewTypesAndDestruction) {
     EXPECT_EQ(world.FindFirst<Wheel>(), &late);
     stepped.Frames(1);
     EXPECT_THAT(Names(world.FindAll<Fitting>()), ElementsAre("car", "spare"));
+}
+
+TEST_F(Hierarchy, LookupsByTypeGiveWhatADynamicCastGives) {
+    SceneObject& dash = world.CreateObject("dash");
+    std::vector<Component*> components = {&dash.AddComponent<Fitting>(), &dash.AddComponent<Wheel>(),  &dash.AddComponent<Engine>(),
+                                          &dash.AddComponent<Dial>(),    &dash.AddComponent<Needle>(), nullptr};
+    // Twice over: the first lookups of each class cast, the rest read the table.
+    for (int pass = 0; pass < 2; ++pass)
+        for (Component* component : components) {
+            SCOPED_TRACE(component ? typeid(*component).name() : "null");
+            EXPECT_EQ(ComponentCast<Fitting>(component), dynamic_cast<Fitting*>(component));
+            EXPECT_EQ(ComponentCast<Wheel>(component), dynamic_cast<Wheel*>(component));
+            EXPECT_EQ(ComponentCast<Engine>(component), dynamic_cast<Engine*>(component));
+            EXPECT_EQ(ComponentCast<Gauge>(component), dynamic_cast<Gauge*>(component));
+            EXPECT_EQ(ComponentCast<Component>(component), component);
+        }
+    EXPECT_NE(static_cast<void*>(ComponentCast<Gauge>(components[3])), static_cast<void*>(components[3])) << "the fixture must shift";
+    EXPECT_EQ(dash.GetComponent<Gauge>(), dynamic_cast<Gauge*>(components[3]));
+    EXPECT_EQ(dash.GetComponents<Gauge>().size(), 2u);
+    EXPECT_EQ(dash.GetComponents<Fitting>().size(), 3u);
 }
 
 TEST_F(Hierarchy, ReparentingKeepsTheWorldPoseOnlyWhenAsked) {
