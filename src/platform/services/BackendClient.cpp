@@ -174,10 +174,9 @@ void BackendClient::Finish(const Queued& call, BackendCallKind kind, const HttpR
         }
     }
     const BackendResult result = ReadBackendAnswer(response.status, response.body, response.error);
-    if (!response.error.empty())
-        SetReachability(BackendReachability::Unreachable);
-    else if (response.status != 0)
-        SetReachability(BackendReachability::Verified);
+    // Only the backend's own envelope proves that the backend answers: a proxy's error
+    // page or a stranger's reply does not.
+    SetReachability(result.ok || result.error.Error != 0 ? BackendReachability::Verified : BackendReachability::Unreachable);
     if (!result.ok) Log::Warning(fmt::format("Backend: {} failed: {}", call.name, result.error.GenerateErrorReport()));
     CallSafely(call.onDone, result, call.name);
 }
