@@ -280,11 +280,11 @@ void BuildBanner(ShellContext& shell, platform::SpriteLibrary& art, SceneObject&
         Vec2 at;
         float size;
         platform::Color color;
-    } bursts[] = {{{0.2f, 0.72f}, 220.f, Theme::YELLOW},
-                  {{0.8f, 0.75f}, 260.f, Theme::GREEN},
-                  {{0.32f, 0.3f}, 180.f, Theme::CLAY},
-                  {{0.7f, 0.28f}, 200.f, Theme::YELLOW},
-                  {{0.52f, 0.86f}, 160.f, Theme::INK}};
+    } bursts[] = {{{0.13f, 0.72f}, 220.f, Theme::YELLOW},
+                  {{0.87f, 0.74f}, 240.f, Theme::GREEN},
+                  {{0.12f, 0.26f}, 170.f, Theme::CLAY},
+                  {{0.88f, 0.28f}, 200.f, Theme::YELLOW},
+                  {{0.5f, 0.8f}, 130.f, Theme::INK}};  // clear of the ribbon
     for (const auto& burst : bursts) {
         platform::Image& image = ScreenKit::Icon(world, sky.Owner(), "Burst", art.Get("Career/Firework"), burst.color);
         image.SetRaycastTarget(false);

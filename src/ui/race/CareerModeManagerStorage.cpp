@@ -111,7 +111,7 @@ platform::Routine CareerModeManager::SaveToPlayfab(PlayerCareerStatusData progre
                                                              {std::string(CareerStatusDataKey), progress.SerializeToJson()}};
     const PlayFabManager* backend = PlayFabManager::Instance();
     if (!backend || !backend->IsClientLoggedIn()) {
-        VOQDebug::LogWarning("The backend session is not logged in; the career save waits a frame.");
+        VOQDebug::LogWarning("The player is not logged in to the backend; the career save waits a frame.");
         co_await platform::NextFrame();
     }
     co_await platform::Seconds(waitTime);

@@ -18,10 +18,21 @@
 #include "../../platform/storage/TemporaryFolder.h"
 #include "core/util/EnumHelpers.h"
 #include "online/PlayFabManager.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/services/BackendClient.h"
 #include "server/BackendServer.h"
+#include "ui/race/CarRenderTexture.h"
 #include "ui/race/CareerModeManager.h"
+
+/// Stops the menu car's cameras, so that frames where a GL context exists skip reading
+/// its film back.
+inline void FilmMenuCar(bool on) {
+    if (CarRenderTexture* preview = CarRenderTexture::Instance()) {
+        if (platform::Camera* camera = preview->Camera1.Get()) camera->SetEnabled(on);
+        if (platform::Camera* camera = preview->Camera2.Get()) camera->SetEnabled(on);
+    }
+}
 
 class StoringBackend : public PlayFabManager {
 public:
@@ -71,12 +82,14 @@ protected:
             server = server::BackendServer::Start(config);
             Client().Configure({server->Url()});
             Boot();
+            FilmMenuCar(false);
             EXPECT_TRUE(Pump([&] { return Career().IsCareerLoaded() && PlayFabManager::Instance()->AccountInfo(); }))
                 << "the game never logged in";
             EXPECT_TRUE(Pump([&] { return Client().PendingCount() == 0; }));
             return;
         }
         Boot();
+        FilmMenuCar(false);
         if (PlayFabManager* real = PlayFabManager::Instance()) {
             World().Destroy(real->Owner());
             Run(FRAME, FRAME);

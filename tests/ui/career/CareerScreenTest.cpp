@@ -15,6 +15,7 @@
 #include "../../platform/render/RenderTestSupport.h"
 #include "../../platform/storage/TemporaryFolder.h"
 #include "../shell/ShellFixture.h"
+#include "CareerFixture.h"
 #include "core/PlayerPreferencesManager.h"
 #include "online/PlayFabManager.h"
 #include "platform/services/BackendClient.h"
@@ -47,6 +48,7 @@ protected:
         server = server::BackendServer::Start(config);
         World().GetService<platform::BackendClient>().Configure({server->Url()});
         Boot();
+        FilmMenuCar(false);
         // Online, so that nothing covers the screen; the login loads the (empty) career.
         EXPECT_TRUE(Pump([&] {
             const PlayFabManager* backend = PlayFabManager::Instance();
