@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "BackendFixture.h"
+#include "core/ApplicationManager.h"
 #include "core/PersistentData.h"
+#include "core/PlayerStatisticsManager.h"
 #include "protocol/BackendApi.h"
+#include "race/KALDLevelLoadVariables.h"
 
 namespace {
 
@@ -113,6 +117,63 @@ TEST_F(BackendFront, ABannedAccountShowsTheBannedScreenWhenItLogsInAgain) {
     StartServer([&](server::BackendConfig& config) { config.bans = {player}; });
     // The new address is unverified until its probe answers, and then logs in again.
     ASSERT_TRUE(Pump([&] { return Screen() == UIManager::UIScreen::BannedWarningScreen; })) << "shown " << static_cast<int>(Screen());
+}
+
+TEST_F(BackendFront, ABackendThatGoesAwayTurnsTheGameOfflineAndItsReturnLogsInAgain) {
+    BootAndLogIn();
+    const auto logins = [this] {
+        return std::count_if(log.begin(), log.end(),
+                             [](const platform::LogMessage& line) { return line.text.find("Success logging in") != std::string::npos; });
+    };
+    ApplicationManager& application = *ApplicationManager::Instance();
+    EXPECT_TRUE(application.HasInternet());
+    const std::optional<std::string> player = Backend().LoggedInPlayerId();
+    server->Stop(std::chrono::milliseconds(0));
+    server.reset();
+    ASSERT_TRUE(Pump([&] { return !application.HasInternet(); })) << "a probe notices with nothing else calling";
+
+    // Hot laps go on: the push fails once and is logged, and nothing is read back.
+    application.KALDLoader->selectedCar = "MidgetCar";
+    application.KALDLoader->trackToRace = "VXM";
+    LeaderboardManager::Instance()->PushLeaderboardTime(41.5f);
+    ASSERT_TRUE(Settle());
+    Run(1.f);
+    EXPECT_EQ(Client().PendingCount(), 0u) << "no read-back after a failed push";
+
+    const auto before = logins();
+    StartServer();
+    ASSERT_TRUE(Pump([&] { return application.HasInternet() && logins() > before && Client().PendingCount() == 0; }));
+    EXPECT_EQ(Backend().LoggedInPlayerId(), player);
+}
+
+TEST_F(BackendFront, TheLoginsStatisticsSetTheRankAndEveryPlayedBestLapSkippingNamesOfNoTrackAndClass) {
+    using Tracks = GameConstants::Tracks;
+    using CarTypes = GameConstants::CarTypes;
+    BootAndLogIn();
+    PlayerStatisticsManager& statistics = *PlayerStatisticsManager::Instance();
+    for (const auto& [track, car] : {std::pair{Tracks::VXM, CarTypes::MidgetCar}, std::pair{Tracks::CushinPushin, CarTypes::WingedCar}}) {
+        PlayerStatistics::TrackCarPlayedData played;
+        played.Track = track;
+        played.CarType = car;
+        played.BestTime = 99.f;
+        statistics.Statistics.PlayedGames.push_back(played);
+    }
+    PlayFabManager::LoginResult login;
+    login.PlayFabId = *Backend().LoggedInPlayerId();
+    login.SessionTicket = Preferences().Prefs.Settings.PlayFabSessionToken.value_or("");
+    login.PlayerStatistics = std::vector<PlayFabManager::StatisticValue>{
+        {"MPRankLeaderboard", 12},
+        {"VXM_MidgetCar_BestLapTime", LeaderboardManager::ConvertTimeToInt(40.f)},
+        {"VXM_BigBlockModifiedCar_BestLapTime", LeaderboardManager::ConvertTimeToInt(30.f)},
+        {"NoTrack_MidgetCar_BestLapTime", 5},
+        {"Unrelated", 7},
+    };
+    Backend().OnSuccessPlayFabLogin(login);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(ApplicationManager::Instance()->MultiPlayerXp, 12);
+    EXPECT_FLOAT_EQ(statistics.GetDetailsFor(CarTypes::MidgetCar, Tracks::VXM).BestTime, 40.f);
+    EXPECT_EQ(statistics.GetDetailsFor(CarTypes::WingedCar, Tracks::CushinPushin).BestTime, 0.f)
+        << "a played pair without a statistic follows the backend down to none";
 }
 
 TEST_F(BackendFront, DisplayNamesAreUniqueAndTheOwnNameCanBeSetAgain) {
