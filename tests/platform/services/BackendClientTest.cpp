@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -162,6 +164,36 @@ TEST_F(BackendClientTest, WhenTheServerGoesAwayEveryPendingCallFailsOnceAndThePr
     Client().Probe([&](bool answer) { reachable = answer; });
     ASSERT_TRUE(Pump([&] { return reachable.has_value(); }));
     EXPECT_FALSE(*reachable);
+}
+
+TEST_F(BackendClientTest, AServerWhoseCertificateIsNotTrustedIsNeverTalkedTo) {
+    const std::string command =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=localhost -addext subjectAltName=IP:127.0.0.1 -keyout " +
+        (folder.Path() / "key.pem").string() + " -out " + (folder.Path() / "cert.pem").string() + " >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) GTEST_SKIP() << "no openssl command to make a certificate";
+    server.reset();
+    server::BackendConfig config;
+    config.dataFolder = folder.Path() / "secure";
+    config.certificateFile = folder.Path() / "cert.pem";
+    config.keyFile = folder.Path() / "key.pem";
+    config.log = [](std::string_view) {};
+    server = server::BackendServer::Start(config);
+    ASSERT_EQ(server->Url().rfind("https://", 0), 0u);
+
+    for (const bool trusted : {false, true}) {
+        SCOPED_TRACE(trusted ? "trusted" : "self-signed");
+        platform::BackendSettings settings{server->Url()};
+        if (trusted) settings.caFile = (folder.Path() / "cert.pem").string();
+        Client().Configure(settings);
+        std::optional<BackendResult> answer;
+        protocol::LoginWithDeviceIdRequest request;
+        request.deviceId = "device-tls";
+        Client().Call(
+            std::string(protocol::Call::LOGIN_WITH_DEVICE_ID), request, BackendCallKind::Read,
+            [&](const BackendResult& result) { answer = result; }, false);
+        ASSERT_TRUE(Pump([&] { return answer.has_value(); }));
+        EXPECT_EQ(answer->ok, trusted) << answer->error.GenerateErrorReport();
+    }
 }
 
 TEST(BackendAnswer, OnlyTheBackendsEnvelopesAreReadAsAnswers) {
