@@ -18,19 +18,22 @@
 #include "../../platform/storage/TemporaryFolder.h"
 #include "core/util/EnumHelpers.h"
 #include "online/PlayFabManager.h"
-#include "platform/render/Camera.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/services/BackendClient.h"
+#include "platform/widgets/Image.h"
 #include "server/BackendServer.h"
 #include "ui/race/CarRenderTexture.h"
 #include "ui/race/CareerModeManager.h"
 
-/// Stops the menu car's cameras, so that frames where a GL context exists skip reading
-/// its film back.
-inline void FilmMenuCar(bool on) {
+/// Leaves the menu car unfilmed: without its pictures the preview reads nothing back
+/// from its cameras, which keeps the many frames of these tests quick where a GL context
+/// exists. The screens under test never look at the car.
+inline void StopFilmingMenuCar() {
     if (CarRenderTexture* preview = CarRenderTexture::Instance()) {
-        if (platform::Camera* camera = preview->Camera1.Get()) camera->SetEnabled(on);
-        if (platform::Camera* camera = preview->Camera2.Get()) camera->SetEnabled(on);
+        if (platform::Image* image = preview->CarImage.Get()) image->SetEnabled(false);
+        if (platform::Image* image = preview->ReflectionImage.Get()) image->SetEnabled(false);
+        preview->CarImage = {};
+        preview->ReflectionImage = {};
     }
 }
 
@@ -82,14 +85,14 @@ protected:
             server = server::BackendServer::Start(config);
             Client().Configure({server->Url()});
             Boot();
-            FilmMenuCar(false);
+            StopFilmingMenuCar();
             EXPECT_TRUE(Pump([&] { return Career().IsCareerLoaded() && PlayFabManager::Instance()->AccountInfo(); }))
                 << "the game never logged in";
             EXPECT_TRUE(Pump([&] { return Client().PendingCount() == 0; }));
             return;
         }
         Boot();
-        FilmMenuCar(false);
+        StopFilmingMenuCar();
         if (PlayFabManager* real = PlayFabManager::Instance()) {
             World().Destroy(real->Owner());
             Run(FRAME, FRAME);

@@ -48,7 +48,7 @@ protected:
         server = server::BackendServer::Start(config);
         World().GetService<platform::BackendClient>().Configure({server->Url()});
         Boot();
-        FilmMenuCar(false);
+        StopFilmingMenuCar();
         // Online, so that nothing covers the screen; the login loads the (empty) career.
         EXPECT_TRUE(Pump([&] {
             const PlayFabManager* backend = PlayFabManager::Instance();
