@@ -57,9 +57,6 @@ void WorldCore::Attach(SceneObject& object, std::unique_ptr<Component> owned) {
     component.destroyRequested_ = object.destroyRequested_;  // goes with its object, and is never found
     Index(component);
     component.skippedPhases_ = skippedByType[typeid(component)];
-    for (Phase phase : {Phase::PhysicsStep, Phase::Frame, Phase::LateFrame})
-        if (!(component.skippedPhases_ & Bit(phase)))
-            phases[static_cast<std::size_t>(phase)].Add(&component, component.order_, component.sequence_);
     if (building > 0) {
         component.pendingCreate_ = true;
         build.components.push_back(&component);
@@ -98,12 +95,23 @@ void WorldCore::Disable(Component& component) {
     component.StopAllRoutines();
 }
 
+// A component takes no step before its first frame, so it joins the step lists
+// only then: the many that never start (those of hidden screens, say) cost the
+// steps nothing. Lists keep class and creation order, so it takes the place it
+// would have held from the start.
+void WorldCore::JoinSteps(Component& component) {
+    for (Phase phase : {Phase::PhysicsStep, Phase::Frame, Phase::LateFrame})
+        if (!(component.skippedPhases_ & Bit(phase)))
+            phases[static_cast<std::size_t>(phase)].Add(&component, component.order_, component.sequence_);
+}
+
 void WorldCore::RunFirstFrames() {
     startQueue.Walk([&](Component* component) {
         component->startQueued_ = false;
         if (component->started_ || !component->enabledCalled_ || component->destroyRequested_)
             return false;  // a disabled one queues again when it is next enabled
         component->started_ = true;
+        JoinSteps(*component);
         if (!(component->skippedPhases_ & Bit(Phase::FirstFrame))) {
             Guard(*component, "OnFirstFrame", [&] { component->OnFirstFrame(); });
             if (component->skippedPhases_ & Bit(Phase::FirstFrame)) skippedByType[typeid(*component)] |= Bit(Phase::FirstFrame);

@@ -72,6 +72,8 @@ struct WorldCore {
     void Enable(Component& component);
     void Disable(Component& component);
     void RunFirstFrames();
+    /// Enters a component that has just started into the lists of the steps it takes.
+    void JoinSteps(Component& component);
     void Dispatch(Phase phase, void (Component::*step)(), const char* name);
     void NotifyAll(const std::function<void(Component&)>& notify, const char* name);
     /// Runs `step` and logs whatever it throws, naming the component: a

@@ -139,6 +139,23 @@ TEST(Lifecycle, ExecutionOrderThenCreationOrderWithinEachStep) {
                                                "early:late", "plain1:late", "plain2:late", "late1:late"));
 }
 
+TEST(Lifecycle, AComponentThatStartsLateStepsInItsCreationPlace) {
+    SteppedWorld stepped;
+    auto& journal = stepped.journal;
+    auto& hidden = stepped.world.CreateObject("Hidden");
+    hidden.SetActive(false);
+    hidden.AddComponent<Recorder>(journal, "first");
+    hidden.AddComponent<Late>(journal, "late");
+    stepped.world.CreateObject("Shown").AddComponent<Recorder>(journal, "second");
+    stepped.world.Step(0.01f);
+    hidden.SetActive(true);
+    journal.clear();
+    stepped.world.Step(0.02f);  // a physics step is due
+    EXPECT_THAT(Only(journal, ""), ElementsAre("first:first", "late:first", "first:physics", "second:physics", "late:physics",  //
+                                               "first:frame", "second:frame", "late:frame",                                     //
+                                               "first:late", "second:late", "late:late"));
+}
+
 /// Counts how often the dispatcher reaches it; it has no frame step of its own.
 struct Idle : Component {
     static inline int reached = 0;
