@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/base/Log.h"
 #include "platform/render/GlPrivate.h"
@@ -38,8 +39,8 @@ Texture::Texture(IVec2 size, std::vector<unsigned char> rgba, Filter filter, Wra
     pixels_.resize(static_cast<std::size_t>(size_.x) * static_cast<std::size_t>(size_.y) * 4, 255);
 }
 
-Texture::Texture(IVec2 size, std::string source)
-    : size_(size), source_(std::move(source)), filter_(Filter::Linear), wrap_(Wrap::Clamp), mipmaps_(true) {}
+Texture::Texture(IVec2 size, Filter filter, Wrap wrap, bool mipmaps, std::function<std::vector<unsigned char>()> draw)
+    : size_(glm::max(size, IVec2(1))), draw_(std::move(draw)), filter_(filter), wrap_(wrap), mipmaps_(mipmaps) {}
 
 Texture::~Texture() {
     const gl::Name name{glName_, glGeneration_};
@@ -52,24 +53,34 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path, std::string& err
         error = path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "cannot be read");
         return nullptr;
     }
-    return std::shared_ptr<Texture>(new Texture(IVec2(width, height), path));
+    const IVec2 size(width, height);
+    return Deferred(size, [path, size] {
+        IVec2 decoded(0);
+        int decodedChannels = 0;
+        unsigned char* data = stbi_load(path.c_str(), &decoded.x, &decoded.y, &decodedChannels, 4);
+        std::vector<unsigned char> pixels;
+        if (data && decoded == size) {
+            pixels = FlipRows(data, size);
+        } else {
+            // The header read when it was opened promised a picture of this size.
+            const char* reason = data ? "changed size since it was opened" : stbi_failure_reason();
+            Log::Error(path + ": " + (reason ? reason : "cannot be read") + "; drawn blank");
+        }
+        stbi_image_free(data);
+        return pixels;
+    });
+}
+
+std::shared_ptr<Texture> Texture::Deferred(IVec2 size, std::function<std::vector<unsigned char>()> draw, Filter filter, Wrap wrap,
+                                           bool mipmaps) {
+    return std::shared_ptr<Texture>(new Texture(size, filter, wrap, mipmaps, std::move(draw)));
 }
 
 void Texture::Decode() const {
-    if (source_.empty()) return;
-    const std::string path = std::move(source_);
-    source_.clear();
-    int width = 0, height = 0, channels = 0;
-    unsigned char* data = stbi_load(path.c_str(), &width, &height, &channels, 4);
-    if (data && IVec2(width, height) == size_) {
-        pixels_ = FlipRows(data, size_);
-    } else {
-        // The header read when it was opened promised a picture of this size.
-        const char* reason = data ? "changed size since it was opened" : stbi_failure_reason();
-        Log::Error(path + ": " + (reason ? reason : "cannot be read") + "; drawn blank");
-        pixels_.assign(static_cast<std::size_t>(size_.x) * static_cast<std::size_t>(size_.y) * 4, 255);
-    }
-    stbi_image_free(data);
+    if (!draw_) return;
+    const auto draw = std::exchange(draw_, nullptr);
+    pixels_ = draw();
+    pixels_.resize(static_cast<std::size_t>(size_.x) * static_cast<std::size_t>(size_.y) * 4, 255);
 }
 
 const std::vector<unsigned char>& Texture::Pixels() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,7 +14,8 @@ namespace platform {
 ///
 /// A texture loaded from a file knows its size from the file's header and
 /// decodes its pixels only when they are first needed: read, changed or
-/// uploaded. Without a window most pictures are never decoded at all.
+/// uploaded; a deferred one draws them then. Without a window most pictures
+/// are never decoded or drawn at all.
 class Texture {
 public:
     enum class Filter { Linear, Nearest };
@@ -29,6 +31,10 @@ public:
     /// decode later, the failure is logged with the file's name and the
     /// texture stays opaque white at its header's size.
     static std::shared_ptr<Texture> Load(const std::string& path, std::string& error);
+    /// A texture of `size` whose pixels `draw` makes when they are first
+    /// needed (RGBA8, rows bottom first; a short result is padded with white).
+    static std::shared_ptr<Texture> Deferred(IVec2 size, std::function<std::vector<unsigned char>()> draw, Filter filter = Filter::Linear,
+                                             Wrap wrap = Wrap::Clamp, bool mipmaps = true);
     /// One opaque white pixel: what a material samples when it has no texture.
     static std::shared_ptr<Texture> White();
     /// A white spot whose alpha fades to nothing at its edge: the default look of a particle.
@@ -42,13 +48,13 @@ public:
     unsigned GlName() const;
 
 private:
-    Texture(IVec2 size, std::string source);
-    /// Reads the pixels of a texture loaded from a file, once.
+    Texture(IVec2 size, Filter filter, Wrap wrap, bool mipmaps, std::function<std::vector<unsigned char>()> draw);
+    /// Makes the pixels of a loaded or deferred texture, once.
     void Decode() const;
 
     IVec2 size_;
     mutable std::vector<unsigned char> pixels_;
-    mutable std::string source_;  ///< the file still to decode; empty once the pixels are in memory
+    mutable std::function<std::vector<unsigned char>()> draw_;  ///< makes the pixels still to come; empty once they are in memory
     Filter filter_;
     Wrap wrap_;
     bool mipmaps_;

@@ -37,16 +37,23 @@ Sprite MakeRounded(float radiusUnits, float thicknessUnits, float supersample, f
     const float thickness = thicknessUnits * supersample;
     // Two corners plus a stretchable middle, and a pixel of margin for the soft edge.
     const int side = static_cast<int>(std::ceil(radius * 2.f + middlePixels)) + 2;
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(side * side * 4), 255);
     const Vec2 half(radius + middlePixels * 0.5f);
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x) {
-            const Vec2 centre = Vec2(static_cast<float>(x), static_cast<float>(y)) + Vec2(0.5f) - Vec2(static_cast<float>(side) * 0.5f);
-            const float coverage = RoundedCoverage(centre, half, radius, thickness);
-            pixels[static_cast<std::size_t>((y * side + x) * 4 + 3)] = static_cast<unsigned char>(std::lround(coverage * 255.f));
-        }
     Sprite sprite;
-    sprite.texture = std::make_shared<Texture>(IVec2(side), std::move(pixels), Texture::Filter::Linear, Texture::Wrap::Clamp, false);
+    // Drawn when first shown: without a window, never.
+    sprite.texture = Texture::Deferred(
+        IVec2(side),
+        [side, half, radius, thickness] {
+            std::vector<unsigned char> pixels(static_cast<std::size_t>(side * side * 4), 255);
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x) {
+                    const Vec2 centre =
+                        Vec2(static_cast<float>(x), static_cast<float>(y)) + Vec2(0.5f) - Vec2(static_cast<float>(side) * 0.5f);
+                    const float coverage = RoundedCoverage(centre, half, radius, thickness);
+                    pixels[static_cast<std::size_t>((y * side + x) * 4 + 3)] = static_cast<unsigned char>(std::lround(coverage * 255.f));
+                }
+            return pixels;
+        },
+        Texture::Filter::Linear, Texture::Wrap::Clamp, false);
     const float edge = std::ceil(radius) + 1.f;  // the corner and its soft pixel
     sprite.border = Vec4(edge);
     sprite.pixelsPerUnit = supersample;

@@ -104,6 +104,23 @@ TEST(TextureTest, PngRoundTripKeepsPixelsWithRowsBottomFirst) {
     EXPECT_NE(error.find("/no/such/file.png"), std::string::npos);
 }
 
+TEST(TextureTest, DeferredPixelsAreDrawnOnceWhenFirstNeededAndPaddedWhite) {
+    int draws = 0;
+    const auto texture = Texture::Deferred(IVec2(2, 1), [&draws] {
+        ++draws;
+        return std::vector<unsigned char>{10, 20, 30, 40};  // one pixel of two
+    });
+    EXPECT_EQ(texture->Size(), IVec2(2, 1));
+    EXPECT_EQ(draws, 0);
+    const unsigned char blue[4] = {0, 0, 255, 255};
+    texture->Update(IVec2(1, 0), IVec2(1, 1), blue);
+    EXPECT_EQ(draws, 1) << "a change lands on the drawn pixels";
+    EXPECT_EQ(texture->Pixels(), (std::vector<unsigned char>{10, 20, 30, 40, 0, 0, 255, 255}));
+    EXPECT_EQ(draws, 1);
+    EXPECT_EQ(Texture::Deferred(IVec2(1, 1), [] { return std::vector<unsigned char>(); })->Pixels(),
+              (std::vector<unsigned char>{255, 255, 255, 255}));
+}
+
 /// Collects the errors logged while it lives, off the console.
 struct ErrorLog {
     ErrorLog() {
