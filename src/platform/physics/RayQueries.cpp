@@ -2,6 +2,7 @@
 // then each of their colliders is solved on its own (ShapeRaycast.cpp).
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsCore.h"
@@ -49,6 +50,34 @@ void VisitRay(PhysicsCore& core, const ShapeRay& ray, Visit&& visit) {
     const btVector3 to = ToBt(ray.origin + ray.direction * ray.length);
     RayVisitor<decltype(perObject)> callback(from, to, perObject);
     core.broadphase->rayTest(from, to, callback);
+}
+
+// The same objects as VisitRay, met in the broadphase's own lists instead of
+// its trees. Each object's box is the leaf box the tree walk tests last, by the
+// same test; a box that passes it also passes every box above it in the tree,
+// so the walk meets just these objects, though in another order.
+template <class Visit>
+void VisitRayInAnyOrder(PhysicsCore& core, const ShapeRay& ray, Visit&& visit) {
+    auto perObject = [&](const btCollisionObject& object) {
+        const PhysicsProxy* proxy = ProxyOf(&object);
+        if (!proxy) return;
+        if (proxy->kind == PhysicsProxy::Kind::Collider) {
+            visit(*proxy->collider);
+            return;
+        }
+        for (Collider* collider : StateOf(*proxy->body).colliders) visit(*collider);
+    };
+    const btVector3 from = ToBt(ray.origin);
+    const btVector3 to = ToBt(ray.origin + ray.direction * ray.length);
+    RayVisitor<decltype(perObject)> callback(from, to, perObject);
+    const btDbvtBroadphase& broadphase = *core.broadphase;
+    for (const btDbvtProxy* root : broadphase.m_stageRoots)
+        for (const btDbvtProxy* proxy = root; proxy; proxy = proxy->links[1]) {
+            btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};
+            btScalar enter = 1.f;
+            if (btRayAabb2(from, callback.m_rayDirectionInverse, callback.m_signs, bounds, enter, 0.f, callback.m_lambda_max))
+                callback.process(proxy);
+        }
 }
 
 bool MakeRay(const PhysicsCore& core, const Vec3& origin, const Vec3& direction, float maxDistance, ShapeRay& ray) {
@@ -103,17 +132,32 @@ bool PhysicsWorld::RaycastIgnoring(const Vec3& origin, const Vec3& direction, fl
     const QueryFilter filter = core_->MakeFilter(mask, triggers);
     // Every collider sees the whole ray, as in RaycastAll, and the nearest wins
     // with ties going to the first met: the hit that RaycastAll sorts first.
-    bool found = false;
-    RaycastHit candidate;
-    VisitRay(*core_, ray, [&](const Collider& collider) {
-        if ((ignore && collider.AttachedRigidbody() == ignore) || !filter.Accepts(collider) || !RaycastCollider(collider, ray, candidate))
-            return;
-        if (!found || candidate.distance < hit.distance) {
-            hit = candidate;
-            found = true;
-        }
-    });
-    return found;
+    // Met in any order, the nearest is the same unless another is as near;
+    // only then does the order matter, and the tree walk decides.
+    const auto nearest = [&](auto&& visitRay, bool& ambiguous) {
+        bool found = false;
+        bool tied = false;  // another is as near as the nearest so far
+        RaycastHit candidate;
+        visitRay(*core_, ray, [&](const Collider& collider) {
+            if ((ignore && collider.AttachedRigidbody() == ignore) || !filter.Accepts(collider) ||
+                !RaycastCollider(collider, ray, candidate))
+                return;
+            if (std::isnan(candidate.distance)) ambiguous = true;  // beside a NaN, whichever came first stays
+            if (!found || candidate.distance < hit.distance) {
+                hit = candidate;
+                found = true;
+                tied = false;
+            } else if (!(candidate.distance > hit.distance)) {
+                tied = true;
+            }
+        });
+        ambiguous = ambiguous || tied;
+        return found;
+    };
+    bool ambiguous = false;
+    const bool found = nearest([](auto&&... args) { VisitRayInAnyOrder(args...); }, ambiguous);
+    if (!ambiguous) return found;
+    return nearest([](auto&&... args) { VisitRay(args...); }, ambiguous);
 }
 
 }  // namespace platform

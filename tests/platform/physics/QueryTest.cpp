@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -193,6 +195,29 @@ TEST_F(QueryTest, RaycastAllReportsEachColliderOnceNearestFirst) {
     ASSERT_TRUE(Physics().RaycastIgnoring({0.f, 0.f, 4.f}, {0.f, 0.f, 1.f}, 20.f, hit, nullptr));
     EXPECT_EQ(hit.collider->Owner().Name(), "Car");
     EXPECT_FALSE(Physics().RaycastIgnoring({0.f, 0.f, 4.f}, {0.f, 0.f, 1.f}, 4.f, hit, &car)) << "the next one lies beyond the ray";
+}
+
+TEST_F(QueryTest, RaycastIgnoringAnswersWhatRaycastAllSortsFirstWhenCollidersLieLevel) {
+    // Tops level at y = 1 under most rays, on still colliders and on bodies, with
+    // one lower box and one higher; ties go to whichever the broadphase meets first.
+    std::vector<Rigidbody*> bodies;
+    for (int i = 0; i < 5; ++i) StaticBox("Level" + std::to_string(i), {0.2f * float(i), 0.5f, 0.f}, Vec3(1.f));
+    for (int i = 0; i < 4; ++i) bodies.push_back(&DynamicBox("Body" + std::to_string(i), {-0.2f * float(i), 0.5f, 0.1f}));
+    StaticBox("Low", {0.3f, 0.f, 0.2f}, Vec3(1.f));
+    StaticBox("High", {-0.6f, 1.f, -0.2f}, Vec3(0.4f, 1.f, 0.4f));
+    const Vec3 origins[] = {{0.f, 5.f, 0.f},     {0.45f, 5.f, 0.1f}, {-0.4f, 5.f, 0.f},
+                            {-0.6f, 5.f, -0.2f}, {0.7f, 5.f, 0.3f},  {1.2f, 5.f, 0.f}};
+    for (const Vec3& origin : origins)
+        for (const Rigidbody* ignore : {static_cast<Rigidbody*>(nullptr), bodies[0], bodies[2]}) {
+            SCOPED_TRACE(::testing::Message() << "from " << origin.x << ", " << origin.z << (ignore ? " passing a body" : ""));
+            std::vector<RaycastHit> all = Physics::RaycastAll(world, origin, DOWN, 20.f);
+            std::erase_if(all, [&](const RaycastHit& each) { return ignore && each.rigidbody == ignore; });
+            RaycastHit hit;
+            ASSERT_EQ(Physics().RaycastIgnoring(origin, DOWN, 20.f, hit, ignore), !all.empty());
+            if (all.empty()) continue;
+            EXPECT_EQ(hit.collider, all.front().collider);
+            EXPECT_EQ(hit.distance, all.front().distance);
+        }
 }
 
 TEST_F(QueryTest, MeshColliderIsHitFromTheFrontWithTheTriangleNormal) {
