@@ -133,7 +133,9 @@ protected:
     /// Long enough for every save started so far to reach the backend.
     void SettleSaves() {
         Run(CareerModeManager::SERIES_SAVE_DELAY + 0.2f, 0.05f);
-        if (server) EXPECT_TRUE(Pump([&] { return Client().PendingCount() == 0; }));
+        if (server) {
+            EXPECT_TRUE(Pump([&] { return Client().PendingCount() == 0; }));
+        }
     }
 
     static std::string Name(Series series) { return VOQ::Util::Helpers::EnumHelpers::Name(series); }
