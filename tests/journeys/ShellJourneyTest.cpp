@@ -130,7 +130,9 @@ TEST_P(ShellJourney, FromTheSplashThroughARaceAndItsRestartToTheResultsAndHome) 
         ASSERT_TRUE(run->Tap("RestartRaceButton")) << "the pause screen restarts the race";
         ASSERT_TRUE(run->RunUntil([&] { return run->Screen() == Screen::InGame; }, 60.f)) << "the restart loads the track again";
 
-        ASSERT_TRUE(run->RunUntil([&] { return run->Screen() == Screen::EndOfGame; }, 400.f)) << "the laps on the keys finish the race";
+        // The keys drive a lap in about a minute; three leave room for a spin or a wall.
+        ASSERT_TRUE(run->RunUntil([&] { return run->Screen() == Screen::EndOfGame; }, GameConstants::MIN_LAP_VALUE * 180.f))
+            << "the laps on the keys finish the race";
         // The results come in row by row; their menu button shows once all are in.
         ASSERT_TRUE(run->RunUntil([&] { return run->Find("CloseButton") != nullptr; }, 30.f)) << "the results offer the menu";
         ASSERT_TRUE(tapAndSettle("CloseButton") && run->Screen() == Screen::RaceSetup) << "the results lead back to the setup";

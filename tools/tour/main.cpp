@@ -120,6 +120,7 @@ public:
 
 private:
     static constexpr int MAX_DEPTH = 4;
+    static constexpr float MAX_LAP_TIME = 180.f;  ///< s of game time the keys may take for a lap
 
     void Start() {
         if (run_) Keep(run_->Errors());
@@ -227,7 +228,7 @@ private:
             if (!run_->Tap("ResumeButton") || !run_->SettleAfter(Screen::RaceOptionsScreen)) run_->BackTo(Screen::InGame);
         }
         // The laps on the keys, then the results, pictured once they show and their rows are in.
-        if (!run_->RunUntil([&] { return run_->Screen() == Screen::EndOfGame; }, 400.f)) {
+        if (!run_->RunUntil([&] { return run_->Screen() == Screen::EndOfGame; }, GameConstants::MIN_LAP_VALUE * MAX_LAP_TIME)) {
             std::fprintf(stderr, "vostrel-tour: the race did not finish\n");
             return;
         }
