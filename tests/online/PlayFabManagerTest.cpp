@@ -82,6 +82,17 @@ TEST_F(BackendFront, TheSameDeviceLogsInToTheSameAccountAfterARestart) {
     BootAndLogIn();
     EXPECT_EQ(Backend().LoggedInPlayerId(), first);
     EXPECT_EQ(Preferences().Prefs.Settings.PlayerName, name);
+
+    // The credentials of the login never reach the log.
+    const std::string ticket = Preferences().Prefs.Settings.PlayFabSessionToken.value_or("");
+    const std::string device = Preferences().Prefs.Settings.HardwareDeviceId.value_or("");
+    ASSERT_FALSE(ticket.empty());
+    ASSERT_FALSE(device.empty());
+    for (const platform::LogMessage& line : log) {
+        EXPECT_EQ(line.text.find(ticket), std::string::npos) << line.text;
+        EXPECT_EQ(line.text.find(device), std::string::npos) << line.text;
+        EXPECT_EQ(line.text.find(Backend().RealtimeToken()), std::string::npos) << line.text;
+    }
 }
 
 TEST_F(BackendFront, TheVersionCheckStopsTheLoginOnlyForANewerAnnouncedVersion) {
