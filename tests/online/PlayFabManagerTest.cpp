@@ -11,6 +11,7 @@
 #include "core/ApplicationManager.h"
 #include "core/PersistentData.h"
 #include "core/PlayerStatisticsManager.h"
+#include "online/LoginManager.h"
 #include "protocol/BackendApi.h"
 #include "race/KALDLevelLoadVariables.h"
 
@@ -185,6 +186,30 @@ TEST_F(BackendFront, TheLoginsStatisticsSetTheRankAndEveryPlayedBestLapSkippingN
     EXPECT_FLOAT_EQ(statistics.GetDetailsFor(CarTypes::MidgetCar, Tracks::VXM).BestTime, 40.f);
     EXPECT_EQ(statistics.GetDetailsFor(CarTypes::WingedCar, Tracks::CushinPushin).BestTime, 0.f)
         << "a played pair without a statistic follows the backend down to none";
+}
+
+TEST_F(BackendFront, TheSavedPreferenceChoosesTheLoginAndAFailedSocialLoginFallsBackToTheDevice) {
+    using Mode = GameConstants::LogInMode;
+    BootAndLogIn();
+    const auto logins = [this] {
+        return std::count_if(log.begin(), log.end(),
+                             [](const platform::LogMessage& line) { return line.text.find("Success logging in") != std::string::npos; });
+    };
+    struct Case {
+        Mode saved;
+        bool logsIn;
+        Mode after;
+    };
+    const Case cases[] = {{Mode::Facebook, true, Mode::Guest}, {Mode::Steam, false, Mode::Steam}, {Mode::None, true, Mode::Guest}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(VOQ::Util::Helpers::EnumHelpers::Name(c.saved));
+        Preferences().SetPreferredLoginMode(c.saved);
+        const auto before = logins();
+        LoginManager::Instance()->LoginWithPreferedMethod();
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(logins() > before, c.logsIn);
+        EXPECT_EQ(Preferences().Prefs.Settings.LoginPreference, c.after);
+    }
 }
 
 TEST_F(BackendFront, DisplayNamesAreUniqueAndTheOwnNameCanBeSetAgain) {
