@@ -16,6 +16,7 @@
 #include "core/PlayerPreferencesManager.h"
 #include "core/PlayerStatisticsManager.h"
 #include "harness/ShellRun.h"
+#include "journeys/BuiltInBackendGame.h"
 #include "online/LeaderboardManager.h"
 #include "online/PlayFabManager.h"
 #include "platform/base/Log.h"
@@ -26,49 +27,21 @@ namespace {
 using Screen = UIManager::UIScreen;
 using RaceType = GameConstants::RaceType;
 
-struct DataFolder {
-    std::filesystem::path path;
-    DataFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vostrel-journey-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~DataFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
+using journeys::DataFolder;
 
 /// The game as `vostrel` runs it without `--server`, up to a logged-in home screen.
-struct Game {
-    std::unique_ptr<ShellRun> run;
-    GameBackend backend;
-
-    explicit Game(const std::filesystem::path& data) {
-        ShellRun::Options options;
-        options.dataFolder = data;
-        options.window = false;
-        run = std::make_unique<ShellRun>(options);
-        backend = GameBackend::Connect(run->GetWorld(), data, "");
-        run->RunUntil([&] { return run->Screen() == Screen::HomeScreen; }, 60.f);
-        run->RunUntil(
-            [] {
-                const PlayFabManager* front = PlayFabManager::Instance();
-                return front && front->IsClientLoggedIn() && front->AccountInfo().has_value();
-            },
-            60.f);
-    }
-    /// Quits as the game does: the world first, then the calls still out, then the server.
-    ~Game() {
-        run->GetWorld().Quit();
-        backend.Shutdown(run->GetWorld());
-        run.reset();
-    }
+struct Game : journeys::BuiltInBackendGame {
+    explicit Game(const std::filesystem::path& data)
+        : BuiltInBackendGame(data, [] {
+              const PlayFabManager* front = PlayFabManager::Instance();
+              return front && front->IsClientLoggedIn() && front->AccountInfo().has_value();
+          }) {}
 
     std::optional<std::vector<LeaderboardBestLapTimeData>> MyRow(GameConstants::CarTypes car, GameConstants::Tracks track) {
         std::optional<std::vector<LeaderboardBestLapTimeData>> rows;
         LeaderboardManager::Instance()->GetLeaderboardsData(
             car, track, [&](const auto& answer) { rows = answer; }, true, 1);
-        run->RunUntil([&] { return rows.has_value(); }, 30.f);
+        Wait([&] { return rows.has_value(); }, 30.f);
         return rows;
     }
 };
@@ -107,7 +80,7 @@ TEST_F(BackendJourney, AHotLapOnTheBuiltInBackendBecomesThePersonalBestAndSurviv
         ASSERT_TRUE(run.RunUntil([&] { return run.Screen() == Screen::EndOfGame; }, 400.f)) << "the laps on the keys finish";
 
         // The pushed lap comes back from the board as the local best time.
-        ASSERT_TRUE(run.RunUntil([&] { return PlayerStatisticsManager::Instance()->GetDetailsFor(car, track).BestTime > 0.f; }, 30.f))
+        ASSERT_TRUE(game.Wait([&] { return PlayerStatisticsManager::Instance()->GetDetailsFor(car, track).BestTime > 0.f; }, 30.f))
             << "the board's best lap becomes the local one";
         best = PlayerStatisticsManager::Instance()->GetDetailsFor(car, track).BestTime;
         const auto rows = game.MyRow(car, track);

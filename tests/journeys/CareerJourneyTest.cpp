@@ -14,6 +14,7 @@
 #include "core/ApplicationManager.h"
 #include "core/GameConstants.h"
 #include "harness/ShellRun.h"
+#include "journeys/BuiltInBackendGame.h"
 #include "online/PlayFabManager.h"
 #include "platform/base/Log.h"
 #include "platform/services/BackendClient.h"
@@ -26,58 +27,22 @@ namespace {
 
 using Screen = UIManager::UIScreen;
 
-struct DataFolder {
-    std::filesystem::path path;
-    DataFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vostrel-career-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~DataFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
+using journeys::DataFolder;
 
 /// The game as `vostrel` runs it without `--server`, up to a home screen with the career read.
-struct Game {
-    std::unique_ptr<ShellRun> run;
-    GameBackend backend;
-
-    explicit Game(const std::filesystem::path& data) {
-        ShellRun::Options options;
-        options.dataFolder = data;
-        options.window = false;
-        run = std::make_unique<ShellRun>(options);
-        backend = GameBackend::Connect(run->GetWorld(), data, "");
-        run->RunUntil([&] { return run->Screen() == Screen::HomeScreen; }, 60.f);
-        Wait([] {
-            const PlayFabManager* front = PlayFabManager::Instance();
-            const CareerModeManager* career = CareerModeManager::Instance();
-            return front && front->AccountInfo().has_value() && career && career->IsCareerLoaded();
-        });
-    }
-    /// Frames until `done`, giving the backend real time to answer between them.
-    bool Wait(const std::function<bool()>& done, float seconds = 60.f) {
-        platform::BackendClient& client = run->GetWorld().GetService<platform::BackendClient>();
-        const double end = run->Now() + seconds;
-        while (!done()) {
-            if (run->Now() >= end) return false;
-            run->Frame();
-            if (!done()) client.WaitForActivity(0.02f);
-        }
-        return true;
-    }
+struct Game : journeys::BuiltInBackendGame {
+    explicit Game(const std::filesystem::path& data)
+        : BuiltInBackendGame(data, [] {
+              const PlayFabManager* front = PlayFabManager::Instance();
+              const CareerModeManager* career = CareerModeManager::Instance();
+              return front && front->AccountInfo().has_value() && career && career->IsCareerLoaded();
+          }) {}
     /// Error lines, less the one that blanking the menus at a career finish logs.
     std::vector<std::string> Errors() const {
         std::vector<std::string> errors;
         for (const std::string& line : run->Errors())
             if (line.find("No support for screen: None") == std::string::npos) errors.push_back(line);
         return errors;
-    }
-    ~Game() {
-        run->GetWorld().Quit();
-        backend.Shutdown(run->GetWorld());
-        run.reset();
     }
 };
 
