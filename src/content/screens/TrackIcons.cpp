@@ -135,13 +135,13 @@ Vec2 SizeOf(Kind kind) {
     return {260.f, 150.f};
 }
 
-platform::Sprite Draw(const TrackRow& row, Kind kind, float pixelsPerUnit) {
+namespace {
+
+std::vector<unsigned char> Paint(const TrackRow& row, Kind kind, platform::IVec2 pixels) {
     const TrackCenterline line(row);
-    if (line.Samples().size() < 3) return {};
-    const Vec2 size = SizeOf(kind) * pixelsPerUnit;
     Canvas canvas;
-    canvas.width = static_cast<int>(size.x);
-    canvas.height = static_cast<int>(size.y);
+    canvas.width = pixels.x;
+    canvas.height = pixels.y;
     float scale = 1.f;
     const float leastHalf = 0.5f * LEAST_ROAD_SHARE * static_cast<float>(std::min(canvas.width, canvas.height));
     const std::vector<Vec2> points = Trace(line, canvas.width, canvas.height, leastHalf, scale);
@@ -194,8 +194,18 @@ platform::Sprite Draw(const TrackRow& row, Kind kind, float pixelsPerUnit) {
             out[3] = static_cast<unsigned char>(std::clamp(pixel.a, 0.f, 1.f) * 255.f + 0.5f);
         }
     }
+    return rgba;
+}
+
+}  // namespace
+
+platform::Sprite Draw(const TrackRow& row, Kind kind, float pixelsPerUnit) {
+    if (TrackCenterline(row).Samples().size() < 3) return {};
+    const Vec2 size = SizeOf(kind) * pixelsPerUnit;
+    const platform::IVec2 pixels{static_cast<int>(size.x), static_cast<int>(size.y)};
     platform::Sprite sprite;
-    sprite.texture = std::make_shared<platform::Texture>(platform::IVec2{canvas.width, canvas.height}, std::move(rgba));
+    // The pixels are painted when the icon is first shown or read, so a run without a window paints none.
+    sprite.texture = platform::Texture::Deferred(pixels, [row, kind, pixels] { return Paint(row, kind, pixels); });
     sprite.pixelsPerUnit = pixelsPerUnit;
     return sprite;
 }
