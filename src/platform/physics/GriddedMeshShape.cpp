@@ -29,6 +29,12 @@ GriddedMeshShape::GriddedMeshShape(btStridingMeshInterface* mesh) : btBvhTriangl
     BuildGrid();
 }
 
+void GriddedMeshShape::PrepareEdgeInfo() {
+    if (edgeInfo_) return;
+    edgeInfo_ = std::make_unique<btTriangleInfoMap>();
+    btGenerateInternalEdgeInfo(this, edgeInfo_.get());
+}
+
 void GriddedMeshShape::BuildGrid() {
     if (!bvh_ || !bvh_->isQuantized() || m_meshInterface->getNumSubParts() != 1) return;
     const unsigned char* vertices = nullptr;

@@ -4,6 +4,7 @@
 // the mesh's tree. For this module's .cpp files only.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/physics/BulletPrivate.h"
@@ -34,6 +35,11 @@ public:
 
     bool Gridded() const { return !leaves_.empty(); }
 
+    /// Builds the table that smooths contacts over the mesh's internal edges,
+    /// on the first call. Only contacts read it, so a mesh that nothing
+    /// touches never pays for it.
+    void PrepareEdgeInfo();
+
 private:
     /// A segment as the tree's ray walk measures it against a box.
     struct Ray {
@@ -56,6 +62,7 @@ private:
                         const unsigned short* quantizedMax, const Ray& ray) const;
     void ProcessLeaf(btTriangleCallback* callback, const btQuantizedBvhNode& leaf) const;
 
+    std::unique_ptr<btTriangleInfoMap> edgeInfo_;
     btOptimizedBvh* bvh_ = nullptr;
     std::vector<btQuantizedBvhNode> leaves_;  ///< the tree's leaves in its order; empty without a grid
     std::vector<std::uint32_t> cellStart_;    ///< per cell, its first entry in cellLeaves_; one more at the end

@@ -42,8 +42,6 @@ void BuildTriangles(ColliderShape& shape, const CollisionMesh& mesh, const Vec3&
         int(mesh.indices.size() / 3), indices, int(3 * sizeof(std::uint32_t)), int(mesh.vertices.size()), vertices, int(sizeof(Vec3)));
     shape.meshInterface->setScaling(ToBt(scale));  // before the tree is built, so that it is built once
     auto triangles = std::make_unique<GriddedMeshShape>(shape.meshInterface.get());
-    shape.edgeInfo = std::make_unique<btTriangleInfoMap>();
-    btGenerateInternalEdgeInfo(triangles.get(), shape.edgeInfo.get());
     shape.kind = ShapeKind::TriangleMesh;
     shape.meshScale = scale;
     shape.shape = std::move(triangles);

@@ -2,6 +2,7 @@
 
 #include "platform/physics/BoxMeshContact.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/GriddedMeshShape.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/SceneObject.h"
@@ -48,6 +49,13 @@ bool ContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0,
     const PhysicsMaterial& b = MaterialOf(ResolveCollider(wrap1));
     point.m_combinedFriction = PhysicsMaterial::Combine(a.friction, a.frictionCombine, b.friction, b.frictionCombine);
     point.m_combinedRestitution = PhysicsMaterial::Combine(a.bounciness, a.bounceCombine, b.bounciness, b.bounceCombine);
+    // Edges are only smoothed for a triangle of a mesh that is its object's whole shape.
+    if (wrap1->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE &&
+        wrap1->getCollisionObject()->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+        auto* mesh = static_cast<btBvhTriangleMeshShape*>(const_cast<btCollisionShape*>(wrap1->getCollisionObject()->getCollisionShape()));
+        if (!mesh->getTriangleInfoMap())
+            if (auto* gridded = dynamic_cast<GriddedMeshShape*>(mesh)) gridded->PrepareEdgeInfo();
+    }
     btAdjustInternalEdgeContacts(point, wrap1, wrap0, partId1, index1);
     return true;
 }

@@ -34,7 +34,6 @@ struct ColliderShape {
     std::shared_ptr<const CollisionMesh> mesh;  ///< kept alive while Bullet points into it
     Vec3 meshScale{1.f};                        ///< applied to the mesh's vertices
     std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
-    std::unique_ptr<btTriangleInfoMap> edgeInfo;
     std::unique_ptr<btCollisionShape> shape;
 };
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -161,4 +162,39 @@ TEST_F(MeshSlopeTest, BoxesLandOnASlopeTurnedAndMovedAwayFromTheOrigin) {
         EXPECT_NEAR(math::Dot(t.Position() - meshAt, normal) - reach, 0.f, 0.06f) << drops[i].what;
         EXPECT_LT(glm::length(bodies[i]->Velocity()), 0.1f) << drops[i].what << " is at rest";
     }
+}
+
+using MeshEdgeTest = PhysicsFixture;
+
+TEST_F(MeshEdgeTest, ABoxSlidingOverAFlatMeshCrossesItsInnerEdgesWithoutHopping) {
+    // A flat floor cut into many small triangles: the edges between them must
+    // not kick a box sliding over them, however late the mesh is first touched.
+    constexpr int CELLS = 60;
+    constexpr float CELL = 0.5f;
+    std::vector<Vec3> vertices;
+    std::vector<std::uint32_t> indices;
+    for (int k = 0; k <= CELLS; ++k)
+        for (int i = 0; i <= CELLS; ++i) vertices.push_back({-15.f + CELL * float(i), 0.f, -15.f + CELL * float(k)});
+    for (int k = 0; k < CELLS; ++k)
+        for (int i = 0; i < CELLS; ++i) {
+            const std::uint32_t a = std::uint32_t(k * (CELLS + 1) + i), b = a + 1, c = a + CELLS + 1, d = c + 1;
+            indices.insert(indices.end(), {a, c, d, a, d, b});
+        }
+    auto& floor = Object("Floor", Vec3(0.f)).AddComponent<MeshCollider>();
+    floor.SetMesh(std::move(vertices), std::move(indices));
+    floor.SetMaterial(PhysicsMaterial::Make("Ice", 0.f));
+    Steps(10);
+
+    Rigidbody& box = DynamicBox("Box", {-12.f, 0.25f, -1.3f}, {1.f, 0.5f, 1.f});
+    box.Owner().GetComponent<BoxCollider>()->SetMaterial(PhysicsMaterial::Make("Ice", 0.f));
+    box.SetVelocity({8.f, 0.f, 3.f});
+    float highest = 0.f, fastestUp = 0.f;
+    for (int i = 0; i < 100; ++i) {
+        Steps(1);
+        highest = std::max(highest, box.GetTransform().Position().y);
+        fastestUp = std::max(fastestUp, box.Velocity().y);
+    }
+    EXPECT_GT(box.GetTransform().Position().x, 0.f) << "the box slid across the floor";
+    EXPECT_LT(highest, 0.27f);
+    EXPECT_LT(fastestUp, 0.05f);
 }
