@@ -62,7 +62,14 @@ void TrackerManager::UpdateData() {
     if (TrackerOHD* own = tagAt(player->RacePosition())) own->SetAlpha(0.f);
 
     const std::size_t before = tracked_.size();
-    std::erase_if(tracked_, [](const platform::Handle<platform::SceneObject>& car) { return !car || !car->GetComponent<AIAPI>(); });
+    // Each car's driver, found once a frame: the pass below reads it again.
+    std::vector<AIAPI*> rivals;
+    rivals.reserve(tracked_.size());
+    std::erase_if(tracked_, [&rivals](const platform::Handle<platform::SceneObject>& car) {
+        AIAPI* rival = car ? car->GetComponent<AIAPI>() : nullptr;
+        if (rival) rivals.push_back(rival);
+        return rival == nullptr;
+    });
     if (tracked_.size() != before)
         for (const auto& tag : tags_)
             if (tag) tag->SetAlpha(0.f);
@@ -74,8 +81,9 @@ void TrackerManager::UpdateData() {
     const bool online = application && application->CurrentRaceMode() == GameConstants::RaceType::MultiPlayer;
     const platform::Vec3 eye = camera->Owner().GetTransform().Position();
     std::vector<Placed> placed;
-    for (const auto& car : tracked_) {
-        AIAPI* rival = car->GetComponent<AIAPI>();
+    for (std::size_t i = 0; i < tracked_.size(); ++i) {
+        const auto& car = tracked_[i];
+        AIAPI* rival = rivals[i];
         const int position = rival->RacePosition();
         if (position <= 0) continue;
         const platform::Vec3 at = car->GetTransform().Position();
