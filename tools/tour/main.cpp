@@ -11,12 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "app/GameBackend.h"
 #include "core/ApplicationManager.h"
 #include "core/GameConstants.h"
 #include "core/PlayerPreferencesManager.h"
 #include "core/util/EnumHelpers.h"
 #include "harness/ShellRun.h"
+#include "online/PlayFabManager.h"
 #include "platform/base/Log.h"
+#include "platform/services/BackendClient.h"
+#include "ui/race/CareerModeManager.h"
 #include "ui/shell/UIManager.h"
 
 using Screen = UIManager::UIScreen;
@@ -94,6 +98,9 @@ std::vector<Screen> BuiltScreens() {
 class Tour {
 public:
     Tour(const Arguments& arguments, std::filesystem::path data) : arguments_(arguments), data_(std::move(data)) {}
+    ~Tour() { Stop(); }
+    Tour(const Tour&) = delete;
+    Tour& operator=(const Tour&) = delete;
 
     int Run() {
         Start();
@@ -121,14 +128,39 @@ public:
 private:
     static constexpr int MAX_DEPTH = 4;
     static constexpr float MAX_LAP_TIME = 180.f;  ///< s of game time the keys may take for a lap
+    static constexpr float LOGIN_TIME = 60.f;     ///< s of game time the login may take
 
+    /// The game as `vostrel` starts without `--server`: with its built-in backend, up to
+    /// the home screen and the login, which the career and the name need.
     void Start() {
-        if (run_) Keep(run_->Errors());
-        run_.reset();
+        Stop();
         ShellRun::Options options;
         options.size = arguments_.size;
         options.dataFolder = data_;
         run_ = std::make_unique<ShellRun>(options);
+        backend_ = GameBackend::Connect(run_->GetWorld(), data_, "");
+        if (!run_->RunUntil([&] { return run_->Screen() == Screen::HomeScreen; }, 60.f)) return;
+        // Without a window a frame takes far less real time than the server needs for a reply.
+        platform::BackendClient& client = run_->GetWorld().GetService<platform::BackendClient>();
+        const double end = run_->Now() + LOGIN_TIME;
+        while (run_->Now() < end && !LoggedIn()) {
+            run_->Frame();
+            client.WaitForActivity(0.02f);
+        }
+        if (!LoggedIn()) std::fprintf(stderr, "vostrel-tour: the game did not log in to its built-in backend\n");
+    }
+    /// Quits as the game does: the world first, then the calls still out, then the server.
+    void Stop() {
+        if (!run_) return;
+        Keep(run_->Errors());
+        run_->GetWorld().Quit();
+        backend_.Shutdown(run_->GetWorld());
+        run_.reset();
+    }
+    static bool LoggedIn() {
+        const PlayFabManager* front = PlayFabManager::Instance();
+        const CareerModeManager* career = CareerModeManager::Instance();
+        return front && front->AccountInfo().has_value() && career && career->IsCareerLoaded();
     }
     void Keep(const std::vector<std::string>& lines) { errors_.insert(errors_.end(), lines.begin(), lines.end()); }
 
@@ -241,6 +273,7 @@ private:
     const Arguments& arguments_;
     std::filesystem::path data_;
     std::unique_ptr<ShellRun> run_;
+    GameBackend backend_;
     std::set<Screen> reached_;
     std::map<Screen, std::set<std::string>> tried_;
     std::vector<std::string> errors_;

@@ -93,6 +93,8 @@ CarRenderTexture::FilmFrame CarRenderTexture::FilmFrameFor(UIManager::UIScreen u
             return {{0.27f, 0.5f}, 0.66f};  // left of the race summary
         case Screen::CarSelection:
             return {{0.5f, 0.42f}, 0.66f};  // above the driver and class choices
+        case Screen::CareerScreen:
+            return {{0.74f, 0.7f}, 0.25f};  // beside the series title, above the map
         default:
             return {{0.5f, 0.5f}, 0.8f};
     }
