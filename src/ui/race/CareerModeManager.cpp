@@ -1,6 +1,7 @@
 #include "ui/race/CareerModeManager.h"
 
 #include <array>
+#include <random>
 
 #include "ai/KALDCarControllerAI.h"
 #include "core/AnalyticsConstants.h"
@@ -38,7 +39,10 @@ CareerStageData FirstSeries() {
 
 void CareerModeManager::OnFirstFrame() {
     // Each run of the game starts its first career race at day or night; never stored.
-    lastTimeOfDay_ = GetWorld().GetRandom().Range(0, 2) == 0 ? DayNight::Day : DayNight::Night;
+    // Drawn from a source of its own: a draw from the world's would shift every random
+    // number of the race that follows, which a seed must fix whatever the menus did.
+    platform::Random own(std::random_device{}());
+    lastTimeOfDay_ = own.Range(0, 2) == 0 ? DayNight::Day : DayNight::Night;
 }
 
 // ---- state ----
