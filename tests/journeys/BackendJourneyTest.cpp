@@ -20,6 +20,7 @@
 #include "online/LeaderboardManager.h"
 #include "online/PlayFabManager.h"
 #include "platform/base/Log.h"
+#include "platform/storage/TemporaryFolder.h"
 #include "ui/shell/UIManager.h"
 
 namespace {
@@ -27,7 +28,7 @@ namespace {
 using Screen = UIManager::UIScreen;
 using RaceType = GameConstants::RaceType;
 
-using journeys::DataFolder;
+using DataFolder = platform::testing::TemporaryFolder;
 
 /// The game as `vostrel` runs it without `--server`, up to a logged-in home screen.
 struct Game : journeys::BuiltInBackendGame {
@@ -59,7 +60,7 @@ TEST_F(BackendJourney, AHotLapOnTheBuiltInBackendBecomesThePersonalBestAndSurviv
     GameConstants::CarTypes car{};
     float best = 0.f;
     {
-        Game game(data.path);
+        Game game(data.Path());
         ASSERT_TRUE(game.backend.BuiltIn());
         ASSERT_TRUE(PlayFabManager::Instance() && PlayFabManager::Instance()->IsClientLoggedIn()) << "the built-in backend logs in";
         const UIManager* ui = UIManager::Instance();
@@ -90,9 +91,9 @@ TEST_F(BackendJourney, AHotLapOnTheBuiltInBackendBecomesThePersonalBestAndSurviv
         EXPECT_EQ(rows->front().PlayerName, preferences.Prefs.Settings.PlayerName);
         EXPECT_EQ(run.Errors(), std::vector<std::string>{});
     }
-    ASSERT_TRUE(std::filesystem::exists(data.path / GameBackend::FOLDER_NAME)) << "the backend keeps its data in the game's folder";
+    ASSERT_TRUE(std::filesystem::exists(data.Path() / GameBackend::FOLDER_NAME)) << "the backend keeps its data in the game's folder";
 
-    Game again(data.path);
+    Game again(data.Path());
     ASSERT_TRUE(PlayFabManager::Instance() && PlayFabManager::Instance()->IsClientLoggedIn());
     EXPECT_EQ(PlayFabManager::Instance()->LoggedInPlayerId(), player) << "the same device, the same account";
     const auto rows = again.MyRow(car, track);

@@ -2,11 +2,9 @@
 // The game as `vostrel` runs it without `--server`: the shell without a window and the
 // backend started inside the process, on a data folder of the test's own.
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <string>
 
 #include "app/GameBackend.h"
 #include "harness/ShellRun.h"
@@ -14,21 +12,6 @@
 #include "ui/shell/UIManager.h"
 
 namespace journeys {
-
-/// A fresh folder under the temporary directory, removed with everything in it.
-struct DataFolder {
-    std::filesystem::path path;
-    DataFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vostrel-journey-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~DataFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    DataFolder(const DataFolder&) = delete;
-    DataFolder& operator=(const DataFolder&) = delete;
-};
 
 /// Starts the game on `data`, waits for the home screen and then for `ready`.
 struct BuiltInBackendGame {

@@ -18,6 +18,7 @@
 #include "online/PlayFabManager.h"
 #include "platform/base/Log.h"
 #include "platform/services/BackendClient.h"
+#include "platform/storage/TemporaryFolder.h"
 #include "platform/widgets/Button.h"
 #include "ui/race/CareerModeManager.h"
 #include "ui/race/CareerUI.h"
@@ -27,7 +28,7 @@ namespace {
 
 using Screen = UIManager::UIScreen;
 
-using journeys::DataFolder;
+using DataFolder = platform::testing::TemporaryFolder;
 
 /// The game as `vostrel` runs it without `--server`, up to a home screen with the career read.
 struct Game : journeys::BuiltInBackendGame {
@@ -56,7 +57,7 @@ TEST_F(CareerJourney, TheFirstCareerRaceScoresItsPointsAndANewStartOfTheGameFind
     DataFolder data;
     int points = 0;
     {
-        Game game(data.path);
+        Game game(data.Path());
         ASSERT_TRUE(game.backend.BuiltIn());
         CareerModeManager& career = *CareerModeManager::Instance();
         ASSERT_TRUE(career.IsCareerLoaded()) << "the login reads the (empty) career from the built-in backend";
@@ -85,7 +86,7 @@ TEST_F(CareerJourney, TheFirstCareerRaceScoresItsPointsAndANewStartOfTheGameFind
         EXPECT_TRUE(game.Wait([&] { return client.PendingCount() == 0; }, 10.f));
     }
 
-    Game again(data.path);
+    Game again(data.Path());
     CareerModeManager& career = *CareerModeManager::Instance();
     ASSERT_TRUE(career.IsCareerLoaded());
     EXPECT_EQ(career.CurrentRaceIndex(), 1) << "the next start goes on with the second race";

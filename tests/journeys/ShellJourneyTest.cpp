@@ -13,6 +13,7 @@
 #include "harness/ShellRun.h"
 #include "online/PlayerAPI.h"
 #include "platform/base/Log.h"
+#include "platform/storage/TemporaryFolder.h"
 #include "ui/shell/UIManager.h"
 
 namespace {
@@ -26,17 +27,7 @@ std::string NameOf(Screen screen) {
 }
 
 /// A data folder that outlives the runs of one test, so a second run finds what the first saved.
-struct DataFolder {
-    std::filesystem::path path;
-    DataFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vostrel-journey-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~DataFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
+using DataFolder = platform::testing::TemporaryFolder;
 
 std::unique_ptr<ShellRun> Start(const std::filesystem::path& data, bool drive = true) {
     ShellRun::Options options;
@@ -90,7 +81,7 @@ TEST_P(ShellJourney, FromTheSplashThroughARaceAndItsRestartToTheResultsAndHome) 
     DataFolder data;
     Choices chosen;
     {
-        auto run = Start(data.path);
+        auto run = Start(data.Path());
         REQUIRE_SCREENS(*run);
         ASSERT_EQ(run->Screen(), Screen::HomeScreen) << "the splash leads home";
         // A short race: the fewest laps against one rival, as the options screen can set it.
@@ -139,7 +130,7 @@ TEST_P(ShellJourney, FromTheSplashThroughARaceAndItsRestartToTheResultsAndHome) 
         ASSERT_TRUE(tapAndSettle("HomeButton") && run->Screen() == Screen::HomeScreen) << "and home";
         EXPECT_EQ(run->Errors(), std::vector<std::string>{});
     }
-    auto again = Start(data.path);
+    auto again = Start(data.Path());
     ASSERT_EQ(again->Screen(), Screen::HomeScreen);
     EXPECT_EQ(ChoicesFor(type), chosen) << "the setup survives a new start of the game";
     EXPECT_EQ(again->Errors(), std::vector<std::string>{});
@@ -154,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(RaceTypes, ShellJourney, ::testing::Values(RaceType::Ho
 TEST(ShellFuzz, TwentyThousandRandomTapsAndBackPressesNeverStrandThePlayer) {
     platform::Log::SetEcho(false);
     DataFolder data;
-    auto run = Start(data.path, false);
+    auto run = Start(data.Path(), false);
     if (!UIManager::Instance() || !UIManager::Instance()->HomeScreenUIInstance) GTEST_SKIP() << "the shell has no home screen yet";
     ASSERT_EQ(run->Screen(), Screen::HomeScreen);
     std::mt19937 random(20260);

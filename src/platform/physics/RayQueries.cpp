@@ -34,18 +34,22 @@ private:
     Visit& visit_;
 };
 
+// Calls `visit` for the collider, or every collider of the body, that `object` stands for.
+template <class Visit>
+void VisitColliders(const btCollisionObject& object, Visit& visit) {
+    const PhysicsProxy* proxy = ProxyOf(&object);
+    if (!proxy) return;
+    if (proxy->kind == PhysicsProxy::Kind::Collider) {
+        visit(*proxy->collider);
+        return;
+    }
+    for (Collider* collider : StateOf(*proxy->body).colliders) visit(*collider);
+}
+
 // Calls `visit` for every collider on an object whose bounds the ray crosses.
 template <class Visit>
 void VisitRay(PhysicsCore& core, const ShapeRay& ray, Visit&& visit) {
-    auto perObject = [&](const btCollisionObject& object) {
-        const PhysicsProxy* proxy = ProxyOf(&object);
-        if (!proxy) return;
-        if (proxy->kind == PhysicsProxy::Kind::Collider) {
-            visit(*proxy->collider);
-            return;
-        }
-        for (Collider* collider : StateOf(*proxy->body).colliders) visit(*collider);
-    };
+    auto perObject = [&](const btCollisionObject& object) { VisitColliders(object, visit); };
     const btVector3 from = ToBt(ray.origin);
     const btVector3 to = ToBt(ray.origin + ray.direction * ray.length);
     RayVisitor<decltype(perObject)> callback(from, to, perObject);
@@ -58,15 +62,7 @@ void VisitRay(PhysicsCore& core, const ShapeRay& ray, Visit&& visit) {
 // so the walk meets just these objects, though in another order.
 template <class Visit>
 void VisitRayInAnyOrder(PhysicsCore& core, const ShapeRay& ray, Visit&& visit) {
-    auto perObject = [&](const btCollisionObject& object) {
-        const PhysicsProxy* proxy = ProxyOf(&object);
-        if (!proxy) return;
-        if (proxy->kind == PhysicsProxy::Kind::Collider) {
-            visit(*proxy->collider);
-            return;
-        }
-        for (Collider* collider : StateOf(*proxy->body).colliders) visit(*collider);
-    };
+    auto perObject = [&](const btCollisionObject& object) { VisitColliders(object, visit); };
     const btVector3 from = ToBt(ray.origin);
     const btVector3 to = ToBt(ray.origin + ray.direction * ray.length);
     RayVisitor<decltype(perObject)> callback(from, to, perObject);

@@ -94,9 +94,11 @@ void GenericWarningUI::ShowBannedScreen() {
     currentWarningShown_ = Kind::BannedWarning;
     Show(true);
     const PersistentData* data = PersistentData::Current();
+    const std::string mail = data ? data->Configuration().supportMail : std::string();
+    // Without a support address configured the sentence ends at the one way left.
     SetTexts("You're banned",
-             "You may practice but can't post leaderboard results, race online or career races. \n\nContact us on Facebook or " +
-                 (data ? data->Configuration().supportMail : std::string()));
+             "You may practice but can't post leaderboard results, race online or career races. \n\nContact us on Facebook" +
+                 (mail.empty() ? std::string(".") : " or " + mail));
     ShowActionButtons(false);
     Play(SoundNames::error);
 }

@@ -37,6 +37,21 @@ inline void StopFilmingMenuCar() {
     }
 }
 
+/// The AI entrants of the current series in their stored order.
+inline std::vector<std::string> CareerRivals(CareerModeManager& career) {
+    std::vector<std::string> rivals;
+    for (const auto& [key, points] : career.CurrentStageData()->CareerSeriesDriversAndScore)
+        if (key != CareerModeManager::PlayerTag) rivals.push_back(key);
+    return rivals;
+}
+
+/// A finishing order with the player at `place` and the rivals in stored order around it.
+inline std::vector<std::string> CareerOrderWithPlayerAt(CareerModeManager& career, int place) {
+    std::vector<std::string> order = CareerRivals(career);
+    order.insert(order.begin() + place, std::string(CareerModeManager::PlayerTag));
+    return order;
+}
+
 class StoringBackend : public PlayFabManager {
 public:
     std::map<std::string, std::string> values;
@@ -139,19 +154,8 @@ protected:
     }
 
     static std::string Name(Series series) { return VOQ::Util::Helpers::EnumHelpers::Name(series); }
-    /// The AI entrants of the current series in their stored order.
-    std::vector<std::string> Rivals() {
-        std::vector<std::string> rivals;
-        for (const auto& [key, points] : Career().CurrentStageData()->CareerSeriesDriversAndScore)
-            if (key != CareerModeManager::PlayerTag) rivals.push_back(key);
-        return rivals;
-    }
-    /// A finishing order with the player at `place` and the rivals in stored order around it.
-    std::vector<std::string> OrderWithPlayerAt(int place) {
-        std::vector<std::string> order = Rivals();
-        order.insert(order.begin() + place, std::string(CareerModeManager::PlayerTag));
-        return order;
-    }
+    std::vector<std::string> Rivals() { return CareerRivals(Career()); }
+    std::vector<std::string> OrderWithPlayerAt(int place) { return CareerOrderWithPlayerAt(Career(), place); }
     PlayerCareerStatusData StoredProgress() {
         return PlayerCareerStatusData::DeserializeFromJson(Stored()[std::string(CareerModeManager::CareerStatusDataKey)])
             .value_or(PlayerCareerStatusData{});

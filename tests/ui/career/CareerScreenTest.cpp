@@ -80,17 +80,8 @@ protected:
             {{std::string(CareerModeManager::CareerStatusDataKey), "{\"SeriesId\":\"" + VOQ::Util::Helpers::EnumHelpers::Name(series) +
                                                                        "\",\"RaceSeriesIndex\":\"" + std::to_string(race) + "\"}"}});
     }
-    std::vector<std::string> Rivals() {
-        std::vector<std::string> rivals;
-        for (const auto& [key, points] : Career().CurrentStageData()->CareerSeriesDriversAndScore)
-            if (key != CareerModeManager::PlayerTag) rivals.push_back(key);
-        return rivals;
-    }
-    std::vector<std::string> OrderWithPlayerAt(int place) {
-        std::vector<std::string> order = Rivals();
-        order.insert(order.begin() + place, std::string(CareerModeManager::PlayerTag));
-        return order;
-    }
+    std::vector<std::string> Rivals() { return CareerRivals(Career()); }
+    std::vector<std::string> OrderWithPlayerAt(int place) { return CareerOrderWithPlayerAt(Career(), place); }
     /// Leaves a career race for the screen.
     void ExitRace(bool animate) { Ui().OnExitingCareerRace(animate); }
     /// Scores a race and leaves it for the animated results, as the player facade does:

@@ -89,7 +89,7 @@ TEST_F(WarningPopups, EachKindHasItsTitleTextAndButtonsAndLocksTheTopBar) {
         {Screen::FailedCareerSeriesWarningScreen, Kind::FailedCareer, "Failed Career Series",
          "You need to finish first to proceed to the next career series.  \nBest of luck!", false},
         {Screen::BannedWarningScreen, Kind::BannedWarning, "You're banned",
-         "You may practice but can't post leaderboard results, race online or career races. \n\nContact us on ", false},
+         "You may practice but can't post leaderboard results, race online or career races. \n\nContact us on Facebook.", false},
         {Screen::FailedJoinRoomWarning, Kind::FailedJoinMPRoom, "Something went wrong", "Failed joining room. Try join another race.",
          false},
         {Screen::ResetCareerModeScreen, Kind::ResetCareerMode, "Reset Career Progress?", "This cannot be undone.", true},
