@@ -16,6 +16,7 @@
 namespace platform {
 
 class Material;
+class SceneObject;
 
 /// A value picked evenly between two ends for each new particle.
 struct ParticleRange {
@@ -55,6 +56,7 @@ struct ParticleSettings {
     Color startColorA{1.f, 1.f, 1.f, 1.f};  ///< each particle's colour lies between A and B
     Color startColorB{1.f, 1.f, 1.f, 1.f};
     float gravityScale = 0.f;  ///< multiples of 9.81 m/s² downwards in world space
+    Vec3 acceleration{0.f};    ///< m/s², world, besides gravity: wind, or the lift of warm air
     float drag = 0.f;          ///< 1/s: fraction of speed lost per second
 
     float rateOverTime = 10.f;  ///< particles/s while playing
@@ -95,6 +97,28 @@ struct ParticleCollision {
     Vec3 velocity{0.f};  ///< m/s, before the bounce
 };
 
+/// One hit of a particle on an object, as the object that was hit reads it
+/// (world space).
+struct ParticleCollisionEvent {
+    Vec3 intersection{0.f};
+    Vec3 normal{0.f};    ///< unit, out of the surface that was hit
+    Vec3 velocity{0.f};  ///< m/s of the particle as it arrived
+};
+
+/// Hears when particles of another object's system hit the object it sits on.
+/// A component that also derives from this is told once per system and step
+/// in which that system's particles hit its object (or one of the object's
+/// children), after the step; `other` is the object of the system, whose
+/// `ParticleSystem::GetCollisionEvents` gives the hits. Told while its object
+/// is active, whether or not the component is enabled.
+class ParticleCollisionListener {
+public:
+    virtual void OnParticleCollision(SceneObject& other) = 0;
+
+protected:
+    ~ParticleCollisionListener() = default;
+};
+
 /// Particles simulated on the CPU each frame (scaled time) and drawn as
 /// camera-facing squares in one draw per system.
 ///
@@ -122,6 +146,10 @@ public:
     /// Playing, or particles still alive.
     bool IsAlive() const { return playing_ || !particles_.empty(); }
     void Emit(int count);
+    /// Emits one particle at a point with a velocity (world space, or the
+    /// object's space for a local system); lifetime, size and colour are
+    /// drawn from the settings. Refused at `maxParticles`.
+    void EmitAt(const Vec3& position, const Vec3& velocity);
     /// Advances emission and every particle by `seconds`.
     void Simulate(float seconds);
 
@@ -134,6 +162,10 @@ public:
 
     CollisionQuery collisionQuery;
     Event<const ParticleCollision&> collided;
+
+    /// The hits of this system's particles on `other` or its children in the
+    /// last step that simulated: replaces `out` with them, returns how many.
+    int GetCollisionEvents(const SceneObject& other, std::vector<ParticleCollisionEvent>& out) const;
 
     /// Appends a square per particle, farthest first, facing a camera with those axes:
     /// four vertices in the mesh layout and six indices each.
