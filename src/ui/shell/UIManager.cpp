@@ -54,6 +54,7 @@ bool ShowsMenuBackground(Screen screen) {
 // A screen asked for before the registry's first frame (a race started straight away) stands.
 void UIManager::OnFirstFrame() {
     if (history_.empty()) ShowUI(Screen::HomeScreen);
+    InitScreenDirtPooler();
 }
 
 Screen UIManager::CurrentUIScreen() const {

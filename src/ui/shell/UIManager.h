@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -9,11 +10,15 @@
 #include "core/GameConstants.h"
 #include "core/VOQSingleton.h"
 #include "platform/base/Object.h"
+#include "platform/math/Math.h"
+#include "platform/routines/Routine.h"
 #include "platform/widgets/Sprite.h"
 
 namespace platform {
+class RectTransform;
 class SceneObject;
-}
+struct Template;
+}  // namespace platform
 
 class AppSettingsUI;
 class CarRenderTexture;
@@ -111,6 +116,14 @@ public:
     platform::Handle<platform::SceneObject> NoInternetConnectionBlocker;
     /// The canvas the screen dirt lies on; shown with the race display.
     platform::Handle<platform::SceneObject> DirtOnScreenCanvas;
+    /// The splat pictures; each pooled splat wears one picked at random.
+    std::vector<platform::Sprite> ScreenDirtSprites;
+    /// The splat, a `SetRandomTexture` on its root; made `SCREEN_DIRT_POOL_SIZE` times.
+    const platform::Template* ScreenDirtTemplate = nullptr;
+    static constexpr int SCREEN_DIRT_POOL_SIZE = 100;
+    static constexpr float SCREEN_DIRT_POOL_FILL_INTERVAL = 0.1f;  ///< s between two pooled splats
+    static constexpr int SCREEN_DIRT_WIPE_STEPS = 20;               ///< frames of one wipe
+    static constexpr int SCREEN_DIRT_SORT_ORDER = -101;             ///< behind every screen
 
     /// Which folder of track icons `GetSpriteForTrack` reads.
     enum class TrackIconType : std::int32_t { Transparent = 0, Small = 1, Big = 2 };
@@ -150,8 +163,25 @@ public:
     platform::Sprite GetSpriteForTrack(GameConstants::Tracks trackName, TrackIconType iconType) const;
     static const char* TrackIconFolder(TrackIconType iconType);
 
+    // ---- screen dirt: splats on the player's visor ----
+    /// Lays a pooled splat at (x, y) of the screen, each 0..1 from the left and the bottom (z
+    /// is ignored). Nothing when every splat is in use or none is pooled yet.
+    void AddScreenDirt(const platform::Vec3& position);
+    /// Wipes the visor from the right edge to the left over `SCREEN_DIRT_WIPE_STEPS`
+    /// frames; nothing while a wipe runs.
+    void CleanScreenDirt();
+    /// Starts filling the splat pool, one splat every `SCREEN_DIRT_POOL_FILL_INTERVAL`, so
+    /// that a race never makes one.
+    void InitScreenDirtPooler();
+    /// The splats on the visor now, in the order they were laid.
+    const std::vector<platform::Handle<platform::RectTransform>>& ScreenDirtShown() const { return _dirtOnScreen; }
+    /// Splats pooled and free.
+    std::size_t ScreenDirtPooled() const { return _dirtPooler.size(); }
+    bool IsCleaningScreenDirt() const { return wipeRoutine_.IsRunning(); }
+
 protected:
     void OnFirstFrame() override;
+    void OnDestroy() override;
 
 private:
     /// Hides every screen but the top bar and the forced-update screen; off the race
@@ -160,7 +190,13 @@ private:
     void Display(UIScreen screen);
     void ShowCarPreview();
     platform::Sprite Picture(const std::string& path) const;
+    platform::Routine FillScreenDirtPool();
+    platform::Routine WipeScreenDirt(float start);
 
     std::vector<UIScreen> history_;
     bool animateCareerResults_ = false;
+    platform::RoutineHandle poolFillRoutine_;
+    platform::RoutineHandle wipeRoutine_;
+    std::vector<platform::Handle<platform::RectTransform>> _dirtOnScreen;
+    std::deque<platform::Handle<platform::RectTransform>> _dirtPooler;
 };
