@@ -10,9 +10,14 @@
 
 namespace platform::builtin {
 
-/// The most point lights one draw is lit by.
+/// The most point and spot lights one draw is lit by.
 inline constexpr int MAX_POINT_LIGHTS = 8;
 
 std::map<std::string, std::shared_ptr<Shader>> MakeShaders();
+/// The program of the sun's shadow pass: depth only.
+std::shared_ptr<Shader> MakeDepthShader();
+
+/// The texture unit that lit shaders read the sun's shadow map from.
+inline constexpr int SHADOW_MAP_UNIT = 7;
 
 }  // namespace platform::builtin

@@ -34,7 +34,7 @@ public:
     std::shared_ptr<Material> MaterialForSubmesh(int submesh) const;
 
     /// Whether the mesh casts shadows and shows the shadows cast on it; both on at first.
-    /// Kept for the shadow drawing, which the renderer does not do yet.
+    /// Only the sun casts, when its light is marked to; transparent materials never do.
     bool CastsShadows() const { return castShadows_; }
     void SetCastsShadows(bool on) { castShadows_ = on; }
     bool ReceivesShadows() const { return receiveShadows_; }

@@ -51,6 +51,12 @@ Renderer::Impl::~Impl() {
         if (vao->Valid()) glDeleteVertexArrays(1, &vao->id);
     for (gl::Name* buffer : {&particleVertices, &particleIndices})
         if (buffer->Valid()) glDeleteBuffers(1, &buffer->id);
+    if (shadow.framebuffer.Valid()) glDeleteFramebuffers(1, &shadow.framebuffer.id);
+    if (shadow.depth.Valid()) glDeleteTextures(1, &shadow.depth.id);
+}
+
+const Shader& DrawItem::GetShader() const {
+    return pass ? *pass : *material->GetShader();
 }
 
 Renderer::~Renderer() = default;
@@ -93,7 +99,9 @@ void Renderer::Render(IVec2 drawableSize) {
     if (!gl::HasContext()) return;
     impl_->UpdateStaticBatches();
     impl_->stats.staticBatches = static_cast<int>(impl_->batches.size());
-    const PassLights lights = impl_->GatherLights(Sun());
+    Light* sun = Sun();
+    const PassLights lights = impl_->GatherLights(sun);
+    impl_->RenderShadows(sun);
     for (Camera* camera : cameras) impl_->RenderCamera(*camera, drawableSize, lights);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawableSize.x, drawableSize.y);
@@ -141,6 +149,15 @@ std::vector<DrawItem> Renderer::Impl::Collect(const Camera& camera) {
     CollectRenderers(camera, frustum, items);
     CollectBatches(camera, frustum, items);
     CollectParticles(camera, frustum, items);
+    // A shader's second pass draws the same mesh again, in the pass's own queue.
+    const std::size_t firstPasses = items.size();
+    for (std::size_t i = 0; i < firstPasses; ++i)
+        if (const Shader* second = items[i].particles ? nullptr : items[i].material->GetShader()->SecondPass().get()) {
+            DrawItem again = items[i];
+            again.pass = second;
+            again.queue = second->RenderQueue();
+            items.push_back(again);
+        }
     return items;
 }
 
@@ -162,8 +179,8 @@ void Renderer::Impl::CollectRenderers(const Camera& camera, const Frustum& frust
             if (batchedSubmeshes.contains({renderer, submesh})) continue;
             const Material* material = renderer->MaterialForSubmesh(submesh).get();
             material = material ? material : defaultMaterial.get();
-            items.push_back(
-                DrawItem{mesh, submesh, material, nullptr, model, bounds, math::Distance(eye, bounds.center), material->RenderQueue()});
+            items.push_back(DrawItem{mesh, submesh, material, nullptr, model, bounds, math::Distance(eye, bounds.center),
+                                     material->RenderQueue(), nullptr, renderer->ReceivesShadows()});
         }
         stats.meshesDrawn += items.size() > before ? 1 : 0;
     }
@@ -178,7 +195,7 @@ void Renderer::Impl::CollectBatches(const Camera& camera, const Frustum& frustum
             continue;
         }
         items.push_back(DrawItem{batch.mesh.get(), 0, batch.material.get(), nullptr, Mat4(1.f), batch.bounds,
-                                 math::Distance(eye, batch.bounds.center), batch.material->RenderQueue()});
+                                 math::Distance(eye, batch.bounds.center), batch.material->RenderQueue(), nullptr, batch.receivesShadows});
         ++stats.meshesDrawn;
     }
 }
@@ -198,7 +215,7 @@ void Renderer::Impl::CollectParticles(const Camera& camera, const Frustum& frust
 PassLights Renderer::Impl::GatherLights(const Light* sun) const {
     PassLights lights;
     for (const Light* light : world.FindAll<Light>())
-        if (light->Type() == LightType::Point) lights.points.push_back(light);
+        if (light->Type() != LightType::Directional) lights.points.push_back(light);
     if (sun) {
         lights.sunDirection = math::Normalize(sun->Direction());
         lights.sunColor = sun->Radiance();

@@ -17,10 +17,12 @@ class Light;
 struct RenderStats {
     int cameras = 0;
     int drawCalls = 0;
+    int triangles = 0;     ///< over every draw of every pass, the shadow pass included
     int meshesDrawn = 0;   ///< mesh renderers and static batches drawn
     int meshesCulled = 0;  ///< left out by the view frustum
     int particleSystemsDrawn = 0;
     int staticBatches = 0;  ///< merged meshes currently built
+    int shadowCasters = 0;  ///< draws of the sun's shadow pass
 };
 
 /// A world's drawing: made on first use as a world service, it holds the

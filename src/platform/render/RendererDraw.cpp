@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -59,8 +60,22 @@ void Renderer::Impl::Clear(const Camera& camera) {
 
 void Renderer::Impl::SetBlend(const Shader& shader) {
     glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
     glDepthMask(shader.DepthWrite() ? GL_TRUE : GL_FALSE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    switch (shader.GetDepthTest()) {
+        case DepthTest::LessEqual:
+            glDepthFunc(GL_LEQUAL);
+            break;
+        case DepthTest::Always:
+            glDepthFunc(GL_ALWAYS);
+            break;
+        case DepthTest::Greater:
+            // Pulled towards the camera, so that a surface never counts as hidden behind itself.
+            glDepthFunc(GL_GREATER);
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(-1.f, -64.f);
+            break;
+    }
     switch (shader.Blend()) {
         case BlendMode::Opaque:
             glDisable(GL_BLEND);
@@ -88,6 +103,8 @@ void Renderer::Impl::BindPass(const Shader& shader, const Camera& camera, const 
         const Vec4 fog = FogParameters(settings);
         glUniform4f(at, fog.x, fog.y, fog.z, fog.w);
     }
+    if (const int at = shader.Uniform("u_Exposure"); at >= 0) glUniform1f(at, std::max(settings.exposure, 0.f));
+    BindShadows(shader);
 }
 
 void Renderer::Impl::BindMaterial(const Shader& shader, const Material& material) {
@@ -104,8 +121,15 @@ void Renderer::Impl::BindMaterial(const Shader& shader, const Material& material
         glUniform1i(at, unit++);
     }
     glActiveTexture(GL_TEXTURE0);
+    // The shader's defaults first, so that a property this material leaves unset never keeps another material's value.
+    for (const auto& [name, value] : shader.DefaultFloats())
+        if (const int at = shader.Uniform("u_" + name); at >= 0 && !material.Floats().contains(name)) glUniform1f(at, value);
+    for (const auto& [name, value] : shader.DefaultVectors())
+        if (const int at = shader.Uniform("u_" + name); at >= 0 && !material.Vectors().contains(name))
+            glUniform4f(at, value.x, value.y, value.z, value.w);
     for (const char* name : {"Color", "EmissionColor"})
-        if (const int at = shader.Uniform(std::string("u_") + name); at >= 0) {
+        if (const int at = shader.Uniform(std::string("u_") + name);
+            at >= 0 && (material.Vectors().contains(name) || !shader.DefaultVectors().contains(name))) {
             const Vec4 v = material.GetVector(name);
             glUniform4f(at, v.x, v.y, v.z, v.w);
         }
@@ -122,6 +146,14 @@ void Renderer::Impl::BindObject(const Shader& shader, const DrawItem& item, cons
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
         glUniformMatrix3fv(at, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     }
+    if (const int at = shader.Uniform("u_Shadow"); at >= 0)
+        glUniform3f(at, std::clamp(settings.shadowStrength, 0.f, 1.f), shadow.texel, shadow.on && item.receivesShadows ? 1.f : 0.f);
+    if (const int at = shader.Uniform("u_LocalMin"); at >= 0) {
+        const Bounds& local = item.mesh->GetBounds();
+        const Vec3 min = local.Min(), size = local.Size();
+        glUniform3f(at, min.x, min.y, min.z);
+        SetVec3(shader, "u_LocalSize", size);
+    }
     BindPointLights(shader, item.bounds, lights);
 }
 
@@ -136,24 +168,36 @@ void Renderer::Impl::BindPointLights(const Shader& shader, const Bounds& bounds,
     }
     std::sort(reaching.begin(), reaching.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     const int count = std::min(static_cast<int>(reaching.size()), builtin::MAX_POINT_LIGHTS);
-    std::vector<float> positions, colors;
+    std::vector<float> positions, colors, spots, inner;
     for (int i = 0; i < count; ++i) {
         const Light& light = *reaching[static_cast<std::size_t>(i)].second;
         const Vec3 p = light.GetTransform().Position(), c = light.Radiance();
         positions.insert(positions.end(), {p.x, p.y, p.z, std::max(light.Range(), 1e-3f)});
         colors.insert(colors.end(), {c.x, c.y, c.z});
+        if (light.Type() == LightType::Spot) {
+            // Full strength over the inner three quarters of the cone, fading to nothing at its edge.
+            const Vec3 d = math::Normalize(light.Direction());
+            const float halfAngle = std::clamp(light.SpotAngle(), 1.f, 179.f) * 0.5f * math::DEG_TO_RAD;
+            spots.insert(spots.end(), {d.x, d.y, d.z, std::cos(halfAngle)});
+            inner.push_back(std::cos(halfAngle * 0.75f));
+        } else {
+            spots.insert(spots.end(), {0.f, 0.f, 1.f, -3.f});
+            inner.push_back(-2.f);
+        }
     }
     glUniform1i(countAt, count);
     if (count == 0) return;
     if (const int at = shader.Uniform("u_PointPositions[0]"); at >= 0) glUniform4fv(at, count, positions.data());
     if (const int at = shader.Uniform("u_PointColors[0]"); at >= 0) glUniform3fv(at, count, colors.data());
+    if (const int at = shader.Uniform("u_PointSpots[0]"); at >= 0) glUniform4fv(at, count, spots.data());
+    if (const int at = shader.Uniform("u_PointSpotInner[0]"); at >= 0) glUniform1fv(at, count, inner.data());
 }
 
 void Renderer::Impl::DrawItems(const std::vector<DrawItem>& items, const Camera& camera, const PassLights& lights) {
     const Shader* boundShader = nullptr;
     const Material* boundMaterial = nullptr;
     for (const DrawItem& item : items) {
-        const Shader& shader = *item.material->GetShader();
+        const Shader& shader = item.GetShader();
         if (&shader != boundShader) {
             if (!shader.Use()) continue;
             BindPass(shader, camera, lights);
@@ -179,6 +223,7 @@ void Renderer::Impl::DrawItems(const std::vector<DrawItem>& items, const Camera&
         BindObject(shader, item, lights);
         item.mesh->DrawSubmesh(item.submesh);
         ++stats.drawCalls;
+        stats.triangles += static_cast<int>(item.mesh->Triangles(item.submesh).size() / 3);
     }
     glBindVertexArray(0);
 }
@@ -206,6 +251,7 @@ void Renderer::Impl::DrawParticles(const ParticleSystem& system, const Camera& c
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(), GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
+    stats.triangles += static_cast<int>(indices.size() / 3);
 }
 
 void Renderer::Impl::DrawSky(const Camera& camera, const PassLights& lights) {
@@ -221,6 +267,17 @@ void Renderer::Impl::DrawSky(const Camera& camera, const PassLights& lights) {
     SetVec3(*sky, "u_SkyTop", Rgb(settings.skyTop));
     SetVec3(*sky, "u_SkyHorizon", Rgb(settings.skyHorizon));
     SetVec3(*sky, "u_SkyGround", Rgb(settings.skyGround));
+    if (const int at = sky->Uniform("u_SkyLook"); at >= 0)
+        glUniform4f(at, std::cos(std::clamp(settings.sunDiscSize, 0.f, 20.f) * math::DEG_TO_RAD), std::max(settings.sunGlow, 0.f),
+                    std::clamp(settings.cloudCover, 0.f, 1.f), std::max(settings.stars, 0.f));
+    SetVec3(*sky, "u_CloudColor", Rgb(settings.cloudColor));
+    SetVec3(*sky, "u_CloudShade", Rgb(settings.cloudShade));
+    if (const int at = sky->Uniform("u_Moon"); at >= 0) {
+        const Vec3 moon = glm::length(settings.moonDirection) > 1e-4f ? math::Normalize(settings.moonDirection) : math::UP;
+        glUniform4f(at, moon.x, moon.y, moon.z, std::cos(std::clamp(settings.moonSize, 0.f, 20.f) * math::DEG_TO_RAD));
+    }
+    SetVec3(*sky, "u_MoonColor", Rgb(settings.moonColor));
+    SetVec3(*sky, "u_HorizonGlow", Rgb(settings.horizonGlow));
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
@@ -230,6 +287,7 @@ void Renderer::Impl::DrawSky(const Camera& camera, const PassLights& lights) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     ++stats.drawCalls;
+    ++stats.triangles;
 }
 
 }  // namespace platform

@@ -29,6 +29,8 @@ struct StaticBatch {
     std::shared_ptr<Material> material;
     int layer = 0;
     Bounds bounds;
+    bool castsShadows = true;
+    bool receivesShadows = true;
 };
 
 /// One draw of a camera's pass.
@@ -41,6 +43,19 @@ struct DrawItem {
     Bounds bounds;
     float distance = 0.f;  ///< m from the camera to the bounds' centre
     int queue = 0;
+    const Shader* pass = nullptr;  ///< draws with this in place of the material's shader (a second pass)
+    bool receivesShadows = true;
+    const Shader& GetShader() const;
+};
+
+/// The sun's shadow map of this frame, fitted around the main camera.
+struct ShadowMap {
+    gl::Name framebuffer, depth;
+    int size = 0;
+    bool on = false;           ///< drawn this frame
+    Mat4 matrix{1.f};          ///< world to map coordinates, 0..1 on every axis
+    float texel = 0.f;         ///< one texel in map coordinates
+    float normalOffset = 0.f;  ///< m along the normal a receiver looks up from
 };
 
 /// What every draw of one camera shares.
@@ -66,6 +81,8 @@ struct Renderer::Impl {
 
     gl::Name particleVao, particleVertices, particleIndices;
     gl::Name emptyVao;
+    ShadowMap shadow;
+    std::shared_ptr<Shader> depthShader;
     std::shared_ptr<Material> defaultMaterial;
     std::shared_ptr<Material> particleMaterial;
 
@@ -78,6 +95,12 @@ struct Renderer::Impl {
     Mat4 DrawnPose(const MeshRenderer& renderer) const;
     PassLights GatherLights(const Light* sun) const;
 
+    // RendererShadows.cpp
+    /// Draws the sun's shadow map for this frame, or turns shadows off.
+    void RenderShadows(const Light* sun);
+    bool FitShadows(const Camera& camera, const Vec3& sunDirection, Mat4& lightViewProj) const;
+    void BindShadows(const Shader& shader);
+
     // StaticBatcher.cpp
     void UpdateStaticBatches();
     std::vector<MeshRenderer*> StaticCandidates() const;
@@ -89,6 +112,7 @@ struct Renderer::Impl {
     void BindPass(const Shader& shader, const Camera& camera, const PassLights& lights);
     void BindMaterial(const Shader& shader, const Material& material);
     void BindObject(const Shader& shader, const DrawItem& item, const PassLights& lights);
+    void SetMaterialDefaults(const Shader& shader, const Material& material);
     /// Up to the shader's limit of point lights that reach `bounds`, nearest first.
     void BindPointLights(const Shader& shader, const Bounds& bounds, const PassLights& lights);
     void DrawParticles(const ParticleSystem& system, const Camera& camera);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
+
+#include "platform/math/Math.h"
 
 namespace platform {
 
@@ -16,6 +19,10 @@ inline constexpr int QUEUE_OVERLAY = 4000;
 
 enum class BlendMode { Opaque, Alpha, Additive };
 
+/// Which fragments pass the depth test: the nearest ones as usual, every one,
+/// or only those hidden behind something already drawn (to show through it).
+enum class DepthTest { LessEqual, Always, Greater };
+
 /// A GLSL ES 3.00 program with how it blends and where it queues. The
 /// built-ins, by name:
 ///  - "Standard": lit by the sun, ambient and up to 8 point lights, fogged;
@@ -25,8 +32,20 @@ enum class BlendMode { Opaque, Alpha, Additive };
 ///  - "Particle": vertex colour x MainTex, blended by alpha, no depth writes.
 ///  - "ParticleLit": as Particle, dimmed by the ambient light and the sun (dust, smoke).
 ///  - "ParticleAdditive": as Particle, added to what lies behind.
-///  - "Sky": the camera's background gradient (used by the renderer itself).
-/// A material property "Name" reaches the program as uniform "u_Name".
+///  - "Sky": the camera's background (used by the renderer itself).
+///  - "VOQDirtShader": the car skin. Lit like Standard with a little gloss on
+///    clean paint; Color x MainTex livery under clay dirt of colour
+///    "_DirtColor": "_redValue" on the model's left (local x < 0),
+///    "_greenValue" on its right, "_blueValue" all over, each 0..1. Dirt
+///    builds from the bottom up and from the front wheels' spray.
+///  - "OutlineShader": the skin as above with a bright rim "_Outline" wide
+///    (0..1 of the silhouette, 0.1 a thin rim), in "_OutlineColor"; the parts
+///    hidden behind other objects show through as a glowing silhouette.
+///  - "Car/LightsEmmissive": a lamp: Color x MainTex, glowing by "_Intensity" 0..5.
+/// Lit shaders take the sun (with its shadows), ambient light, up to 8 point
+/// or spot lights and fog. A material property "Name" reaches the program as
+/// uniform "u_Name"; a shader's defaults stand for properties a material
+/// leaves unset.
 class Shader {
 public:
     Shader(std::string name, std::string vertexSource, std::string fragmentSource, int renderQueue = QUEUE_OPAQUE,
@@ -43,7 +62,18 @@ public:
     const std::string& Name() const { return name_; }
     int RenderQueue() const { return renderQueue_; }
     BlendMode Blend() const { return blend_; }
-    bool DepthWrite() const { return blend_ == BlendMode::Opaque; }
+    bool DepthWrite() const { return blend_ == BlendMode::Opaque && depthTest_ == DepthTest::LessEqual; }
+    DepthTest GetDepthTest() const { return depthTest_; }
+    void SetDepthTest(DepthTest test) { depthTest_ = test; }
+
+    /// A shader that draws the same meshes again, in its own queue, after this one.
+    const std::shared_ptr<Shader>& SecondPass() const { return secondPass_; }
+    void SetSecondPass(std::shared_ptr<Shader> pass) { secondPass_ = std::move(pass); }
+
+    void SetDefaultFloat(const std::string& name, float value) { defaultFloats_[name] = value; }
+    void SetDefaultVector(const std::string& name, const Vec4& value) { defaultVectors_[name] = value; }
+    const std::map<std::string, float>& DefaultFloats() const { return defaultFloats_; }
+    const std::map<std::string, Vec4>& DefaultVectors() const { return defaultVectors_; }
 
     // ---- drawing, for the renderer; needs a GL context ----
     /// Makes the program current, compiling it first when needed; false when it does not compile.
@@ -57,6 +87,10 @@ private:
     std::string fragmentSource_;
     int renderQueue_;
     BlendMode blend_;
+    DepthTest depthTest_ = DepthTest::LessEqual;
+    std::shared_ptr<Shader> secondPass_;
+    std::map<std::string, float> defaultFloats_;
+    std::map<std::string, Vec4> defaultVectors_;
     mutable unsigned program_ = 0;
     mutable unsigned generation_ = 0;
     mutable bool failed_ = false;

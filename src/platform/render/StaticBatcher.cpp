@@ -19,7 +19,7 @@ namespace {
 // drops the parts of a track that lie out of view.
 constexpr float BATCH_CELL = 64.f;  ///< m
 
-using BatchKey = std::tuple<const Material*, int, int, int, int>;  // material, layer, cell x, y, z
+using BatchKey = std::tuple<const Material*, int, int, int, int, bool, bool>;  // material, layer, cell x, y, z, casts, receives
 
 struct Part {
     const MeshRenderer* renderer;
@@ -28,8 +28,13 @@ struct Part {
 
 BatchKey KeyOf(const MeshRenderer& renderer, int submesh) {
     const Vec3 cell = glm::floor(renderer.WorldBounds().center / BATCH_CELL);
-    return {renderer.MaterialForSubmesh(submesh).get(), renderer.Owner().Layer(), static_cast<int>(cell.x), static_cast<int>(cell.y),
-            static_cast<int>(cell.z)};
+    return {renderer.MaterialForSubmesh(submesh).get(),
+            renderer.Owner().Layer(),
+            static_cast<int>(cell.x),
+            static_cast<int>(cell.y),
+            static_cast<int>(cell.z),
+            renderer.CastsShadows(),
+            renderer.ReceivesShadows()};
 }
 
 struct Merged {
@@ -113,8 +118,8 @@ void Renderer::Impl::UpdateStaticBatches() {
         }
         auto mesh = Finish(std::move(merged));
         const Bounds bounds = mesh->GetBounds();
-        batches.push_back(
-            StaticBatch{std::move(mesh), parts.front().renderer->MaterialForSubmesh(parts.front().submesh), std::get<1>(key), bounds});
+        batches.push_back(StaticBatch{std::move(mesh), parts.front().renderer->MaterialForSubmesh(parts.front().submesh), std::get<1>(key),
+                                      bounds, std::get<5>(key), std::get<6>(key)});
     }
 }
 

@@ -70,7 +70,8 @@ struct YardScene : RenderScene {
 
 TEST(RenderTest, EveryBuiltInShaderCompilesForGlslEs300) {
     REQUIRE_GL();
-    for (const char* name : {"Standard", "Unlit", "Transparent", "Particle", "ParticleLit", "ParticleAdditive", "Sky"})
+    for (const char* name : {"Standard", "Unlit", "Transparent", "Particle", "ParticleLit", "ParticleAdditive", "Sky", "VOQDirtShader",
+                             "OutlineShader", "Car/LightsEmmissive"})
         EXPECT_TRUE(Shader::Find(name)->Use()) << name;
 }
 
