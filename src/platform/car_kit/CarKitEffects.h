@@ -12,6 +12,7 @@
 namespace platform {
 
 class CarKit;
+class Collider;
 class Material;
 class ParticleSystem;
 class SceneObject;
@@ -23,7 +24,8 @@ class TyreParticleEmitter : public Component {
 public:
     /// The clay's colour: dust takes it as it is (its alpha is the dust's
     /// opacity), clods a darker shade of it. 8-bit (166, 124, 92) at half opacity.
-    Color Color1{166.f / 255.f, 124.f / 255.f, 92.f / 255.f, 0.5f};
+    static constexpr Color CLAY{166.f / 255.f, 124.f / 255.f, 92.f / 255.f, 0.5f};
+    Color Color1 = CLAY;
 
     /// Raises one cloud of dust at a world point, drifting off with `velocity`
     /// (m/s); `size` scales its billboard. Refused once the budget of live
@@ -98,6 +100,9 @@ public:
 
     /// 0..1: how hard a tyre slides or spins in its last record (0 rolling, 1 full).
     float Slide(int wheel) const;
+    /// What the clods of other cars hit on this one: the first solid collider
+    /// on its object (the body's), or null.
+    Collider* BodyCollider() const;
 
 protected:
     void OnCreate() override;
@@ -116,7 +121,7 @@ private:
     /// Whether any camera drew the last frame.
     bool Shown() const;
     float TyreWidth(int wheel) const;
-    void Mark(int wheel, float slide, float speed);
+    void Mark(int wheel, float slide);
     void RaiseDust(int wheel, float slide, float dt);
     void ThrowClods(int wheel, float slide, float dt);
     /// The clods' hit test: the first body of another car that a clod's path
@@ -129,6 +134,7 @@ private:
     Handle<TyreMarksRenderer> marks_;
     Handle<TyreParticleEmitter> emitter_;
     Handle<ParticleSystem> clods_;
+    mutable Handle<Collider> body_;
     std::array<WheelEffects, 4> wheels_{};
     Vec3 groundPoint_{0.f};  ///< m, world: under the rear axle, where clods land
     Vec3 groundNormal_{0.f, 1.f, 0.f};

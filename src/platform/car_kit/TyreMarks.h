@@ -17,20 +17,29 @@ struct TyreMarkSettings {
     int capacity = 3'000;           ///< segments kept for all cars; the oldest is overwritten
     float lift = 0.03f;             ///< m above the ground, along its normal
     float fadeShare = 0.25f;        ///< of the capacity: the oldest segments fade out over this many
-    float minSegmentLength = 0.6f;  ///< m a tyre travels before its trail grows a segment
-    float maxSegmentLength = 4.f;   ///< m: a longer jump (a respawn, a teleport) starts a new trail
-    float segmentTime = 0.08f;      ///< s of travel per segment at speed, so fast trails take longer segments
+    float minSegmentLength = 0.5f;  ///< m: a segment is never closed shorter
+    float maxSegmentLength = 3.f;   ///< m: a segment is closed at this length however straight its trail
+    float maxBend = 6.f;            ///< degrees a trail may turn within one segment before it is closed
+    float maxJump = 6.f;            ///< m between two points beyond which a trail starts afresh (a respawn)
+    float textureRun = 1.2f;        ///< m of trail that one repeat of the material's texture covers
 };
 
 /// One tyre's mark as it is being laid: the caller keeps one per wheel and
-/// hands it back each time. A closed trail starts afresh at the next point.
+/// hands it back each time. The trail's last segment follows its tyre until it
+/// is closed, so a mark always reaches the tyre. A closed trail starts afresh
+/// at its next point.
 struct TyreMarkTrail {
     bool open = false;
-    Vec3 point{0.f};  ///< m, world: where the last segment ended
-    Vec3 left{0.f};   ///< m, world: the last segment's end edge
-    Vec3 right{0.f};
-    float strength = 0.f;
-    float along = 0.f;  ///< m of trail laid, for the texture's run along it
+    bool joined = false;  ///< `startLeft`/`startRight` hold the previous segment's end edge
+    int slot = -1;        ///< the open segment in the ring, -1 for none yet
+    unsigned serial = 0;  ///< of that slot's segment, to see that it was not overwritten
+    Vec3 start{0.f};      ///< m, world: where the open segment starts
+    Vec3 startLeft{0.f};  ///< m, world: its start edge
+    Vec3 startRight{0.f};
+    Vec3 last{0.f};       ///< m, world: the last point given
+    Vec3 direction{0.f};  ///< of the segment closed last; zero before the first
+    float startStrength = 0.f;
+    float along = 0.f;  ///< m of trail before the open segment, for the texture's run
 };
 
 /// Every tyre mark of a scene: a ring of quads lying on the ground, drawn by
@@ -75,10 +84,12 @@ private:
     struct Segment {
         Vec3 corners[4]{};  ///< start left, start right, end right, end left
         Vec3 normal{0.f, 1.f, 0.f};
-        float strength = 0.f;
-        float alongFrom = 0.f, alongTo = 0.f;
+        float startStrength = 0.f, endStrength = 0.f;
+        float startRun = 0.f, endRun = 0.f;  ///< texture v at the two ends
+        unsigned serial = 0;
     };
-    void Add(const Segment& segment);
+    /// Takes the next slot of the ring for a new segment.
+    int Take();
     void Rebuild();
     MeshRenderer& Drawer();
 
@@ -87,6 +98,7 @@ private:
     std::shared_ptr<Material> shown_;  ///< what the renderer draws with now
     std::shared_ptr<Mesh> mesh_;
     std::vector<Segment> segments_;
+    unsigned serial_ = 0;
     int next_ = 0;   ///< ring slot the next segment takes
     int count_ = 0;  ///< segments kept
     bool dirty_ = false;

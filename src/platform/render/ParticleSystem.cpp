@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/scene/World.h"
 
@@ -25,6 +26,12 @@ Color Gradient(const std::vector<std::pair<float, Color>>& keys, float t) {
         if (t <= keys[i].first)
             return math::Lerp(keys[i - 1].second, keys[i].second, math::InverseLerp(keys[i - 1].first, keys[i].first, t));
     return keys.back().second;
+}
+
+bool WithinObject(const SceneObject* object, const SceneObject& root) {
+    for (; object; object = object->Parent())
+        if (object == &root) return true;
+    return false;
 }
 
 }  // namespace
@@ -60,6 +67,18 @@ void ParticleSystem::Clear() {
 
 void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count; ++i) EmitOne();
+}
+
+void ParticleSystem::EmitAt(const Vec3& position, const Vec3& velocity, float sizeScale) {
+    if (static_cast<int>(particles_.size()) >= settings_.maxParticles) return;
+    Particle p;
+    p.position = position;
+    p.velocity = velocity;
+    p.lifetime = std::max(random_.Range(settings_.startLifetime.min, settings_.startLifetime.max), 1e-4f);
+    p.startSize = random_.Range(settings_.startSize.min, settings_.startSize.max) * sizeScale;
+    p.startColor = math::Lerp(settings_.startColorA, settings_.startColorB, random_.Value());
+    Age(p);
+    particles_.push_back(p);
 }
 
 void ParticleSystem::EmitOne() {
@@ -112,8 +131,37 @@ void ParticleSystem::EmitDue(float from, float to) {
 
 void ParticleSystem::Simulate(float seconds) {
     if (seconds < 0.f) return;
+    hits_.clear();
     AdvanceParticles(seconds);
     if (playing_ && seconds > 0.f) AdvanceEmission(seconds);
+    if (!hits_.empty()) NotifyHits();
+}
+
+void ParticleSystem::NotifyHits() {
+    std::vector<const SceneObject*> objects;
+    std::vector<ParticleCollisionListener*> listeners;
+    for (const Hit& hit : hits_) {
+        const SceneObject* object = hit.object.Get();
+        if (!object || std::find(objects.begin(), objects.end(), object) != objects.end()) continue;
+        objects.push_back(object);
+        for (const SceneObject* at = object; at; at = at->Parent())
+            for (ParticleCollisionListener* listener : at->GetComponents<ParticleCollisionListener>())
+                if (std::find(listeners.begin(), listeners.end(), listener) == listeners.end()) listeners.push_back(listener);
+    }
+    // A listener hears its object's hits even when the hit was on a child; its
+    // object may have gone inactive since, or been destroyed by another listener.
+    for (ParticleCollisionListener* listener : listeners) {
+        auto* component = dynamic_cast<Component*>(listener);
+        if (!component || !component->Owner().ActiveInHierarchy()) continue;
+        listener->OnParticleCollision(Owner());
+    }
+}
+
+int ParticleSystem::GetCollisionEvents(const SceneObject& other, std::vector<ParticleCollisionEvent>& out) const {
+    out.clear();
+    for (const Hit& hit : hits_)
+        if (WithinObject(hit.object.Get(), other)) out.push_back(hit.event);
+    return static_cast<int>(out.size());
 }
 
 void ParticleSystem::AdvanceParticles(float seconds) {
@@ -150,7 +198,7 @@ void ParticleSystem::AdvanceEmission(float seconds) {
 }
 
 void ParticleSystem::Move(Particle& particle, float seconds) {
-    Vec3 gravity{0.f, -GRAVITY * settings_.gravityScale, 0.f};
+    Vec3 gravity = Vec3{0.f, -GRAVITY * settings_.gravityScale, 0.f} + settings_.acceleration;
     if (settings_.space == ParticleSpace::Local) gravity = GetTransform().InverseTransformDirection(gravity);
     particle.velocity += gravity * seconds;
     particle.velocity *= std::max(0.f, 1.f - settings_.drag * seconds);
@@ -176,6 +224,7 @@ bool ParticleSystem::Collide(Particle& particle, const Vec3& from, const Vec3& t
     particle.position = local ? transform.InverseTransformPoint(rest) : rest;
     particle.velocity = local ? transform.InverseTransformDirection(bounced) : bounced;
     particle.age += particle.lifetime * settings_.lifetimeLoss;
+    hits_.push_back(Hit{dynamic_cast<SceneObject*>(hitObject), ParticleCollisionEvent{hitPoint, normal, worldVelocity}});
     collided.Raise(ParticleCollision{hitObject, hitPoint, normal, worldVelocity});
     return true;
 }

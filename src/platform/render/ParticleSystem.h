@@ -148,8 +148,8 @@ public:
     void Emit(int count);
     /// Emits one particle at a point with a velocity (world space, or the
     /// object's space for a local system); lifetime, size and colour are
-    /// drawn from the settings. Refused at `maxParticles`.
-    void EmitAt(const Vec3& position, const Vec3& velocity);
+    /// drawn from the settings, the size then scaled. Refused at `maxParticles`.
+    void EmitAt(const Vec3& position, const Vec3& velocity, float sizeScale = 1.f);
     /// Advances emission and every particle by `seconds`.
     void Simulate(float seconds);
 
@@ -186,10 +186,17 @@ private:
     void Move(Particle& particle, float seconds);
     bool Collide(Particle& particle, const Vec3& from, const Vec3& to);
     void Age(Particle& particle);
+    /// Tells the listeners on the objects hit in this step.
+    void NotifyHits();
 
     ParticleSettings settings_;
     std::shared_ptr<Material> material_;
     std::vector<Particle> particles_;
+    struct Hit {
+        Handle<SceneObject> object;
+        ParticleCollisionEvent event;
+    };
+    std::vector<Hit> hits_;  ///< of the last step that simulated
     Random random_;
     bool playing_ = false;
     float cycleTime_ = 0.f;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/ParticleSystem.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 
 namespace platform {
@@ -163,6 +164,86 @@ TEST(ParticleSystemTest, CollisionBouncesOffWhatTheQueryReportsAndRaisesTheEvent
     EXPECT_GT(p.position.y, 0.f) << "left on the surface, not below it";
     EXPECT_NEAR(p.velocity.y, -hits[0].velocity.y * 0.5f, 1e-4f);
     EXPECT_GT(p.age, 10.f * 0.25f) << "a hit costs a quarter of its life";
+}
+
+/// Records who told it of hits and what those hits were.
+struct HitListener : Component, ParticleCollisionListener {
+    std::vector<SceneObject*> heardFrom;
+    std::vector<ParticleCollisionEvent> events;
+    void OnParticleCollision(SceneObject& other) override {
+        heardFrom.push_back(&other);
+        other.GetComponent<ParticleSystem>()->GetCollisionEvents(Owner(), events);
+    }
+};
+
+TEST(ParticleSystemTest, AHitObjectHearsOncePerStepAndReadsOnlyItsOwnHits) {
+    ParticleScene scene;
+    // A car whose body is a child object, and a wall beside it; both are planes across x.
+    SceneObject& car = scene.world.CreateObject("Car");
+    SceneObject& body = scene.world.CreateObject("Body", car);
+    SceneObject& wall = scene.world.CreateObject("Wall");
+    auto& onCar = car.AddComponent<HitListener>();
+    auto& onWall = wall.AddComponent<HitListener>();
+    onWall.SetEnabled(false);  // disabled listeners still hear
+    ParticleSettings settings = Quiet();
+    settings.collides = true;
+    settings.lifetimeLoss = 1.f;
+    ParticleSystem& system = scene.Add(settings);
+    system.collisionQuery = [&](Vec3 from, Vec3 to, Vec3& point, Vec3& normal, Object*& hit) {
+        const float plane = from.z < 0.f ? -1.f : 1.f;  // particles going -z meet the car's body, +z the wall
+        if (std::abs(to.z) < 1.f) return false;
+        point = Vec3(from.x, from.y, plane);
+        normal = Vec3(0.f, 0.f, -plane);
+        hit = plane < 0.f ? &body : &wall;
+        return true;
+    };
+    for (float x : {0.f, 0.5f, 1.f}) system.EmitAt({x, 0.f, -0.9f}, {0.f, 0.f, -10.f});
+    system.EmitAt({0.f, 0.f, 0.9f}, {0.f, 0.f, 10.f});
+    system.EmitAt({0.f, 0.f, 0.f}, {0.f, 10.f, 0.f});  // misses everything
+    scene.Frames(1);
+
+    ASSERT_EQ(onCar.heardFrom.size(), 1u) << "three hits in one step are told once";
+    EXPECT_EQ(onCar.heardFrom[0], &scene.object);
+    ASSERT_EQ(onCar.events.size(), 3u) << "the hits on a child count as the car's";
+    EXPECT_FLOAT_EQ(onCar.events[1].intersection.z, -1.f);
+    EXPECT_FLOAT_EQ(onCar.events[1].normal.z, 1.f);
+    EXPECT_FLOAT_EQ(onCar.events[1].velocity.z, -10.f);
+    EXPECT_EQ(onWall.heardFrom.size(), 1u);
+    EXPECT_EQ(onWall.events.size(), 1u);
+    EXPECT_EQ(system.ParticleCount(), 1) << "a hit that takes all of its life ends the particle";
+
+    std::vector<ParticleCollisionEvent> out{ParticleCollisionEvent{}};
+    EXPECT_EQ(system.GetCollisionEvents(body, out), 3);
+    scene.Frames(1);
+    EXPECT_EQ(system.GetCollisionEvents(car, out), 0) << "only the last step's hits are kept";
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(onCar.heardFrom.size(), 1u);
+
+    car.SetActive(false);
+    system.EmitAt({0.f, 0.f, -0.9f}, {0.f, 0.f, -10.f});
+    scene.Frames(1);
+    EXPECT_EQ(onCar.heardFrom.size(), 1u) << "an inactive object hears nothing";
+    EXPECT_EQ(system.GetCollisionEvents(car, out), 1) << "though the hit is still recorded";
+}
+
+TEST(ParticleSystemTest, EmitAtPlacesAParticleAndAccelerationCarriesIt) {
+    ParticleScene scene;
+    ParticleSettings settings = Quiet();
+    settings.startSize = {2.f, 2.f};
+    settings.acceleration = Vec3(1.f, 0.5f, 0.f);
+    settings.maxParticles = 2;
+    ParticleSystem& system = scene.Add(settings);
+    system.EmitAt({3.f, 1.f, 0.f}, {0.f, 0.f, 2.f}, 1.5f);
+    system.EmitAt({0.f, 0.f, 0.f}, {0.f, 0.f, 0.f});
+    system.EmitAt({0.f, 0.f, 0.f}, {0.f, 0.f, 0.f});
+    EXPECT_EQ(system.ParticleCount(), 2) << "refused at the budget";
+    EXPECT_FLOAT_EQ(system.Particles()[0].size, 3.f);
+    scene.Frames(50);
+    const Particle& p = system.Particles()[0];
+    EXPECT_NEAR(p.velocity.x, 1.f, 1e-3f);
+    EXPECT_NEAR(p.velocity.y, 0.5f, 1e-3f);
+    EXPECT_NEAR(p.position.x, 3.5f, 0.05f);
+    EXPECT_NEAR(p.position.z, 2.f, 1e-3f);
 }
 
 }  // namespace

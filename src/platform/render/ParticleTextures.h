@@ -1,0 +1,19 @@
+#pragma once
+
+#include <memory>
+
+namespace platform {
+
+class Texture;
+
+/// Pictures for particles, drawn when first used and shared by every system.
+namespace particle_textures {
+
+/// A soft, lumpy cloud, lighter on top: dust and smoke that hangs in the air.
+std::shared_ptr<Texture> Puff();
+/// A small chunk with a ragged hard edge, lit from above: thrown clay and stones.
+std::shared_ptr<Texture> Clod();
+
+}  // namespace particle_textures
+
+}  // namespace platform
