@@ -196,7 +196,7 @@ void main() {
     float spray = smoothstep(0.35, 0.95, v_LocalUnit.z) * flank * (1.0 - v_LocalUnit.y * 0.6);
     float reach = low * low * 0.9 + spray * 0.45;
     float splat = Noise(v_Local * 7.0) * 0.65 + Noise(v_Local * 23.0) * 0.35;
-    float cover = amount * (0.75 + reach);
+    float cover = amount * (0.85 + reach);
     float dirt = smoothstep(1.0 - cover - 0.03, 1.0 - cover + 0.05, splat) * step(0.001, amount);
     // Thick clay is darker and lumpy, thin splashes lighter.
     float lumps = Noise(v_Local * 41.0);

@@ -57,7 +57,7 @@ RenderSettings RenderSettings::Night() {
     night.sunGlow = 0.f;
     night.cloudCover = 0.f;
     night.stars = 0.9f;
-    night.moonDirection = Vec3(-0.45f, 0.42f, 0.78f);
+    night.moonDirection = Vec3(-0.5f, 0.3f, 0.8f);
     night.moonColor = Color{0.86f, 0.88f, 0.94f, 1.f};
     night.moonSize = 1.5f;
     night.horizonGlow = Color{0.16f, 0.14f, 0.10f, 1.f};
