@@ -55,6 +55,11 @@ public:
     /// One step of the body tilt under throttle; called once per late frame by the car's facade.
     void AnimateCarBody();
 
+    /// Puts the car's visuals, appearance and dirt on a car from the car templates, wired to
+    /// its parts by their names ("Body", "Interior", "Windows", "BodyTilt", "BrakeLights")
+    /// and to its input hub, kit and body collider. A part the car lacks stays empty.
+    static void AddToCar(platform::SceneObject& root);
+
     /// The car's own skin material; null before the first skin.
     const std::shared_ptr<platform::Material>& SkinMaterial() const { return _carSkinMaterial; }
 

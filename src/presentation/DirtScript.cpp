@@ -60,8 +60,11 @@ void DirtScript::OnLateFrame() {
 void DirtScript::OnParticleCollision(platform::SceneObject& other) {
     if (_elapsedTimeSinceLastParticleCollision > 0.f) return;
     _elapsedTimeSinceLastParticleCollision = MIN_TIME_BETWEEN_PARTICLE_COLLISIONS;
+    _collisionEvents.clear();
     const platform::ParticleSystem* thrower = other.GetComponent<platform::ParticleSystem>();
     if (!thrower) return;
+    thrower->GetCollisionEvents(Owner(), _collisionEvents);
+    for (const platform::ParticleCollisionEvent& hit : _collisionEvents) AddDecal(hit.intersection);
 }
 
 void DirtScript::AddDecal(const platform::Vec3& point) {

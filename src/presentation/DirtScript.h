@@ -4,6 +4,7 @@
 
 #include "platform/base/Object.h"
 #include "platform/math/Math.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/scene/Component.h"
 
 namespace platform {
@@ -22,7 +23,7 @@ class CarVisuals;
 /// The channels start clean with every car and only grow, each capped at 1. Nothing here
 /// moves or touches a physics body; the one random pick comes from the application's own
 /// generator, never the world's. Main thread only.
-class DirtScript : public platform::Component {
+class DirtScript : public platform::Component, public platform::ParticleCollisionListener {
 public:
     /// A hit report taken within this long of the last one is ignored.
     static constexpr float MIN_TIME_BETWEEN_PARTICLE_COLLISIONS = 0.5f;  ///< s
@@ -44,7 +45,7 @@ public:
     /// report becomes one decal, unless a report was taken less than
     /// `MIN_TIME_BETWEEN_PARTICLE_COLLISIONS` ago. An object without a particle system
     /// brings nothing.
-    void OnParticleCollision(platform::SceneObject& other);
+    void OnParticleCollision(platform::SceneObject& other) override;
     /// Wipes the dirt off the player's view.
     void CleanScreen();
     /// Adds to the car's dirt channels (red = left side, green = right side, blue = all
@@ -71,5 +72,6 @@ private:
     float _dirtyStepTime = 0.f;        ///< s
     float _elapsedDirtyingTime = 0.f;  ///< s, one frame's time per over-time step
     platform::Vec3 _dirtOnScreenValues{0.f};
-    float _elapsedTimeSinceLastParticleCollision = 0.f;  ///< s left before the next report is taken
+    std::vector<platform::ParticleCollisionEvent> _collisionEvents;  ///< reused for each report
+    float _elapsedTimeSinceLastParticleCollision = 0.f;              ///< s left before the next report is taken
 };

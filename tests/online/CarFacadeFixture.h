@@ -17,6 +17,7 @@
 #include "online/PlayerAPI.h"
 #include "platform/car_kit/CarKit.h"
 #include "platform/car_kit/CarKitPresets.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Animator.h"
@@ -102,7 +103,7 @@ protected:
         kit.SetSettings(platform::CarKitPresets::Midget());
         root.AddComponent<platform::MeshRenderer>();
         root.AddComponent<CarVisuals>();
-        root.AddComponent<DirtScript>();
+        root.AddComponent<DirtScript>().ColliderComponent = &root.AddComponent<platform::BoxCollider>();
         auto& hub = root.AddComponent<KALDCarControllInput>();
         auto& adapter = root.AddComponent<KALDCarControllInputPelko>();
         adapter.carInputs = &hub;

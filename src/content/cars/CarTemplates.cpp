@@ -198,11 +198,9 @@ void BuildCar(platform::SceneObject& root, const CarClass& car, bool player) {
     driver.SetEnabled(false);
     adapter.carAI = &driver;
 
-    // The spawner turns the lap tracker on once the car has its slot; dirt on the
-    // player's view comes on only in a race that asks for it.
+    // The spawner turns the lap tracker on once the car has its slot.
     root.AddComponent<KALDNavigateTWaypoints>().SetEnabled(false);
-    root.AddComponent<CarVisuals>();
-    root.AddComponent<DirtScript>().SetEnabled(false);
+    CarVisuals::AddToCar(root);  // car-visuals: brake lights, skin, outline, tilt and dirt
 
     if (!player) return;
     root.AddComponent<ThrottleInputOverride>();

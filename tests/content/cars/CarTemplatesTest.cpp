@@ -97,11 +97,12 @@ TEST_F(CarTemplatesTest, EveryTemplateCarriesItsParts) {
             EXPECT_EQ(driver->kFriction, (std::vector<float>{grip, grip}));
 
             EXPECT_NE(car.GetComponent<CarVisuals>(), nullptr);
-            for (const platform::Component* shippedOff : std::initializer_list<const platform::Component*>{
-                     car.GetComponent<KALDNavigateTWaypoints>(), car.GetComponent<DirtScript>()}) {
-                ASSERT_NE(shippedOff, nullptr);
-                EXPECT_FALSE(shippedOff->Enabled());
-            }
+            ASSERT_NE(car.GetComponent<KALDNavigateTWaypoints>(), nullptr);
+            EXPECT_FALSE(car.GetComponent<KALDNavigateTWaypoints>()->Enabled());
+            // Every car collects dirt from the clods of the cars ahead, over its own body box.
+            const auto* dirt = car.GetComponent<DirtScript>();
+            ASSERT_NE(dirt, nullptr);
+            EXPECT_EQ(dirt->ColliderComponent.Get(), car.GetComponent<platform::BoxCollider>());
             // The player's aids come with the race; the field's with the car.
             if (!player) {
                 EXPECT_GT(kit->Assists().steeringAssist, 0.f);
