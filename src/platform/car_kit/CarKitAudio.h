@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/base/Event.h"
+#include "platform/math/Math.h"
 #include "platform/physics/ContactListener.h"
 #include "platform/scene/Component.h"
 
@@ -44,10 +45,10 @@ struct EngineVoice {
 /// How loud the car's other sounds are, and how its sounds carry.
 struct CarAudioSettings {
     EngineVoice engine;
-    float skidLevel = 0.35f;    ///< linear gain of a full slide's hiss
+    float skidLevel = 0.3f;     ///< linear gain of a full slide's hiss
     float gravelLevel = 0.25f;  ///< linear gain of the stones' roar at speed
     float impactLevel = 0.7f;   ///< linear gain of a hard hit
-    float minDistance = 6.f;    ///< m within which the car is at full volume
+    float minDistance = 5.f;    ///< m within which the car is at full volume
     float maxDistance = 400.f;  ///< m from which it gets no quieter
     float dopplerLevel = 1.f;   ///< 0..5
     float rpmResponse = 10.f;   ///< 1/s: how quickly the sound's engine follows the kit's
@@ -114,7 +115,7 @@ private:
     struct Voices;  // the synthesis state the streams run on
 
     void CreateSources();
-    void UpdateEngine(const CarKit& kit, float dt);
+    void UpdateEngine(const CarKit& kit, float dt, float acceleration);
     void UpdateTyres(const CarKit& kit);
     void Impact(float strength, bool car);
 
@@ -124,6 +125,8 @@ private:
     float load_ = 0.f;
     float skidRatio_ = 0.f;
     float gravelLevel_ = 0.f;
+    float speed_ = 0.f;  ///< m/s of the car's object over the last frame
+    Vec3 lastPosition_{0.f};
     float lastWallHit_ = -1.f;  ///< s of game time, of the last hit of each kind
     float lastCarHit_ = -1.f;
     std::shared_ptr<Voices> voices_;
