@@ -389,6 +389,18 @@ void main() {
 }
 )";
 
+// Scales the target's alpha down the picture; drawn with blending that keeps the colour.
+const char* const FADE_FRAGMENT = R"(
+in vec2 v_Ndc;
+uniform vec3 u_Fade;  // top and bottom as viewport heights, alpha at the top
+out vec4 o_Color;
+void main() {
+    float v = v_Ndc.y * 0.5 + 0.5;
+    float ramp = clamp((v - u_Fade.y) / max(u_Fade.x - u_Fade.y, 0.0001), 0.0, 1.0);
+    o_Color = vec4(0.0, 0.0, 0.0, v > u_Fade.x ? 0.0 : u_Fade.z * ramp);
+}
+)";
+
 std::string Source(std::initializer_list<const char*> parts) {
     std::string source = HEADER;
     for (const char* part : parts) source += part;
@@ -443,6 +455,10 @@ std::map<std::string, std::shared_ptr<Shader>> MakeShaders() {
     lamp->SetDefaultFloat("_Intensity", 0.f);
     lamp->SetDefaultVector("Color", Vec4(0.9f, 0.05f, 0.04f, 1.f));
     return shaders;
+}
+
+std::shared_ptr<Shader> MakeAlphaFadeShader() {
+    return std::make_shared<Shader>("Alpha fade", Source({SKY_VERTEX}), Source({FADE_FRAGMENT}));
 }
 
 std::shared_ptr<Shader> MakeDepthShader() {

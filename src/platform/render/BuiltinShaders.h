@@ -16,6 +16,8 @@ inline constexpr int MAX_POINT_LIGHTS = 8;
 std::map<std::string, std::shared_ptr<Shader>> MakeShaders();
 /// The program of the sun's shadow pass: depth only.
 std::shared_ptr<Shader> MakeDepthShader();
+/// The program that fades a camera's target (see `Camera::SetAlphaFade`).
+std::shared_ptr<Shader> MakeAlphaFadeShader();
 
 /// The texture unit that lit shaders read the sun's shadow map from.
 inline constexpr int SHADOW_MAP_UNIT = 7;

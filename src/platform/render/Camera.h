@@ -47,6 +47,21 @@ public:
     /// Null draws into the window.
     const std::shared_ptr<RenderTexture>& TargetTexture() const { return target_; }
     void SetTargetTexture(std::shared_ptr<RenderTexture> target) { target_ = std::move(target); }
+    /// Draws the picture upside down, as a reflection hanging under a floor line is seen.
+    bool FlipsVertically() const { return flipVertically_; }
+    void SetFlipsVertically(bool flip) { flipVertically_ = flip; }
+    /// After drawing, the target's alpha is scaled by `alpha` at viewport
+    /// height `top` (0 bottom, 1 top), falling linearly to nothing at `bottom`
+    /// and nothing above `top`: a reflection that fades away from its floor.
+    struct AlphaFade {
+        bool on = false;
+        float top = 1.f;
+        float bottom = 0.f;
+        float alpha = 1.f;
+    };
+    const AlphaFade& GetAlphaFade() const { return alphaFade_; }
+    void SetAlphaFade(const AlphaFade& fade) { alphaFade_ = fade; }
+
     /// Size the camera draws at with no target texture: the renderer sets it
     /// to the window's drawable size each frame; tools without a window set it.
     void SetScreenSize(IVec2 pixels) { screenSize_ = pixels; }
@@ -79,6 +94,8 @@ private:
     std::uint32_t cullingMask_ = 0xFFFFFFFFu;
     std::shared_ptr<RenderTexture> target_;
     IVec2 screenSize_{1280, 720};
+    bool flipVertically_ = false;
+    AlphaFade alphaFade_;
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/base/Log.h"
 #include "platform/render/GlPrivate.h"
 #include "platform/render/Screenshot.h"
+#include "platform/render/Texture.h"
 
 namespace platform {
 
@@ -19,11 +20,23 @@ struct RenderTexture::Gpu {
 
 RenderTexture::RenderTexture(IVec2 size) : size_(glm::max(size, IVec2(1))) {}
 
-RenderTexture::~RenderTexture() = default;
+RenderTexture::~RenderTexture() {
+    *link_ = Link{};
+}
 
 void RenderTexture::SetSize(IVec2 size) {
     size_ = glm::max(size, IVec2(1));
     gpu_.reset();
+    *link_ = Link{};
+    colorTexture_.reset();
+}
+
+std::shared_ptr<Texture> RenderTexture::ColorTexture() const {
+    if (!colorTexture_)
+        colorTexture_ = Texture::External(size_, [link = link_] {
+            return gl::Name{link->color, link->generation}.Valid() ? link->color : Texture::White()->GlName();
+        });
+    return colorTexture_;
 }
 
 bool RenderTexture::Bind() const {
@@ -55,6 +68,7 @@ bool RenderTexture::Bind() const {
         gpu_.reset();
         return false;
     }
+    *link_ = Link{gpu_->color.id, generation};
     return true;
 }
 

@@ -135,6 +135,7 @@ void Renderer::Impl::RenderCamera(Camera& camera, IVec2 drawableSize, const Pass
     DrawItems(items, camera, lights);
     if (camera.GetClearMode() == ClearMode::Sky) DrawSky(camera, lights);
     DrawItems(transparent, camera, lights);
+    if (camera.GetAlphaFade().on) DrawAlphaFade(camera);
 }
 
 Mat4 Renderer::Impl::DrawnPose(const MeshRenderer& renderer) const {

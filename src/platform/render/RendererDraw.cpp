@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render/BuiltinShaders.h"
@@ -93,7 +94,8 @@ void Renderer::Impl::SetBlend(const Shader& shader) {
 }
 
 void Renderer::Impl::BindPass(const Shader& shader, const Camera& camera, const PassLights& lights) {
-    if (const int at = shader.Uniform("u_ViewProj"); at >= 0) glUniformMatrix4fv(at, 1, GL_FALSE, glm::value_ptr(camera.ViewProjection()));
+    if (const int at = shader.Uniform("u_ViewProj"); at >= 0)
+        glUniformMatrix4fv(at, 1, GL_FALSE, glm::value_ptr(DrawnViewProjection(camera)));
     SetVec3(shader, "u_CameraPosition", camera.GetTransform().Position());
     SetVec3(shader, "u_Ambient", Rgb(settings.ambient));
     SetVec3(shader, "u_SunDirection", lights.sunDirection);
@@ -218,7 +220,7 @@ void Renderer::Impl::DrawItems(const std::vector<DrawItem>& items, const Camera&
         }
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
-        glFrontFace(GL_CW);
+        glFrontFace(camera.FlipsVertically() ? GL_CCW : GL_CW);
         if (!item.mesh->Bind()) continue;
         BindObject(shader, item, lights);
         item.mesh->DrawSubmesh(item.submesh);
@@ -254,6 +256,31 @@ void Renderer::Impl::DrawParticles(const ParticleSystem& system, const Camera& c
     stats.triangles += static_cast<int>(indices.size() / 3);
 }
 
+Mat4 Renderer::Impl::DrawnViewProjection(const Camera& camera) {
+    if (!camera.FlipsVertically()) return camera.ViewProjection();
+    return glm::scale(Mat4(1.f), Vec3(1.f, -1.f, 1.f)) * camera.ViewProjection();
+}
+
+void Renderer::Impl::DrawAlphaFade(const Camera& camera) {
+    if (!fadeShader) fadeShader = builtin::MakeAlphaFadeShader();
+    if (!fadeShader->Use()) return;
+    if (!emptyVao.Valid()) {
+        glGenVertexArrays(1, &emptyVao.id);
+        emptyVao.generation = gl::Generation();
+    }
+    const Camera::AlphaFade& fade = camera.GetAlphaFade();
+    if (const int at = fadeShader->Uniform("u_Fade"); at >= 0) glUniform3f(at, fade.top, fade.bottom, fade.alpha);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_ZERO, GL_ONE, GL_ZERO, GL_SRC_ALPHA);
+    glBindVertexArray(emptyVao.id);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    ++stats.drawCalls;
+    ++stats.triangles;
+}
+
 void Renderer::Impl::DrawSky(const Camera& camera, const PassLights& lights) {
     static const std::shared_ptr<Shader> sky = Shader::Find("Sky");
     if (!sky || !sky->Use()) return;
@@ -263,7 +290,7 @@ void Renderer::Impl::DrawSky(const Camera& camera, const PassLights& lights) {
     }
     BindPass(*sky, camera, lights);
     if (const int at = sky->Uniform("u_InverseViewProj"); at >= 0)
-        glUniformMatrix4fv(at, 1, GL_FALSE, glm::value_ptr(glm::inverse(camera.ViewProjection())));
+        glUniformMatrix4fv(at, 1, GL_FALSE, glm::value_ptr(glm::inverse(DrawnViewProjection(camera))));
     SetVec3(*sky, "u_SkyTop", Rgb(settings.skyTop));
     SetVec3(*sky, "u_SkyHorizon", Rgb(settings.skyHorizon));
     SetVec3(*sky, "u_SkyGround", Rgb(settings.skyGround));

@@ -83,6 +83,7 @@ struct Renderer::Impl {
     gl::Name emptyVao;
     ShadowMap shadow;
     std::shared_ptr<Shader> depthShader;
+    std::shared_ptr<Shader> fadeShader;
     std::shared_ptr<Material> defaultMaterial;
     std::shared_ptr<Material> particleMaterial;
 
@@ -109,6 +110,9 @@ struct Renderer::Impl {
     void Clear(const Camera& camera);
     void DrawItems(const std::vector<DrawItem>& items, const Camera& camera, const PassLights& lights);
     void DrawSky(const Camera& camera, const PassLights& lights);
+    void DrawAlphaFade(const Camera& camera);
+    /// The camera's view and projection as drawn: upside down for a flipped camera.
+    static Mat4 DrawnViewProjection(const Camera& camera);
     void BindPass(const Shader& shader, const Camera& camera, const PassLights& lights);
     void BindMaterial(const Shader& shader, const Material& material);
     void BindObject(const Shader& shader, const DrawItem& item, const PassLights& lights);

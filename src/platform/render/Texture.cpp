@@ -76,6 +76,12 @@ std::shared_ptr<Texture> Texture::Deferred(IVec2 size, std::function<std::vector
     return std::shared_ptr<Texture>(new Texture(size, filter, wrap, mipmaps, std::move(draw)));
 }
 
+std::shared_ptr<Texture> Texture::External(IVec2 size, std::function<unsigned()> glName) {
+    auto texture = std::shared_ptr<Texture>(new Texture(size, Filter::Linear, Wrap::Clamp, false, nullptr));
+    texture->external_ = std::move(glName);
+    return texture;
+}
+
 void Texture::Decode() const {
     if (!draw_) return;
     const auto draw = std::exchange(draw_, nullptr);
@@ -85,6 +91,7 @@ void Texture::Decode() const {
 
 const std::vector<unsigned char>& Texture::Pixels() const {
     Decode();
+    if (pixels_.empty()) pixels_.assign(static_cast<std::size_t>(size_.x) * static_cast<std::size_t>(size_.y) * 4, 255);
     return pixels_;
 }
 
@@ -109,6 +116,7 @@ std::shared_ptr<Texture> Texture::SoftDot() {
 }
 
 void Texture::Update(IVec2 offset, IVec2 size, const unsigned char* rgba) {
+    if (external_) return;
     Decode();
     const IVec2 from = glm::clamp(offset, IVec2(0), size_);
     const IVec2 to = glm::clamp(offset + size, IVec2(0), size_);
@@ -121,6 +129,7 @@ void Texture::Update(IVec2 offset, IVec2 size, const unsigned char* rgba) {
 
 unsigned Texture::GlName() const {
     if (!gl::HasContext()) return 0;
+    if (external_) return external_();
     if (!gl::Name{glName_, glGeneration_}.Valid()) {
         glGenTextures(1, &glName_);
         glGeneration_ = gl::Generation();

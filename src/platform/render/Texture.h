@@ -35,6 +35,10 @@ public:
     /// needed (RGBA8, rows bottom first; a short result is padded with white).
     static std::shared_ptr<Texture> Deferred(IVec2 size, std::function<std::vector<unsigned char>()> draw, Filter filter = Filter::Linear,
                                              Wrap wrap = Wrap::Clamp, bool mipmaps = true);
+    /// A texture whose pixels the GPU draws (such as a render texture's
+    /// colour): `glName` gives its GL name when drawn. Its pixels are not
+    /// kept in memory: reading them gives white, and `Update` does nothing.
+    static std::shared_ptr<Texture> External(IVec2 size, std::function<unsigned()> glName);
     /// One opaque white pixel: what a material samples when it has no texture.
     static std::shared_ptr<Texture> White();
     /// A white spot whose alpha fades to nothing at its edge: the default look of a particle.
@@ -55,6 +59,7 @@ private:
     IVec2 size_;
     mutable std::vector<unsigned char> pixels_;
     mutable std::function<std::vector<unsigned char>()> draw_;  ///< makes the pixels still to come; empty once they are in memory
+    std::function<unsigned()> external_;                        ///< the GL name of pixels drawn elsewhere
     Filter filter_;
     Wrap wrap_;
     bool mipmaps_;

@@ -287,5 +287,51 @@ TEST(RenderTest, LaterCamerasDrawOverEarlierOnesByDepth) {
     EXPECT_EQ(scene.Draw().At(80, 45).g, 255);
 }
 
+TEST(RenderTest, ACamerasTargetIsATextureOthersDrawWithoutReadingItBack) {
+    REQUIRE_GL();
+    RenderScene scene;
+    scene.AddMesh("Cube", Mesh::Cube(), {0.f, 0.f, 3.f}, Colored(Color{1.f, 0.f, 0.f, 1.f}, "Unlit"));
+    const std::shared_ptr<Texture> film = scene.target->ColorTexture();
+    EXPECT_EQ(film->Size(), scene.target->Size());
+    EXPECT_EQ(film, scene.target->ColorTexture()) << "one texture while the size stays";
+
+    // A second world shows the film on a screen facing its camera.
+    RenderScene cinema;
+    cinema.camera->SetDepth(1.f);
+    auto screen = Colored(Color{1.f, 1.f, 1.f, 1.f}, "Unlit");
+    screen->SetMainTexture(film);
+    MeshRenderer& board = cinema.AddMesh("Screen", Mesh::Plane(Vec2(1.f)), {0.f, 0.f, 2.f}, screen);
+    board.GetTransform().SetEulerAngles({-90.f, 0.f, 0.f});
+    scene.Draw();
+    const Rgba shown = cinema.Draw().At(80, 45);
+    EXPECT_GT(shown.r, 200) << "the film's middle is the red cube";
+    EXPECT_LT(shown.g, 30);
+}
+
+TEST(RenderTest, AFlippedCameraDrawsUpsideDownAndFadesItsAlphaDownThePicture) {
+    REQUIRE_GL();
+    RenderScene scene;
+    scene.AddMesh("High", Mesh::Cube(), {0.f, 1.2f, 5.f}, Colored(Color{1.f, 0.f, 0.f, 1.f}, "Unlit"));
+    const Vec3 high = scene.camera->WorldToScreenPoint({0.f, 1.2f, 4.5f});
+    EXPECT_EQ(scene.Draw().At(high).r, 255);
+    scene.camera->SetFlipsVertically(true);
+    const Picture flipped = scene.Draw();
+    EXPECT_EQ(flipped.At(high).a, 0);
+    const Rgba mirrored = flipped.At(static_cast<int>(high.x), 90 - 1 - static_cast<int>(high.y));
+    EXPECT_EQ(mirrored.r, 255) << "the front faces still show when flipped";
+
+    // A plane filling the view, faded from half alpha at mid-height to none at the bottom.
+    scene.AddMesh("Wall", Mesh::Plane(Vec2(40.f)), {0.f, 0.f, 8.f}, Colored(Color{0.f, 0.f, 1.f, 1.f}, "Unlit"))
+        .GetTransform()
+        .SetEulerAngles({-90.f, 0.f, 0.f});
+    scene.camera->SetFlipsVertically(false);
+    scene.camera->SetAlphaFade({true, 0.5f, 0.f, 0.5f});
+    const Picture faded = scene.Draw();
+    EXPECT_EQ(faded.At(5, 80).a, 0) << "nothing above the top";
+    EXPECT_NEAR(faded.At(5, 44).a, 126, 4);
+    EXPECT_NEAR(faded.At(5, 22).a, 63, 4);
+    EXPECT_EQ(faded.At(5, 22).b, 255) << "the colour stays";
+}
+
 }  // namespace
 }  // namespace platform
