@@ -8,6 +8,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/scene/World.h"
+#include "presentation/KALDSoundController.h"
 #include "vehicle/KALDWheel.h"
 
 using platform::math::Clamp;
@@ -82,7 +83,7 @@ platform::Bounds KALDCarControllInput::MeasureCarSize() const {
 }
 
 void KALDCarControllInput::OnFirstFrame() {
-    // Finding the sibling sound component waits for the car's sound model.
+    if (!soundController) soundController = platform::Handle<KALDSoundController>(Owner().GetComponent<KALDSoundController>());
     if (topSpeed == 0.f) topSpeed = 10.f;
     isThirdPartyPhysics = true;
 }

@@ -12,6 +12,7 @@
 #include "content/cars/MeshShaping.h"
 #include "content/tracks/TrackBuilder.h"
 #include "platform/car_kit/CarKit.h"
+#include "platform/car_kit/CarKitEffects.h"
 #include "platform/car_kit/CarKitPresets.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
@@ -201,6 +202,7 @@ void BuildCar(platform::SceneObject& root, const CarClass& car, bool player) {
     // The spawner turns the lap tracker on once the car has its slot.
     root.AddComponent<KALDNavigateTWaypoints>().SetEnabled(false);
     CarVisuals::AddToCar(root);  // car-visuals: brake lights, skin, outline, tilt and dirt
+    root.AddComponent<platform::CarKitEffects>();  // tyre marks, dust and clods, from the wheel records
 
     if (!player) return;
     root.AddComponent<ThrottleInputOverride>();

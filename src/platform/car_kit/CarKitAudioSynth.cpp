@@ -22,10 +22,11 @@ constexpr float FIRING_SPACING[16] = {0.f,  0.35f, -0.2f, 0.5f,   -0.35f, 0.15f,
 constexpr float FIRING_STRENGTH[16] = {0.3f,  -0.2f,  0.1f,  0.4f,   -0.3f, 0.2f,   -0.1f, -0.4f,
                                        0.25f, -0.25f, 0.35f, -0.05f, 0.15f, -0.35f, 0.05f, -0.15f};
 
-/// tanh, near enough, and bounded at ±1: a big note's peaks round off instead of clipping.
+/// tanh, near enough, bounded a little inside ±1 (the DC block after it may overshoot
+/// slightly): a big note's peaks round off instead of clipping.
 float Saturate(float x) {
     x = std::clamp(x, -3.f, 3.f);
-    return x * (27.f + x * x) / (27.f + 9.f * x * x);
+    return 0.95f * x * (27.f + x * x) / (27.f + 9.f * x * x);
 }
 
 float Lerp(float a, float b, float t) {
