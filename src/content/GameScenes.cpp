@@ -21,6 +21,7 @@
 #include "online/LoginManager.h"
 #include "online/PhotonManager.h"
 #include "online/PlayFabManager.h"
+#include "platform/render/Shader.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 #include "platform/services/BackendClient.h"
@@ -46,7 +47,11 @@ void BuildBootstrap(platform::World& world, platform::Scene& scene) {
     world.CreateObject("VOQDebugManager", root).AddComponent<VOQ::Log::VOQDebugManager>();
 
     platform::SceneObject& application = world.CreateObject("ApplicationManager", root);
-    application.AddComponent<ApplicationManager>().KALDLoader = &application.AddComponent<KALDLevelLoadVariables>();
+    auto& manager = application.AddComponent<ApplicationManager>();
+    manager.KALDLoader = &application.AddComponent<KALDLevelLoadVariables>();
+    // The cars' skin and outline looks.
+    manager.VOQDirtShader = platform::Shader::Find("VOQDirtShader");
+    manager.OutlineShader = platform::Shader::Find("OutlineShader");
 
     world.CreateObject("PlayerPreferencesManager", root).AddComponent<PlayerPreferencesManager>();
     world.CreateObject("PlayerStatisticsManager", root).AddComponent<PlayerStatisticsManager>();

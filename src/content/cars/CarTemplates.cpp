@@ -9,20 +9,21 @@
 
 #include "ai/KALDCarControllerAI.h"
 #include "content/cars/CarClasses.h"
-#include "content/cars/MeshShaping.h"
+#include "content/cars/CarModel.h"
+#include "content/cars/Livery.h"
 #include "content/tracks/TrackBuilder.h"
 #include "platform/car_kit/CarKit.h"
+#include "platform/car_kit/CarKitAudio.h"
 #include "platform/car_kit/CarKitEffects.h"
 #include "platform/car_kit/CarKitPresets.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/Material.h"
-#include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Animator.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
+#include "presentation/CarSounds.h"
 #include "presentation/CarVisuals.h"
 #include "presentation/DirtScript.h"
 #include "race/KALDNavigateTWaypoints.h"
@@ -49,29 +50,17 @@ constexpr float GRAVITY = 9.81f;  ///< m/s²
 constexpr float RECKONED_CORNER_SPEED = 15.f;
 /// m, tyre width as a share of the wheel radius.
 constexpr float TYRE_WIDTH_SHARE = 0.9f;
-/// Share of the body's height that the drawn hull fills: the driver's head and hands
-/// stand above it, where the cockpit view and the chase views see them.
-constexpr float HULL_SHARE = 0.65f;
-/// m from the seat up to the helmet's centre, and from there to the driver's eyes.
-constexpr float HELMET_HEIGHT = 0.32f;
-constexpr float HELMET_RADIUS = 0.15f;
+/// m from the helmet's centre to the driver's eyes.
 constexpr float EYE_ABOVE_HELMET_CENTRE = 0.02f;
 
-void AddRenderer(platform::SceneObject& object, std::shared_ptr<platform::Mesh> mesh, std::shared_ptr<platform::Material> material) {
-    auto& renderer = object.AddComponent<platform::MeshRenderer>();
-    renderer.SetMesh(std::move(mesh));
-    renderer.SetSharedMaterial(std::move(material));
-}
-
-/// Degrees the figure's steering wheel turns at full lock, and how far its arms follow.
-constexpr float WHEEL_TURN_AT_LOCK = 90.f;
+/// How far the figure's arms follow the wheel at full lock.
 constexpr float ARMS_ROLL_AT_LOCK = 25.f;
 constexpr float ARMS_SHIFT_AT_LOCK = 0.06f;  ///< m sideways
 
-/// The pose the figure's arms and steering wheel take at full lock, to the right
-/// (`side` 1) or left (-1), blended from the rest pose by the share of lock. A
-/// negative turn about the forward axis takes the top of the wheel to the right.
-platform::AnimationState SteeringState(std::string_view name, float side, const Vec3& armsRest, const Vec3& wheelRest) {
+/// The pose the figure's arms take at full lock, to the right (`side` 1) or left (-1),
+/// blended from the rest pose by the share of lock. A negative turn about the forward
+/// axis takes the top of the wheel, and the arms with it, to the right.
+platform::AnimationState SteeringState(std::string_view name, float side, const Vec3& armsRest) {
     const auto roll = [side](float degrees) { return platform::math::AngleAxis(-side * degrees, platform::math::FORWARD); };
     platform::AnimationState state;
     state.name = std::string(name);
@@ -79,45 +68,21 @@ platform::AnimationState SteeringState(std::string_view name, float side, const 
         {"Arms",
          {{0.f, armsRest, platform::math::Identity()},
           {1.f, armsRest + Vec3(side * ARMS_SHIFT_AT_LOCK, 0.f, 0.f), roll(ARMS_ROLL_AT_LOCK)}}},
-        {"SteeringWheel", {{0.f, wheelRest, platform::math::Identity()}, {1.f, wheelRest, roll(WHEEL_TURN_AT_LOCK)}}},
     };
     return state;
 }
 
-/// The driver in the seat: a helmet, the arms and the steering wheel, which the pilot
-/// animator turns with the front wheels. Placeholder shapes until the drivers' art.
-void AddDriver(platform::SceneObject& root, platform::CarKit& kit, float seatHeight, float seatZ,
-               std::shared_ptr<platform::Material> suit) {
-    platform::World& world = root.GetWorld();
-    platform::SceneObject& figure = world.CreateObject("Driver", root);
-    figure.GetTransform().SetLocalPosition({0.f, seatHeight, seatZ});
-
-    platform::SceneObject& helmet = world.CreateObject("Helmet", figure);
-    helmet.GetTransform().SetLocalPosition({0.f, HELMET_HEIGHT, 0.f});
-    AddRenderer(helmet, Reshaped(*platform::Mesh::Sphere(12, 8), "Helmet", [](const Vec3& p) { return p * 0.3f; }), suit);
-
-    const Vec3 armsRest{0.f, 0.02f, 0.22f};
-    platform::SceneObject& arms = world.CreateObject("Arms", figure);
-    arms.GetTransform().SetLocalPosition(armsRest);
-    AddRenderer(arms, Reshaped(*platform::Mesh::Cube(), "Arms", [](const Vec3& p) { return p * Vec3(0.42f, 0.08f, 0.3f); }), suit);
-
-    const Vec3 wheelRest{0.f, 0.04f, 0.42f};
-    platform::SceneObject& wheel = world.CreateObject("SteeringWheel", figure);
-    wheel.GetTransform().SetLocalPosition(wheelRest);
-    auto grip = platform::Material::Create("Standard");
-    grip->SetMainColor(platform::Color(0.12f, 0.12f, 0.12f, 1.f));
-    // The cylinder stands on y; the wheel faces the driver along z.
-    AddRenderer(
-        wheel,
-        Reshaped(*platform::Mesh::Cylinder(12), "SteeringWheel", [](const Vec3& p) { return Vec3(p.x * 0.32f, p.z * 0.32f, p.y * 0.02f); }),
-        grip);
-
+/// The player's driver figure moves its arms with the front wheels; the cockpit wheel
+/// turns by itself from the kit.
+void AnimateDriver(const CarModel& model, platform::CarKit& kit) {
+    platform::SceneObject& figure = *model.driver;
+    const Vec3 armsRest = figure.FindChild("Arms")->GetTransform().LocalPosition();
     auto& animator = figure.AddComponent<platform::Animator>();
-    animator.AddState(SteeringState(PilotAnimator::RIGHT_ANIMATION_KEY, 1.f, armsRest, wheelRest));
-    animator.AddState(SteeringState(PilotAnimator::LEFT_ANIMATION_KEY, -1.f, armsRest, wheelRest));
+    animator.AddState(SteeringState(PilotAnimator::RIGHT_ANIMATION_KEY, 1.f, armsRest));
+    animator.AddState(SteeringState(PilotAnimator::LEFT_ANIMATION_KEY, -1.f, armsRest));
     auto& pilot = figure.AddComponent<PilotAnimator>();
     pilot.AnimatorInstance = &animator;
-    pilot.PilotHelmetMeshRenderer = helmet.GetComponent<platform::MeshRenderer>();
+    pilot.PilotHelmetMeshRenderer = model.helmet;
     pilot.CarController = &kit;
 }
 
@@ -141,9 +106,6 @@ void BuildCar(platform::SceneObject& root, const CarClass& car, bool player) {
     body.SetInterpolation(platform::BodyInterpolation::Interpolate);
     const float underside = UNDERSIDE_SHARE * std::min(g.frontWheelRadius, g.rearWheelRadius);
     const Vec3 bodyCentre{0.f, underside + 0.5f * g.bodyHeight, 0.f};
-    const float hullTop = underside + HULL_SHARE * g.bodyHeight;
-    const Vec3 hullSize{g.bodyWidth, hullTop - underside, g.bodyLength};
-    const Vec3 hullCentre{0.f, 0.5f * (underside + hullTop), 0.f};
     // The collider reaches over the tyres: wheels that stick out past it would reach
     // into a wall before the body touched it, and the car would climb or trip on it.
     const float overallWidth = std::max(g.bodyWidth, std::max(g.frontTrack, g.rearTrack) + TYRE_WIDTH_SHARE * g.rearWheelRadius);
@@ -155,28 +117,20 @@ void BuildCar(platform::SceneObject& root, const CarClass& car, bool player) {
     kit.SetSettings(settings);
     if (!player) kit.SetAssists(AI_AIDS);
 
-    auto paint = platform::Material::Create("Standard");
-    paint->SetMainColor(car.colour);
-    auto rubber = platform::Material::Create("Standard");
-    rubber->SetMainColor(platform::Color(0.08f, 0.08f, 0.08f, 1.f));
-    AddRenderer(root, Reshaped(*platform::Mesh::Cube(), "CarBody", [&](const Vec3& p) { return p * hullSize + hullCentre; }), paint);
-
+    std::array<platform::SceneObject*, platform::CarKit::WHEEL_COUNT> wheels{};
     static const char* const WHEEL_NAMES[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
-    const auto cylinder = platform::Mesh::Cylinder();
     std::vector<platform::Transform*> frontWheels;
     for (int wheel = 0; wheel < platform::CarKit::WHEEL_COUNT; ++wheel) {
         platform::SceneObject& object = root.GetWorld().CreateObject(WHEEL_NAMES[wheel], root);
         object.GetTransform().SetLocalPosition(kit.WheelRestPosition(wheel));
-        const bool front = wheel == platform::CarKit::FRONT_LEFT || wheel == platform::CarKit::FRONT_RIGHT;
-        const float radius = front ? g.frontWheelRadius : g.rearWheelRadius;
-        const float width = TYRE_WIDTH_SHARE * radius;
-        // The cylinder stands on y; a tyre rolls about x.
-        AddRenderer(object,
-                    Reshaped(*cylinder, "Tyre", [&](const Vec3& p) { return Vec3(p.y * width, p.x * 2.f * radius, p.z * 2.f * radius); }),
-                    rubber);
         kit.SetWheelObject(wheel, &object);
-        if (front) frontWheels.push_back(&object.GetTransform());
+        wheels[wheel] = &object;
+        if (wheel == platform::CarKit::FRONT_LEFT || wheel == platform::CarKit::FRONT_RIGHT) frontWheels.push_back(&object.GetTransform());
     }
+    // The engine sound's simulated rpm turns the cockpit's needle.
+    auto* audio = root.GetComponent<platform::CarKitAudio>();
+    if (!audio) audio = &root.AddComponent<platform::CarKitAudio>();
+    const CarModel model = BuildCarModel(root, car, {.wheels = wheels, .kit = &kit, .audio = audio, .animatedDriver = player});
 
     auto& hub = root.AddComponent<KALDCarControllInput>();
     hub.carPilot = false;
@@ -201,25 +155,22 @@ void BuildCar(platform::SceneObject& root, const CarClass& car, bool player) {
 
     // The spawner turns the lap tracker on once the car has its slot.
     root.AddComponent<KALDNavigateTWaypoints>().SetEnabled(false);
-    CarVisuals::AddToCar(root);  // car-visuals: brake lights, skin, outline, tilt and dirt
+    CarVisuals::AddToCar(root);                    // car-visuals: brake lights, skin, outline, tilt and dirt
+    AddCarSounds(root, car.type, player);          // car-audio: engine, tyres and hits in the class's voice, and the sound controller
     root.AddComponent<platform::CarKitEffects>();  // tyre marks, dust and clods, from the wheel records
 
     if (!player) return;
     root.AddComponent<ThrottleInputOverride>();
     root.AddComponent<CoGController>();
-    auto suit = platform::Material::Create("Standard");
-    suit->SetMainColor(platform::Color(0.92f, 0.92f, 0.9f, 1.f));
-    // The driver sits down in the hull, the head above it.
-    const float seat = hullTop - 0.05f;
-    const float seatZ = -0.1f * g.bodyLength;
-    AddDriver(root, kit, seat, seatZ, suit);
+    AnimateDriver(model, kit);
+    const CarSeat seat = SeatOf(car);
     CarCameraMounts::Body mountBody;
     mountBody.length = g.bodyLength;
     mountBody.width = overallWidth;
-    mountBody.height = seat + HELMET_HEIGHT + HELMET_RADIUS;
-    mountBody.hoodHeight = hullTop;
-    mountBody.eyeHeight = seat + HELMET_HEIGHT + EYE_ABOVE_HELMET_CENTRE;
-    mountBody.seatZ = seatZ;
+    mountBody.height = seat.height + HELMET_HEIGHT + HELMET_RADIUS;
+    mountBody.hoodHeight = seat.hoodHeight;
+    mountBody.eyeHeight = seat.height + HELMET_HEIGHT + EYE_ABOVE_HELMET_CENTRE;
+    mountBody.seatZ = seat.z;
     mountBody.wheelRadius = g.rearWheelRadius;
     CarCameraMounts::Add(root, mountBody);
 }
@@ -227,6 +178,7 @@ void BuildCar(platform::SceneObject& root, const CarClass& car, bool player) {
 }  // namespace
 
 void RegisterCarTemplates(platform::World& world) {
+    InstallLiveryFinder();
     for (const CarClass& car : CAR_CLASSES) {
         for (const bool player : {true, false}) {
             const std::string name = std::string(car.name) + (player ? "" : "AI");

@@ -1,19 +1,14 @@
-#include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "content/cars/CarClasses.h"
-#include "content/cars/MeshShaping.h"
+#include "content/cars/CarModel.h"
 #include "content/screens/ScreenKit.h"
 #include "content/screens/ScreenLayouts.h"
 #include "core/GameConstants.h"
-#include "platform/car_kit/CarKitPresets.h"
 #include "platform/math/Math.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
-#include "platform/render/Material.h"
-#include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
@@ -39,74 +34,15 @@ constexpr float MODEL_SCALE = 0.4f;
 constexpr float PREVIEW_FIELD_OF_VIEW = 38.f;  ///< degrees, vertical
 constexpr float CAMERA_PITCH = 12.f;           ///< degrees down onto the car
 
-platform::MeshRenderer& Part(platform::SceneObject& parent, const char* name, std::shared_ptr<platform::Mesh> mesh,
-                             std::shared_ptr<platform::Material> material, const Vec3& at = Vec3(0.f)) {
-    platform::SceneObject& object = parent.GetWorld().CreateObject(name, parent);
-    object.GetTransform().SetLocalPosition(at);
-    auto& renderer = object.AddComponent<platform::MeshRenderer>();
-    renderer.SetMesh(std::move(mesh));
-    renderer.SetSharedMaterial(std::move(material));
-    return renderer;
-}
-
-/// One class's model in the shape the race cars have (hull, tyres, the driver's helmet
-/// and, on a winged car, its top wing), made of renderers only: the preview must never
-/// look like a car to the race, which enrols whatever carries a driver.
+/// One class's model, the race cars' own, made of renderers only: the preview must never
+/// look like a car to the race, which enrols whatever carries a driver. Its skinned
+/// renderers take the chosen driver's livery.
 platform::SceneObject& BuildModel(platform::SceneObject& parent, const CarClass& car,
                                   std::vector<platform::Handle<platform::MeshRenderer>>& skinned) {
-    platform::World& world = parent.GetWorld();
-    const platform::CarGeometry g = car.preset().geometry;
-    platform::SceneObject& root = world.CreateObject(std::string(car.name) + "Model", parent);
+    platform::SceneObject& root = parent.GetWorld().CreateObject(std::string(car.name) + "Model", parent);
     root.GetTransform().SetLocalScale(Vec3(MODEL_SCALE));
-
-    auto paint = platform::Material::Create("Standard");
-    paint->SetMainColor(car.colour);
-    auto rubber = platform::Material::Create("Standard");
-    rubber->SetMainColor(platform::Color(0.08f, 0.08f, 0.08f, 1.f));
-    auto suit = platform::Material::Create("Standard");
-    suit->SetMainColor(platform::Color(0.92f, 0.92f, 0.9f, 1.f));
-
-    const float underside = std::min(g.frontWheelRadius, g.rearWheelRadius);
-    const float hullTop = underside + 0.65f * g.bodyHeight;
-    const Vec3 hullSize{g.bodyWidth, hullTop - underside, g.bodyLength};
-    const Vec3 hullCentre{0.f, 0.5f * (underside + hullTop), 0.f};
-    skinned.emplace_back(Part(
-        root, "CarBody", Reshaped(*platform::Mesh::Cube(), "CarBody", [&](const Vec3& p) { return p * hullSize + hullCentre; }), paint));
-    // The nose narrows ahead of the front axle, as on the cars themselves.
-    const Vec3 noseSize{0.55f * g.bodyWidth, 0.6f * hullSize.y, 0.35f * g.bodyLength};
-    const Vec3 noseCentre{0.f, underside + 0.3f * hullSize.y, 0.5f * g.bodyLength + 0.1f * g.bodyLength};
-    skinned.emplace_back(
-        Part(root, "Nose", Reshaped(*platform::Mesh::Cube(), "Nose", [&](const Vec3& p) { return p * noseSize + noseCentre; }), paint));
-    if (car.wing) {
-        // The top wing stands on two posts above the driver, raked nose down, with deep
-        // side plates hanging from its edges.
-        platform::SceneObject& wing = world.CreateObject("TopWing", root);
-        wing.GetTransform().SetLocalPosition({0.f, hullTop + 0.62f, -0.08f * g.bodyLength});
-        wing.GetTransform().SetLocalEulerAngles({-8.f, 0.f, 0.f});
-        const Vec3 topSize{1.05f * g.bodyWidth, 0.06f, 0.42f * g.bodyLength};
-        const auto box = [&](const char* name, const Vec3& size, const Vec3& centre) -> platform::MeshRenderer& {
-            return Part(wing, name, Reshaped(*platform::Mesh::Cube(), name, [&](const Vec3& p) { return p * size + centre; }), paint);
-        };
-        skinned.emplace_back(box("WingTop", topSize, Vec3(0.f)));
-        for (const float side : {-1.f, 1.f}) {
-            skinned.emplace_back(box("WingPlate", {0.03f, 0.3f, topSize.z * 1.05f}, {side * 0.5f * topSize.x, -0.12f, 0.f}));
-            skinned.emplace_back(box("WingPost", {0.05f, 0.6f, 0.05f}, {side * 0.3f * g.bodyWidth, -0.33f, 0.15f * topSize.z}));
-        }
-    }
-    const auto cylinder = platform::Mesh::Cylinder();
-    for (int wheel = 0; wheel < 4; ++wheel) {
-        const bool front = wheel < 2;
-        const float radius = front ? g.frontWheelRadius : g.rearWheelRadius;
-        const float width = 0.9f * radius;
-        const float halfTrack = 0.5f * (front ? g.frontTrack : g.rearTrack);
-        const Vec3 at{(wheel % 2 == 0 ? -1.f : 1.f) * halfTrack, radius, (front ? 0.5f : -0.5f) * g.wheelbase};
-        // The cylinder stands on y; a tyre rolls about x.
-        Part(root, "Tyre",
-             Reshaped(*cylinder, "Tyre", [&](const Vec3& p) { return Vec3(p.y * width, p.x * 2.f * radius, p.z * 2.f * radius); }), rubber,
-             at);
-    }
-    Part(root, "Helmet", Reshaped(*platform::Mesh::Sphere(16, 10), "Helmet", [](const Vec3& p) { return p * 0.3f; }), suit,
-         {0.f, hullTop + 0.27f, -0.1f * g.bodyLength});
+    const CarModel model = BuildCarModel(root, car, {});
+    for (platform::MeshRenderer* renderer : model.skinned) skinned.emplace_back(renderer);
     root.SetActive(false);
     return root;
 }

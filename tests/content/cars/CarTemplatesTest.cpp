@@ -1,19 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../../platform/car_kit/CarKitTestSupport.h"
 #include "ai/KALDCarControllerAI.h"
 #include "content/cars/CarTemplates.h"
 #include "core/GameConstants.h"
+#include "platform/car_kit/CarKitAudio.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/LodGroup.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Animator.h"
 #include "presentation/CarVisuals.h"
 #include "presentation/DirtScript.h"
 #include "race/KALDNavigateTWaypoints.h"
 #include "vehicle/CoGController.h"
+#include "vehicle/KALDBackFireFinder.h"
 #include "vehicle/KALDCameraPosition.h"
 #include "vehicle/KALDCarControllInput.h"
 #include "vehicle/KALDCarControllInputPelko.h"
@@ -56,7 +62,18 @@ TEST_F(CarTemplatesTest, EveryTemplateCarriesItsParts) {
             ASSERT_NE(body, nullptr);
             EXPECT_EQ(body->Interpolation(), platform::BodyInterpolation::Interpolate);
             ASSERT_NE(car.GetComponent<platform::BoxCollider>(), nullptr);
-            EXPECT_NE(car.GetComponent<platform::MeshRenderer>(), nullptr);
+            EXPECT_EQ(car.GetComponentsInChildren<platform::Collider>(true).size(), 1u) << "the model adds no collider";
+            // The parts the car's visuals, sound and effects look up by name.
+            SceneObject* tilt = car.FindChild("BodyTilt");
+            ASSERT_NE(tilt, nullptr);
+            for (const char* part : {"Body", "Interior", "Windows", "BrakeLights"}) EXPECT_NE(tilt->FindChild(part), nullptr) << part;
+            for (const char* part : {"SteeringWheel", "Needle"}) EXPECT_NE(car.FindDescendant(part), nullptr) << part;
+            EXPECT_GE(tilt->FindChild("Body")->GetComponentsInChildren<platform::MeshRenderer>().size(), 3u);
+            ASSERT_NE(tilt->FindChild("BrakeLights")->GetComponent<platform::MeshRenderer>(), nullptr);
+            EXPECT_FALSE(car.GetComponentsInChildren<KALDBackFireFinder>().empty());
+            auto* detail = car.GetComponent<platform::LodGroup>();
+            ASSERT_NE(detail, nullptr);
+            EXPECT_EQ(detail->Levels().size(), 3u);
 
             auto* kit = car.GetComponent<CarKit>();
             ASSERT_NE(kit, nullptr);
@@ -113,7 +130,7 @@ TEST_F(CarTemplatesTest, EveryTemplateCarriesItsParts) {
             auto* pilot = car.GetComponentInChildren<PilotAnimator>();
             EXPECT_EQ(pilot != nullptr, player);
             if (pilot) {
-                EXPECT_EQ(pilot->Owner().Parent(), &car);
+                EXPECT_EQ(pilot->Owner().Parent(), car.FindDescendant("Body")) << "the figure wears the skin";
                 EXPECT_EQ(pilot->CarController.Get(), kit);
                 auto* animator = pilot->AnimatorInstance.Get();
                 ASSERT_EQ(animator, pilot->Owner().GetComponent<platform::Animator>());
@@ -174,9 +191,9 @@ TEST_F(CarTemplatesTest, ThePlayersDriverTurnsTheWheelWithTheFrontWheels) {
     Steps(StepsIn(1.f));
     car.GetComponent<KALDCarControllInputPelko>()->SetEnabled(false);
     auto* kit = car.GetComponent<CarKit>();
-    SceneObject* figure = car.FindChild("Driver");
+    SceneObject* figure = car.FindDescendant("Driver");
     ASSERT_NE(figure, nullptr);
-    const platform::Transform& wheel = figure->FindChild("SteeringWheel")->GetTransform();
+    const platform::Transform& wheel = car.FindDescendant("SteeringWheel")->GetTransform();
     const platform::Transform& arms = figure->FindChild("Arms")->GetTransform();
     const Vec3 armsRest = arms.LocalPosition();
 
@@ -186,13 +203,39 @@ TEST_F(CarTemplatesTest, ThePlayersDriverTurnsTheWheelWithTheFrontWheels) {
         Steps(StepsIn(1.f));
         const float share = kit->SteerAngle() / kit->MaxSteerAngle();
         EXPECT_NEAR(share, steer, 0.05f);
-        // The top of the wheel leans the way the car turns.
+        // The top of the wheel leans the way the car turns; the wheel's rake tips it back only.
         const Vec3 top = math::Rotate(wheel.LocalRotation(), math::UP);
         EXPECT_NEAR(top.x, std::sin(share * 90.f * math::DEG_TO_RAD), 1e-3f);
         const float armsShift = arms.LocalPosition().x - armsRest.x;
         EXPECT_EQ(armsShift > 0.f, steer > 0.f);
         EXPECT_EQ(armsShift < 0.f, steer < 0.f);
     }
+}
+
+// Every car's cockpit needle follows the engine sound's simulated rpm, full at 3900, and
+// the cockpit wheel turns with the kit's steering on the field's cars too.
+TEST_F(CarTemplatesTest, TheCockpitFollowsTheEngineAndTheSteeringOnEveryCar) {
+    FlatGround();
+    SceneObject& car = Spawn("WingedCarAI", {0.f, 0.1f, 0.f});
+    Steps(StepsIn(0.5f));
+    car.GetComponent<KALDCarControllInputPelko>()->SetEnabled(false);
+    auto* audio = car.GetComponent<platform::CarKitAudio>();
+    ASSERT_NE(audio, nullptr);
+    const platform::Transform& needle = car.FindDescendant("Needle")->GetTransform();
+    for (const float rpm : {0.f, 1950.f, 3900.f, 6000.f}) {
+        audio->SetSimulatedEngineRpm(rpm);
+        Steps(1);
+        // The sound may have eased its rpm in the frame; the needle shows what it holds now.
+        const float degrees = -140.f * std::clamp(audio->SimulatedEngineRpm() / 3900.f, 0.f, 1.f);
+        const Vec3 pointer = math::Rotate(needle.LocalRotation(), math::RIGHT);
+        EXPECT_NEAR(std::atan2(pointer.y, pointer.x) * math::RAD_TO_DEG, degrees, 0.5f) << rpm;
+    }
+    auto* kit = car.GetComponent<CarKit>();
+    kit->SetSteer(1.f);
+    Steps(StepsIn(1.f));
+    const Vec3 top = math::Rotate(car.FindDescendant("SteeringWheel")->GetTransform().LocalRotation(), math::UP);
+    EXPECT_NEAR(top.x, std::sin(kit->SteerAngle() / kit->MaxSteerAngle() * 90.f * math::DEG_TO_RAD), 1e-3f);
+    EXPECT_GT(top.x, 0.9f);
 }
 
 }  // namespace

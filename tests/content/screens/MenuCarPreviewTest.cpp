@@ -203,6 +203,9 @@ TEST(MenuCarPreviewDrag, ADragTurnsTheCarAboutTheVerticalAxisAndAutoRotationEver
 // The preview as the menus draw it, at the usual screen shapes.
 TEST_F(MenuCarPreview, FilmsTheCarIntoTheMenuBackgroundAtEveryScreenShape) {
     REQUIRE_GL();
+    // A plain red skin, so the film's car reads by its colour whatever the livery.
+    const auto red = std::make_shared<platform::Texture>(platform::IVec2{1, 1}, std::vector<unsigned char>{220, 20, 20, 255});
+    GameConstants::SetTextureFinder([red](const std::string&) { return red; });
     CarRenderTexture& preview = Preview();
     preview.SetCarTexture(GameConstants::Driver::Vostrel_Ember, CarTypes::WingedCar);
     preview.Show(true);
@@ -247,6 +250,7 @@ TEST_F(MenuCarPreview, FilmsTheCarIntoTheMenuBackgroundAtEveryScreenShape) {
             for (const int x : {1, size.x - 2}) redAtEdges += red(x, y);
         EXPECT_EQ(redAtEdges, 0) << "the car fits the screen";
     }
+    GameConstants::SetTextureFinder(nullptr);
 }
 
 }  // namespace
