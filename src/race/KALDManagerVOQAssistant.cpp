@@ -14,6 +14,7 @@
 #include "online/PlayerAPI.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Format.h"
+#include "platform/car_kit/CarKitEffects.h"
 #include "platform/scene/SceneObject.h"
 #include "presentation/CarVisuals.h"
 #include "presentation/KALDSoundController.h"
@@ -75,6 +76,9 @@ void KALDManagerVOQAssistant::OnDisable() {
 
 void KALDManagerVOQAssistant::OnCarCreated(platform::SceneObject& car, bool isPlayer) {
     const GameConstants::CarTypes carClass = CarClass();
+    // With dirt off no car throws clods, so none gets dirty.
+    const ApplicationManager* application = ApplicationManager::Instance();
+    if (auto* effects = car.GetComponent<platform::CarKitEffects>()) effects->SetDirtOn(!application || application->IsDirtOn());
     if (isPlayer) {
         PlayerAPI& player = car.AddComponent<PlayerAPI>();
         const PlayerPreferencesManager* preferences = PlayerPreferencesManager::Instance();
