@@ -1,3 +1,4 @@
+#include "content/screens/ScreenDirtLayout.h"
 #include "content/screens/ScreenKit.h"
 #include "content/screens/ScreenLayouts.h"
 #include "platform/scene/SceneObject.h"
@@ -25,4 +26,5 @@ void BuildMenuBackground(ShellContext& shell) {
     shell.ui.MainBackgroundCanvas = &canvas;
     // The race display shows the screen dirt; every other screen hides it.
     shell.ui.DirtOnScreenCanvas = &shell.screenDirt.Owner();
+    BuildScreenDirt(shell);  // car-visuals: the splats pooled on the visor
 }
