@@ -120,7 +120,13 @@ void AudioManager::SetSFXVolume(float value) {
 }
 
 void AudioManager::PauseSFXBus(bool pause) {
+    sfxPaused_ = pause;
     if (!pause) {
+        // A race fade that was under way takes the race's groups on from where it stood.
+        if (fading_) {
+            StepVehicleFade(0.f);
+            return;
+        }
         SetSFXVolume(PreferredSFXVolume());
         return;
     }
@@ -244,7 +250,8 @@ void AudioManager::FadeVehicleSounds(bool fadeOut) {
 }
 
 void AudioManager::StepVehicleFade(float seconds) {
-    if (!fading_) return;
+    // The pause holds the race's groups silent: a fade waits for it to end.
+    if (!fading_ || sfxPaused_) return;
     fadeTime_ += seconds;
     const float t = std::clamp(fadeTime_ / TIME_TO_FADE_VEHICLE_SOUNDS, 0.f, 1.f);
     const float level = fadeOut_ ? Lerp(storedSfxLevel_, std::min(storedSfxLevel_, GameConstants::MIXER_FADEOUT_VALUE), t)

@@ -63,8 +63,9 @@ public:
     /// Stops every playing instance of the named sound.
     void StopSound(SoundNames name);
 
-    /// True silences the race effects and cars (-80 dB); false gives them the level of
-    /// the current effects preference again.
+    /// True silences the race effects and cars (-80 dB) until it is called with false, which
+    /// gives them the level of the current effects preference again, or hands them back to
+    /// the race fade that the pause held.
     void PauseSFXBus(bool pause);
     /// Starts a `TIME_TO_FADE_VEHICLE_SOUNDS` fade of "SFX" and "VehicleSounds": in from
     /// silence to the effects setting's level, or out from it to at most -60 dB. A new
@@ -115,5 +116,6 @@ private:
     float storedSfxLevel_ = 0.f;  ///< dB, target of the vehicle fade
     bool fading_ = false;
     bool fadeOut_ = false;
-    float fadeTime_ = 0.f;  ///< s since the vehicle fade began
+    bool sfxPaused_ = false;  ///< the race's groups are held silent
+    float fadeTime_ = 0.f;    ///< s since the vehicle fade began
 };

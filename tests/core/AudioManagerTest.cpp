@@ -194,6 +194,27 @@ TEST_F(AudioManagerTest, AFadeOutFromBelowTheFloorKeepsItsLevelAndPausingRestore
     EXPECT_NEAR(Level(GameAudioMixer::SFX_PARAMETER), manager->LevelOf(70.f), 1e-4f);
 }
 
+TEST_F(AudioManagerTest, APauseDuringTheRaceFadeStaysSilentAndTheFadeGoesOnAfter) {
+    Start();
+    manager->SetSFXVolume(50.f);
+    manager->FadeVehicleSounds(false);  // the race starts
+    Run(1.0);
+    const float partWay = Level(GameAudioMixer::VEHICLE_PARAMETER);
+    ASSERT_GT(partWay, GameConstants::MIXER_MIN_VALUE);
+    ASSERT_LT(partWay, manager->LevelOf(50.f));
+
+    manager->PauseSFXBus(true);
+    Run(2.0);
+    EXPECT_FLOAT_EQ(Level(GameAudioMixer::VEHICLE_PARAMETER), GameConstants::MIXER_MIN_VALUE);
+    EXPECT_FLOAT_EQ(Level(GameAudioMixer::SFX_PARAMETER), GameConstants::MIXER_MIN_VALUE);
+
+    manager->PauseSFXBus(false);
+    EXPECT_NEAR(Level(GameAudioMixer::VEHICLE_PARAMETER), partWay, 1.5f);  // on from where it stood, not at once at full
+    Run(3.5);
+    EXPECT_FALSE(manager->IsFadingVehicleSounds());
+    EXPECT_NEAR(Level(GameAudioMixer::VEHICLE_PARAMETER), manager->LevelOf(50.f), 0.1f);
+}
+
 TEST_F(AudioManagerTest, MusicSwitchesFadeOverFiveSecondsAndRepeatsChangeNothing) {
     Start();
     manager->PlayMusic(true);  // already on
