@@ -259,6 +259,8 @@ uniform vec3 u_SunColor;
 uniform int u_PointCount;
 uniform vec4 u_PointPositions[8];
 uniform vec3 u_PointColors[8];
+uniform vec4 u_PointSpots[8];
+uniform float u_PointSpotInner[8];
 #endif
 void main() {
     vec4 albedo = texture(u_MainTex, v_Uv0) * u_Color * v_Color;
@@ -269,7 +271,8 @@ void main() {
     for (int i = 0; i < u_PointCount; ++i) {
         vec3 offset = u_PointPositions[i].xyz - v_WorldPosition;
         float falloff = clamp(1.0 - dot(offset, offset) / (u_PointPositions[i].w * u_PointPositions[i].w), 0.0, 1.0);
-        light += u_PointColors[i] * falloff * falloff * 0.5;
+        float cone = smoothstep(u_PointSpots[i].w, u_PointSpotInner[i], dot(-normalize(offset), u_PointSpots[i].xyz));
+        light += u_PointColors[i] * falloff * falloff * cone * 0.5;
     }
     albedo.rgb *= light;
 #endif

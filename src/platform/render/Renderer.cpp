@@ -136,6 +136,8 @@ void Renderer::Impl::RenderCamera(Camera& camera, IVec2 drawableSize, const Pass
     if (camera.GetClearMode() == ClearMode::Sky) DrawSky(camera, lights);
     DrawItems(transparent, camera, lights);
     if (camera.GetAlphaFade().on) DrawAlphaFade(camera);
+    // What a camera drew into a texture may be shown by later draws of this frame.
+    if (camera.TargetTexture()) glFlush();
 }
 
 Mat4 Renderer::Impl::DrawnPose(const MeshRenderer& renderer) const {

@@ -9,7 +9,6 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTexture.h"
-#include "platform/render/Screenshot.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
@@ -258,41 +257,27 @@ void CarRenderTexture::PresentCameras() {
         Film& film = films_[i];
         if (!film.target || film.target->Size() != size) {
             film.target = std::make_shared<platform::RenderTexture>(size);
-            film.picture.reset();
             camera->SetTargetTexture(film.target);
+            // The image shows the target's colour straight from the GPU.
+            platform::Sprite sprite;
+            sprite.texture = film.target->ColorTexture();
+            image->SetSprite(sprite);
             image->SetEnabled(false);
             continue;  // filmed at the next draw
         }
         if (camera->TargetTexture() != film.target) camera->SetTargetTexture(film.target);
-        if (!film.target->ReadPixels(film.pixels)) {
-            image->SetEnabled(false);  // no drawing here: nothing to show
+        if (film.target->ColorGlName() == 0) {
+            image->SetEnabled(false);  // not drawn yet, or no drawing here: nothing to show
             continue;
         }
         if (i == 1) {
-            // Rows are top first; the mirror's picture is flipped so the reflection hangs
-            // below the floor line, fading out with depth.
-            platform::FlipRowsInPlace(film.pixels, size);
+            // The mirror films upside down, so the reflection hangs below the floor line,
+            // fading out with depth.
             const platform::Vec3 floorPoint{DEFAULT_VIEW_POSITION.x, FloorHeight, DEFAULT_VIEW_POSITION.z};
             const platform::Vec3 floor =
                 Camera1->WorldToViewportPoint(ParentGo ? ParentGo->GetTransform().TransformPoint(floorPoint) : floorPoint);
-            const float floorRow = (1.f - floor.y) * static_cast<float>(size.y);
-            for (int y = 0; y < size.y; ++y) {
-                const float depth = (static_cast<float>(y) - floorRow) / (REFLECTION_FADE * static_cast<float>(size.y));
-                const float fade = REFLECTION_ALPHA * std::clamp(1.f - depth, 0.f, 1.f) * (depth >= -0.02f ? 1.f : 0.f);
-                unsigned char* row = film.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(size.x) * 4;
-                for (int x = 0; x < size.x; ++x) row[x * 4 + 3] = static_cast<unsigned char>(static_cast<float>(row[x * 4 + 3]) * fade);
-            }
-        }
-        // Textures hold rows bottom first.
-        platform::FlipRowsInPlace(film.pixels, size);
-        if (!film.picture || film.picture->Size() != size) {
-            film.picture = std::make_shared<platform::Texture>(size, film.pixels, platform::Texture::Filter::Linear,
-                                                               platform::Texture::Wrap::Clamp, false);
-            platform::Sprite sprite;
-            sprite.texture = film.picture;
-            image->SetSprite(sprite);
-        } else {
-            film.picture->Update({0, 0}, size, film.pixels.data());
+            camera->SetFlipsVertically(true);
+            camera->SetAlphaFade({true, floor.y, floor.y - REFLECTION_FADE, REFLECTION_ALPHA});
         }
         image->SetEnabled(true);
     }

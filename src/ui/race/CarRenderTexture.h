@@ -111,8 +111,8 @@ private:
     std::vector<platform::Handle<platform::MeshRenderer>>& RenderersOf(GameConstants::CarTypes carType);
     /// Mirrors `Camera1` in the floor, so that `Camera2` films the reflection.
     void PlaceReflectionCamera();
-    /// Keeps each camera's target at the drawn size and copies what it filmed last frame
-    /// into the image the menus show.
+    /// Keeps each camera's target at the drawn size and shows it in the image the menus
+    /// show, straight from the GPU.
     void PresentCameras();
 
     bool isShowing_ = false;
@@ -122,8 +122,6 @@ private:
     platform::Handle<CarSelectionUI> carScreen_;
     struct Film {
         std::shared_ptr<platform::RenderTexture> target;
-        std::shared_ptr<platform::Texture> picture;
-        std::vector<unsigned char> pixels;
     };
     std::array<Film, 2> films_;
 };
