@@ -4,10 +4,14 @@
 #include <cmath>
 
 #include "content/tracks/TrackCenterline.h"
+#include "content/tracks/TrackDressing.h"
 #include "content/tracks/TrackMeshes.h"
+#include "content/tracks/TrackScenery.h"
+#include "content/tracks/TrackSigns.h"
 #include "content/tracks/TrackTable.h"
 #include "core/log/VOQDebug.h"
 #include "core/util/EnumHelpers.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/base/Format.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
@@ -22,6 +26,7 @@
 #include "race/KALDPlaceCars.h"
 #include "race/KALDStatistics.h"
 #include "race/KALDWPManager.h"
+#include "race/KALDraceLineRenderer.h"
 #include "race/TrackManager.h"
 #include "vehicle/KALDCarCamera.h"
 
@@ -205,6 +210,7 @@ TrackBuilder::Built TrackBuilder::Build(platform::World& world, SceneObject& roo
     groundCollider.SetCenter(Vec3(groundBounds.center.x, TrackMeshes::GROUND_HEIGHT - 0.5f, groundBounds.center.z));
     groundCollider.SetMaterial(clay);
     MakeElement(world, track, "StartLine", TrackMeshes::StartLine(line), nullptr);
+    const TrackScenery::Built scenery = TrackScenery::Build(world, root, line, row);
 
     built.raceRoot = &root.AddComponent<KALDManager>();
     SceneObject& managerObject = world.CreateObject("WaypointManager", root);
@@ -232,11 +238,19 @@ TrackBuilder::Built TrackBuilder::Build(platform::World& world, SceneObject& roo
     built.standings = &world.CreateObject("Standings", root).AddComponent<KALDStatistics>();
     SceneObject& eye = world.CreateObject("RaceCamera", root);
     eye.AddComponent<platform::Camera>();
+    eye.AddComponent<platform::AudioListener>();  // car-audio: the race is heard from where it is seen
     built.camera = &eye.AddComponent<KALDCarCamera>();
     built.trackManager = &world.CreateObject("TrackManager", root).AddComponent<TrackManager>();
     built.trackManager->KALDManagerInstance = built.raceRoot;
     built.trackManager->KALDCarCameraInstance = built.camera;
     built.trackManager->KALDStatisticsInstance = built.standings;
+    built.trackManager->FlagMaterial = scenery.flag;
+    built.trackManager->GreenFlagTexture = TrackSigns::GreenFlag();
+    built.trackManager->WhiteFlagTexture = TrackSigns::WhiteFlag();
+    built.trackManager->ChequredFlagTexture = TrackSigns::ChequeredFlag();
+    TrackDressing::Build(world, root, row, scenery);
+    // A ring of three sections: each piece holds the one quad that ends at its waypoint.
+    world.CreateObject("RaceLine", root).AddComponent<KALDraceLineRenderer>().maxMarks = KALDraceLineRenderer::RING_SLOTS;
     built.assistant = &root.AddComponent<KALDManagerVOQAssistant>();
     built.spawner = &managerObject.AddComponent<KALDPlaceCars>();
     built.spawner->gridPositionsCars = built.gridPositions;

@@ -17,6 +17,8 @@ struct TrackSegment {
 /// One track as the track table describes it. The start line lies at the start of the
 /// first segment, and the segments run anticlockwise seen from above.
 struct TrackRow {
+    static constexpr const char* HORIZONS[] = {"hills", "pines", "mountains", "plains", "industry", "gums", "towers", "city"};
+
     std::string name;  ///< a `GameConstants::Tracks` name, also the track scene's name
     std::string style;
     float width = 18.f;            ///< m between the walls
@@ -29,5 +31,12 @@ struct TrackRow {
     platform::Color infield;
     platform::Color wall;
     platform::Color outfield;
+    /// What stands beyond the track: one of `TrackRow::HORIZONS`.
+    std::string horizon = "hills";
+    platform::Color haze{0.76f, 0.84f, 0.92f, 1.f};      ///< the day sky at the horizon
+    platform::Color glow{1.f, 0.62f, 0.4f, 1.f};         ///< the sunset sky at the horizon
+    platform::Color nightSky{0.08f, 0.09f, 0.16f, 1.f};  ///< the night sky at the horizon
+    float sunHeading = 140.f;                            ///< degrees from +z towards +x, where the sun stands
+    float clouds = 0.2f;                                 ///< 0..1 of the day sky under cloud
     std::vector<TrackSegment> segments;
 };

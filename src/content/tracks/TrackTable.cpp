@@ -1,6 +1,8 @@
 #include "content/tracks/TrackTable.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
@@ -132,6 +134,15 @@ std::optional<TrackRow> ReadRow(const Json& object, const std::string& fileName,
     row.infield = reader.Colour("infield");
     row.wall = reader.Colour("wall");
     row.outfield = reader.Colour("outfield");
+    row.horizon = reader.Text("horizon", true);
+    if (!reader.Failed() &&
+        std::find(std::begin(TrackRow::HORIZONS), std::end(TrackRow::HORIZONS), row.horizon) == std::end(TrackRow::HORIZONS))
+        reader.Fail("horizon", "'" + row.horizon + "' is not a horizon");
+    row.haze = reader.Colour("haze");
+    row.glow = reader.Colour("glow");
+    row.nightSky = reader.Colour("nightSky");
+    row.sunHeading = reader.Number("sunHeading", -360.f, 360.f);
+    row.clouds = reader.Number("clouds", 0.f, 1.f);
     if (!reader.Failed()) {
         try {
             (void)VOQ::Util::Helpers::EnumHelpers::FromString<GameConstants::Tracks>(row.name);

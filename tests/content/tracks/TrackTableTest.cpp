@@ -13,7 +13,8 @@ std::string Row(const std::string& override = "", const std::string& segments = 
                                               : segments;
     std::string fields = R"("name": "VXM", "width": 18, "straightBank": 4, "wallHeight": 1.2, "innerWallHeight": 0.7,
                             "lineOnStraights": 0.4, "lineInTurns": -0.2, "clay": "#a5603a", "infield": "#4f7a35",
-                            "wall": "#e9e4da", "outfield": "#6b7f45")";
+                            "wall": "#e9e4da", "outfield": "#6b7f45", "horizon": "pines", "haze": "#bcd3e6",
+                            "glow": "#f59a5c", "nightSky": "#16203a", "sunHeading": 140, "clouds": 0.3)";
     if (!override.empty()) {
         // Replace the field the override names.
         const std::string key = override.substr(0, override.find(':'));
@@ -41,6 +42,8 @@ TEST(TrackTableTest, ASoundRowReadsWithItsSegments) {
     EXPECT_TRUE(row.segments[1].isTurn);
     EXPECT_NEAR(row.segments[1].length, 40.f * 3.14159265f, 1e-3f);
     EXPECT_EQ(row.clay, platform::Color::FromHex(0xa5603a));
+    EXPECT_EQ(row.horizon, "pines");
+    EXPECT_EQ(row.glow, platform::Color::FromHex(0xf59a5c));
 }
 
 struct BrokenCase {
@@ -64,6 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenCase{"missing field", Table(Row(R"("width": null)")), "tracks.json: track 'VXM': width: not a number"},
                       BrokenCase{"out of range", Table(Row(R"("width": 60)")), "track 'VXM': width: 60 is outside 8 to 40"},
                       BrokenCase{"bad colour", Table(Row(R"("clay": "brown")")), "track 'VXM': clay: 'brown' is not a colour"},
+                      BrokenCase{"unknown horizon", Table(Row(R"("horizon": "sea")")), "track 'VXM': horizon: 'sea' is not a horizon"},
+                      BrokenCase{"too cloudy", Table(Row(R"("clouds": 2)")), "track 'VXM': clouds: 2 is outside 0 to 1"},
                       BrokenCase{"unknown track", Table(Row(R"("name": "Nowhere")")), "track 'Nowhere': name: 'Nowhere' is not a track"},
                       BrokenCase{"twice", Table(Row() + "," + Row()), "track 'VXM': name: appears twice"},
                       BrokenCase{"bad segment", Table(Row("", R"([{"straight": 50}, {"bend": 3}])")), "track 'VXM': segments[1]: neither"},

@@ -1,0 +1,216 @@
+#include "race/KALDraceLineRenderer.h"
+
+#include <algorithm>
+
+#include "ai/KALDCarControllerAI.h"
+#include "core/log/VOQDebug.h"
+#include "platform/base/Format.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Shader.h"
+#include "platform/scene/World.h"
+#include "race/KALDStatistics.h"
+#include "race/KALDWPManager.h"
+#include "vehicle/KALDCarControllInput.h"
+
+namespace math = platform::math;
+using platform::Color;
+using platform::Vec3;
+
+namespace {
+
+constexpr Color CYAN{0.f, 1.f, 1.f, 1.f};
+
+// The pieces' vertices are black, so their colour is their glow. It goes by the names
+// their shader family reads and by the platform's own, so that any shader shows it.
+void SetPieceColor(platform::Material& material, const Color& color) {
+    material.SetColor("_Color", color);
+    material.SetColor("_Emission", color);
+    material.SetColor("Color", color);
+    material.SetColor("EmissionColor", color);
+}
+
+}  // namespace
+
+std::int32_t KALDraceLineRenderer::AddRaceLine(const Vec3& pos, const Vec3& normal, std::int32_t lastIndex) {
+    const int slots = std::max(1, maxMarks);
+    MarkSection& section = skidmarks[static_cast<std::size_t>(numMarks % slots)];
+    section.pos = pos + normal * groundOffset;
+    section.normal = normal;
+    section.lastIndex = lastIndex;
+    if (lastIndex != -1) {
+        MarkSection& previous = skidmarks[static_cast<std::size_t>(lastIndex % slots)];
+        const Vec3 x = math::Normalize(math::Cross(section.pos - previous.pos, normal));
+        section.posl = section.pos + x * markWidth * 0.5f;
+        section.posr = section.pos - x * markWidth * 0.5f;
+        section.tangent = platform::Vec4(x, 1.f);
+        // A strip's first section takes its edges from the second, so the first quad has no length.
+        if (previous.lastIndex == -1) {
+            previous.tangent = section.tangent;
+            previous.posl = section.posl;
+            previous.posr = section.posr;
+        }
+    }
+    updated = true;
+    return numMarks++;
+}
+
+void KALDraceLineRenderer::drawMesh(int w) {
+    if (!updated) return;
+    updated = false;
+    if (w < 0 || static_cast<std::size_t>(w) >= raceLine.size() || !raceLine[static_cast<std::size_t>(w)]) return;
+    auto* renderer = raceLine[static_cast<std::size_t>(w)]->GetComponent<platform::MeshRenderer>();
+    if (!renderer || !renderer->GetMesh()) return;
+    platform::Mesh& mesh = *renderer->GetMesh();
+    mesh.Clear();
+    std::vector<Vec3> vertices, normals;
+    std::vector<platform::Vec4> tangents;
+    std::vector<Color> colors;
+    std::vector<platform::Vec2> uvs;
+    std::vector<std::uint32_t> triangles;
+    const int slots = std::max(1, maxMarks);
+    const int filled = std::min(numMarks, slots);
+    for (int i = 0; i < filled; ++i) {
+        const MarkSection& current = skidmarks[static_cast<std::size_t>(i)];
+        if (current.lastIndex == -1 || current.lastIndex <= numMarks - slots) continue;
+        const MarkSection& last = skidmarks[static_cast<std::size_t>(current.lastIndex % slots)];
+        const auto v = static_cast<std::uint32_t>(vertices.size());
+        vertices.insert(vertices.end(), {last.posl, last.posr, current.posl, current.posr});
+        normals.insert(normals.end(), {last.normal, last.normal, current.normal, current.normal});
+        tangents.insert(tangents.end(), {last.tangent, last.tangent, current.tangent, current.tangent});
+        colors.insert(colors.end(), 4, Color{0.f, 0.f, 0.f, 1.f});
+        uvs.insert(uvs.end(), {{0.f, 0.f}, {1.f, 0.f}, {0.f, 1.f}, {1.f, 1.f}});
+        triangles.insert(triangles.end(), {v, v + 2, v + 1, v + 2, v + 3, v + 1});
+    }
+    mesh.SetPositions(std::move(vertices));
+    mesh.SetNormals(std::move(normals));
+    mesh.SetTangents(std::move(tangents));
+    mesh.SetTriangles(std::move(triangles));
+    mesh.SetColors(std::move(colors));
+    mesh.SetUv0(std::move(uvs));
+}
+
+void KALDraceLineRenderer::OnFirstFrame() {
+    if (!Build()) raceLine.clear();
+}
+
+bool KALDraceLineRenderer::Build() {
+    KALDWPManager* manager = GetWorld().FindFirst<KALDWPManager>();
+    if (!manager) {
+        VOQ::Log::VOQDebug::LogError("The racing line finds no waypoint manager and stays hidden", this);
+        return false;
+    }
+    // The ring must hold every section an access can reach.
+    if (skidmarks.size() < static_cast<std::size_t>(std::max(1, maxMarks))) skidmarks.resize(static_cast<std::size_t>(maxMarks));
+    for (MarkSection& section : skidmarks) section = MarkSection{};
+
+    const auto* own = Owner().GetComponent<platform::MeshRenderer>();
+    const std::shared_ptr<platform::Material> template_ = own ? own->SharedMaterial() : nullptr;
+    std::shared_ptr<platform::Shader> shader = shade ? shade : platform::Shader::Find("Standard");
+    raceLine.clear();
+    const double now = GetWorld().GetTime().time;
+    for (int i = 0; i < manager->numSegments; ++i) {
+        platform::SceneObject& piece = GetWorld().CreateObject(platform::Format("RaceLine{0}", i), Owner());
+        auto& renderer = piece.AddComponent<platform::MeshRenderer>();
+        renderer.SetMesh(std::make_shared<platform::Mesh>());
+        auto material = std::make_shared<platform::Material>(shader);
+        material->SetName("RaceLine");
+        SetPieceColor(*material, CYAN);
+        material->SetColor("_Spec", Color{0.f, 0.f, 0.f, 1.f});
+        if (template_) material->SetMainTexture(template_->MainTexture());
+        renderer.SetSharedMaterial(material);
+        renderer.SetCastsShadows(false);
+        renderer.SetReceivesShadows(false);
+        auto& update = piece.AddComponent<KALDraceLineRendererUpdate>();
+        update.myNumber = i;
+        update.myRenderer = &renderer;
+        update.startTime = static_cast<float>(now);
+        raceLine.emplace_back(&piece);
+    }
+
+    const KALDWPManager::Waypoints line = manager->waypointsSerialized;
+    const KALDWPManager::Waypoints right = manager->waypointsRightSerialized;
+    const KALDWPManager::Waypoints left = manager->waypointsLeftSerialized;
+    const auto* facingRight = KALDWPManager::currentWaypointRight.Get();
+    const auto* facingLeft = KALDWPManager::currentWaypointLeft.Get();
+    const int limits = facingRight ? static_cast<int>(facingRight->size()) : 0;
+    for (const auto& waypoint : line) {
+        if (!waypoint) {
+            VOQ::Log::VOQDebug::LogError("The racing line misses a waypoint and stays hidden", this);
+            return false;
+        }
+    }
+    std::int32_t previous = -1;
+    int b = 1;
+    for (const auto& waypoint : line) {
+        if (b >= limits) b = 1;
+        const platform::Transform& at = waypoint->GetTransform();
+        previous = AddRaceLine(at.Position(), at.Up(), previous);
+        drawMesh(b);
+        ++b;
+    }
+
+    // The loop closes on the third waypoint, rolled to the road's cross slope there.
+    const auto faced = [](const std::vector<std::int32_t>* facing, int p, const KALDWPManager::Waypoints& limit) -> platform::SceneObject* {
+        if (!facing || p >= static_cast<int>(facing->size())) return nullptr;
+        const std::int32_t index = (*facing)[static_cast<std::size_t>(p)];
+        return index >= 0 && static_cast<std::size_t>(index) < limit.size() ? limit[static_cast<std::size_t>(index)].Get() : nullptr;
+    };
+    if (manager->AutoClose && line.size() > 2) {
+        const int p = b < limits ? b : 2;
+        platform::SceneObject* rightLimit = faced(facingRight, p, right);
+        platform::SceneObject* leftLimit = faced(facingLeft, p, left);
+        if (rightLimit && leftLimit) {
+            const Vec3 across = leftLimit->GetTransform().Position() - rightLimit->GetTransform().Position();
+            const float crossSlope = math::EulerAngles(math::LookRotation(across)).x;
+            const platform::Transform& third = line[2]->GetTransform();
+            const Vec3 own3 = third.EulerAngles();
+            const platform::Quat rolled = math::Euler(own3.x, own3.y, crossSlope);
+            previous = AddRaceLine(third.Position(), rolled * math::UP, previous);
+            drawMesh(p);
+        }
+    }
+    return true;
+}
+
+float KALDraceLineRendererUpdate::TimerStart() const {
+    return static_cast<float>(GetWorld().GetTime().time);
+}
+
+float KALDraceLineRendererUpdate::getEllapsedTime(float startTime1) const {
+    return static_cast<float>(GetWorld().GetTime().time) - startTime1;
+}
+
+Color KALDraceLineRendererUpdate::ColorFor(float maxSpeed, float carSpeed) {
+    const float g = std::clamp((maxSpeed - carSpeed) * 0.5f, 0.f, 1.f);
+    return {1.f, g, g, 1.f};
+}
+
+void KALDraceLineRendererUpdate::OnFrame() {
+    const platform::Time& time = GetWorld().GetTime();
+    const float now = static_cast<float>(time.time);
+    ellapsedT = now - startTime;
+    KALDCarControllerAI* car = KALDStatistics::GetCurrentCar();
+    const bool racing = car && KALDStatistics::GetCanRace();
+    const int s = racing ? car->GetCurrentWaypointS() : 0;
+    if (ellapsedT > nextActionTime) {
+        startTime = now;
+        if (time.timeScale != 0.f && racing && s < myNumber && myNumber < s + LOOK_AHEAD) {
+            myMaxSpeed = car->GetMaxSpeedEspec(myNumber);
+            const KALDCarControllInput* hub = car->GetCarInputs();
+            lineRendererColor = ColorFor(myMaxSpeed, hub ? hub->GetCarSpeed() : 0.f);
+            Paint(lineRendererColor);
+        }
+    }
+    if (racing && myNumber == s - 1) {
+        lineRendererColor = Color{1.f, 1.f, 1.f, 1.f};
+        Paint(lineRendererColor);
+    }
+}
+
+void KALDraceLineRendererUpdate::Paint(const Color& color) {
+    if (platform::MeshRenderer* renderer = myRenderer.Get()) {
+        if (auto material = renderer->SharedMaterial()) SetPieceColor(*material, color);
+    }
+}
