@@ -95,9 +95,14 @@ float SunVisibility() {
     float inside = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
     if (inside <= 0.0 || c.z >= 1.0) return 1.0;
     float t = u_Shadow.y;
-    float lit = texture(u_ShadowMap, c + vec3(-0.7 * t, -0.3 * t, 0.0)) + texture(u_ShadowMap, c + vec3(0.3 * t, -0.7 * t, 0.0)) +
-                texture(u_ShadowMap, c + vec3(0.7 * t, 0.3 * t, 0.0)) + texture(u_ShadowMap, c + vec3(-0.3 * t, 0.7 * t, 0.0));
-    return 1.0 - u_Shadow.x * inside * (1.0 - lit * 0.25);
+    // Each lookup compares four texels and blends them; near the camera two
+    // such lookups half a texel apart soften the edge further.
+    float lit;
+    if (length(u_CameraPosition - v_WorldPosition) < 25.0)
+        lit = (texture(u_ShadowMap, c + vec3(-0.5 * t, -0.25 * t, 0.0)) + texture(u_ShadowMap, c + vec3(0.5 * t, 0.25 * t, 0.0))) * 0.5;
+    else
+        lit = texture(u_ShadowMap, c);
+    return 1.0 - u_Shadow.x * inside * (1.0 - lit);
 }
 #else
 float SunVisibility() {
@@ -105,20 +110,24 @@ float SunVisibility() {
 }
 #endif
 vec3 ToneMap(vec3 color) {
-    // Linear up to the knee, then an exponential shoulder that reaches white only at infinity.
+    // Linear up to the knee, then a shoulder that reaches white only at infinity.
     const float knee = 0.75;
     vec3 c = color * u_Exposure;
     vec3 over = max(c - knee, 0.0);
-    return min(c, vec3(knee)) + (1.0 - knee) * (1.0 - exp(-over / (1.0 - knee)));
+    return min(c, vec3(knee)) + (1.0 - knee) * over / (over + (1.0 - knee));
 }
 // Diffuse and specular light on a surface; `gloss` 0..1.
 vec3 Light(vec3 albedo, vec3 normal, float gloss, float specularStrength) {
-    vec3 toEye = normalize(u_CameraPosition - v_WorldPosition);
-    float sun = SunVisibility();
-    vec3 diffuse = u_Ambient + u_SunColor * max(dot(normal, -u_SunDirection), 0.0) * sun;
+    float facing = dot(normal, -u_SunDirection);
+    // A face turned from the sun needs no shadow lookup.
+    float sun = facing > 0.0 ? facing * SunVisibility() : 0.0;
+    vec3 diffuse = u_Ambient + u_SunColor * sun;
+    vec3 specular = vec3(0.0);
+    bool shiny = specularStrength > 0.0;
+    vec3 toEye = shiny ? normalize(u_CameraPosition - v_WorldPosition) : vec3(0.0, 1.0, 0.0);
     float shininess = mix(8.0, 256.0, gloss);
-    vec3 halfway = normalize(toEye - u_SunDirection);
-    vec3 specular = u_SunColor * pow(max(dot(normal, halfway), 0.0), shininess) * specularStrength * sun;
+    if (shiny && sun > 0.0)
+        specular = u_SunColor * pow(max(dot(normal, normalize(toEye - u_SunDirection)), 0.0), shininess) * specularStrength * (sun / facing);
     for (int i = 0; i < u_PointCount; ++i) {
         vec3 offset = u_PointPositions[i].xyz - v_WorldPosition;
         float distance = length(offset);
@@ -127,7 +136,7 @@ vec3 Light(vec3 albedo, vec3 normal, float gloss, float specularStrength) {
         float cone = smoothstep(u_PointSpots[i].w, u_PointSpotInner[i], dot(-toLight, u_PointSpots[i].xyz));
         vec3 lamp = u_PointColors[i] * falloff * falloff * cone;
         diffuse += lamp * max(dot(normal, toLight), 0.0);
-        specular += lamp * pow(max(dot(normal, normalize(toEye + toLight)), 0.0), shininess) * specularStrength;
+        if (shiny) specular += lamp * pow(max(dot(normal, normalize(toEye + toLight)), 0.0), shininess) * specularStrength;
     }
     return albedo * diffuse + specular;
 }
@@ -388,7 +397,8 @@ void main() {
     float disc = smoothstep(u_SkyLook.x - 0.00012, u_SkyLook.x + 0.00012, toSun) * smoothstep(-0.004, 0.004, up);
     color = mix(color, u_SunColor * 1.6 + vec3(0.35), disc * step(0.0001, dot(u_SunColor, u_SunColor)));
     vec3 c = color * u_Exposure;
-    o_Color = vec4(min(c, vec3(0.75)) + 0.25 * (1.0 - exp(-max(c - 0.75, 0.0) / 0.25)), 1.0);
+    vec3 over = max(c - 0.75, 0.0);
+    o_Color = vec4(min(c, vec3(0.75)) + 0.25 * over / (over + 0.25), 1.0);
 }
 )";
 

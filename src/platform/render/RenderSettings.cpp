@@ -24,7 +24,7 @@ RenderSettings RenderSettings::Day() {
 
 RenderSettings RenderSettings::Sunset() {
     RenderSettings sunset;
-    sunset.ambient = Color{0.30f, 0.25f, 0.30f, 1.f};
+    sunset.ambient = Color{0.40f, 0.31f, 0.32f, 1.f};
     sunset.skyTop = Color{0.20f, 0.22f, 0.46f, 1.f};
     sunset.skyHorizon = Color{0.98f, 0.56f, 0.36f, 1.f};
     sunset.skyGround = Color{0.30f, 0.22f, 0.22f, 1.f};

@@ -363,22 +363,6 @@ TEST(LookTest, FrameCostOfElevenCarsWithShadows) {
     const RenderStats& stats = scene.GetRenderer().Stats();
     std::printf("1280x720, 11 cars with shadows: %.1f ms a frame, %d draw calls, %d triangles\n", ms, stats.drawCalls, stats.triangles);
     EXPECT_LE(stats.drawCalls, 150);
-    const auto time = [&](const char* what) {
-        const auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < frames; ++i) {
-            scene.GetRenderer().Render(IVec2(64, 64));
-            glFinish();
-        }
-        std::printf("%s: %.1f ms\n", what,
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / frames);
-    };
-    time("again");
-    scene.sun->SetCastsShadows(false);
-    time("no shadows");
-    scene.camera->SetClearMode(ClearMode::Color);
-    time("no shadows no sky");
-    for (auto* r : scene.world.FindAll<MeshRenderer>()) r->SetEnabled(false);
-    time("nothing");
 }
 
 }  // namespace
