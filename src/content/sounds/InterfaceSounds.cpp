@@ -123,7 +123,8 @@ std::optional<SoundSynth> SoundRecipes::Interface(SoundNames name, int rate) {
             const bool tab = name == SoundNames::tabChange;
             SoundSynth synth(0.15f, rate, 2);
             synth.Add(SynthNoise{.length = 0.05f,
-                                 .amplitude = 0.12f,
+                                 .amplitude = 0.07f,
+                                 .highCut = 6000.f,
                                  .attack = 0.03f,
                                  .release = 0.03f,
                                  .pan = tab ? -0.3f : 0.3f,

@@ -1,5 +1,6 @@
 // The synthesiser's promises that the named sounds lean on: loops join end to start,
-// what rings past a one-shot's end lengthens it, and written lines read as music.
+// what rings past a one-shot's end lengthens it, written lines read as music, and
+// nothing is made until something is heard.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,10 @@
 
 #include "content/sounds/SoundSynth.h"
 #include "content/sounds/SynthScore.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/World.h"
 
 namespace {
 
@@ -106,4 +111,41 @@ TEST(SoundSynthTest, WrittenLinesReadNotesChordsAndRests) {
             EXPECT_NE(std::string(error.what()).find(bad), std::string::npos) << error.what();
         }
     }
+}
+
+TEST(SoundSynthTest, AClipIsMadeOnlyWhenAnOutputPlaysIt) {
+    int made = 0;
+    SoundSynth synth(0.1f, 48'000);
+    synth.Add(SynthLayer{.length = 0.1f, .make = [&made](std::span<float> samples, int) {
+                             ++made;
+                             std::ranges::fill(samples, 0.1f);
+                         }});
+    const platform::AudioClipPtr clip = synth.ToClip("counted");
+    EXPECT_EQ(clip->Frames(), 4'800u);
+    const auto play = [&](platform::AudioOutputMode mode) {
+        platform::AudioDevice::SetDefaultSettings({mode, 8, 48'000, 2});
+        {
+            double now = 0.0;
+            platform::World world([&] { return now; });
+            auto& source = world.CreateObject("Speaker").AddComponent<platform::AudioSource>();
+            source.SetClip(clip);
+            source.Play();
+            for (int frame = 0; frame < 5; ++frame) {
+                now += 0.02;
+                world.Step(0.02f);
+                if (mode == platform::AudioOutputMode::Loopback) {
+                    std::vector<float> mix(960 * 2);
+                    world.GetService<platform::AudioDevice>().Render(mix);
+                }
+            }
+        }
+        platform::AudioDevice::SetDefaultSettings({});
+    };
+    // Without a device to hear it, a playing sound is never made...
+    play(platform::AudioOutputMode::Silent);
+    EXPECT_EQ(made, 0);
+    // ...and with one it is made once, however often it is read.
+    play(platform::AudioOutputMode::Loopback);
+    play(platform::AudioOutputMode::Loopback);
+    EXPECT_EQ(made, 1);
 }
