@@ -33,6 +33,16 @@ Vec4 FogParameters(const RenderSettings& settings) {
     return Vec4(settings.fogDensity, settings.fogStart, settings.fogEnd, mode);
 }
 
+// Whether a spot light's cone can reach the box, taking the box as its bounding sphere.
+bool InCone(const Light& light, const Bounds& bounds) {
+    const Vec3 toCentre = bounds.center - light.GetTransform().Position();
+    const Vec3 axis = math::Normalize(light.Direction());
+    const float along = glm::dot(toCentre, axis);
+    const float across = glm::length(toCentre - axis * along);
+    const float halfAngle = std::clamp(light.SpotAngle(), 1.f, 179.f) * 0.5f * math::DEG_TO_RAD;
+    return across * std::cos(halfAngle) - along * std::sin(halfAngle) <= glm::length(bounds.extents);
+}
+
 }  // namespace
 
 void Renderer::Impl::Clear(const Camera& camera) {
@@ -166,7 +176,8 @@ void Renderer::Impl::BindPointLights(const Shader& shader, const Bounds& bounds,
     std::vector<std::pair<float, const Light*>> reaching;
     for (const Light* light : lights.points) {
         const float distance = bounds.SqrDistance(light->GetTransform().Position());
-        if (distance < light->Range() * light->Range()) reaching.emplace_back(distance, light);
+        if (distance < light->Range() * light->Range() && (light->Type() != LightType::Spot || InCone(*light, bounds)))
+            reaching.emplace_back(distance, light);
     }
     std::sort(reaching.begin(), reaching.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     const int count = std::min(static_cast<int>(reaching.size()), builtin::MAX_POINT_LIGHTS);

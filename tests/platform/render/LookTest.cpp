@@ -341,6 +341,21 @@ TEST(LookTest, SpotLightsLightOnlyWithinTheirCone) {
     const Picture picture = scene.Draw();
     EXPECT_GT(Brightness(picture.At(scene.camera->WorldToScreenPoint({0.5f, 0.f, 0.5f}))), 300);
     EXPECT_EQ(Brightness(picture.At(scene.camera->WorldToScreenPoint({4.f, 0.f, 0.f}))), 0) << "outside the cone";
+
+    // Lamps nearer to a box but aimed away from it leave the draw's few light slots to the one that shines on it.
+    scene.AddMesh("Box", Mesh::Cube(), {8.f, 0.5f, 0.f}, Colored(Color{1.f, 1.f, 1.f, 1.f}));
+    lamp.GetTransform().SetPosition({8.f, 7.f, 0.f});
+    lamp.GetTransform().LookAt({8.f, 0.f, 0.f}, Vec3(0.f, 0.f, 1.f));
+    for (int i = 0; i < 10; ++i) {
+        SceneObject& decoy = scene.world.CreateObject("Decoy");
+        decoy.GetTransform().SetPosition({8.f + std::cos(static_cast<float>(i)) * 2.f, 3.f, std::sin(static_cast<float>(i)) * 2.f});
+        decoy.GetTransform().LookAt(decoy.GetTransform().Position() + Vec3(0.f, 1.f, 0.f), Vec3(0.f, 0.f, 1.f));
+        auto& away = decoy.AddComponent<Light>();
+        away.SetType(LightType::Spot);
+        away.SetRange(20.f);
+        away.SetSpotAngle(40.f);
+    }
+    EXPECT_GT(Brightness(scene.Draw().At(scene.camera->WorldToScreenPoint({8.f, 1.f, 0.f}))), 300);
 }
 
 // Not a test of speed: prints what an 11-car frame with shadows costs here.
