@@ -695,15 +695,17 @@ LiverySpots SpotsOf(const CarClass& car) {
     spots.wing = f.wing;
     const float k = f.k, S = f.seat.z;
     if (f.modified) {
-        Span(spots.sideNumberMin, spots.sideNumberMax, SideLocal(box, -1.95f, 0.5f), SideLocal(box, -0.75f, 0.98f));
-        Span(spots.sideSponsorMin, spots.sideSponsorMax, SideLocal(box, -0.6f, 0.55f), SideLocal(box, 0.2f, 0.85f));
+        // The door ahead of the rear wheel carries the number, the sail panel the sponsor.
+        Span(spots.sideNumberMin, spots.sideNumberMax, SideLocal(box, -1.05f, 0.47f), SideLocal(box, 0.25f, 0.99f));
+        Span(spots.sideSponsorMin, spots.sideSponsorMax, SideLocal(box, -1.4f, 1.07f), SideLocal(box, -0.8f, 1.3f));
         Span(spots.topNumberMin, spots.topNumberMax, TopLocal(box, S - 0.45f, -0.62f), TopLocal(box, S + 0.55f, 0.62f));
         Span(spots.topSponsorMin, spots.topSponsorMax, TopLocal(box, f.zf - 0.3f, -0.4f), TopLocal(box, f.zf + 0.6f, 0.4f));
     } else {
-        Span(spots.sideNumberMin, spots.sideNumberMax, SideLocal(box, f.zr - 0.42f * k, 0.46f * k),
-             SideLocal(box, S + 0.3f * k, f.seat.height));
-        Span(spots.sideSponsorMin, spots.sideSponsorMax, SideLocal(box, S + 0.5f * k, 0.36f * k),
-             SideLocal(box, f.zf, f.seat.height - 0.3f));
+        // The cockpit's flank, clear of the rear tyre, carries the number; the hood the sponsor.
+        Span(spots.sideNumberMin, spots.sideNumberMax, SideLocal(box, S - 0.15f * k, 0.42f * k),
+             SideLocal(box, S + 0.75f * k, f.seat.height - 0.02f));
+        Span(spots.sideSponsorMin, spots.sideSponsorMax, SideLocal(box, S + 0.85f * k, 0.34f * k),
+             SideLocal(box, f.zf + 0.1f * k, f.seat.height - 0.3f));
         Span(spots.topNumberMin, spots.topNumberMax, TopLocal(box, f.zr - 0.45f * k, -0.3f * k), TopLocal(box, S - 0.45f * k, 0.3f * k));
         Span(spots.topSponsorMin, spots.topSponsorMax, TopLocal(box, 0.f, -0.24f * k), TopLocal(box, f.zf + 0.2f * k, 0.24f * k));
     }

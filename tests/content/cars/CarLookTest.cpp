@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -11,6 +12,7 @@
 #include "platform/render/LodGroup.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderTestSupport.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
 
 namespace {
@@ -64,8 +66,8 @@ struct Stage {
 };
 
 /// The model with a driver's livery on its skinned renderers, dirty or clean.
-CarModel Dress(platform::SceneObject& root, const CarClass& car, GameConstants::Driver driver, float dirt) {
-    CarModel model = BuildCarModel(root, car, {});
+CarModel Dress(platform::SceneObject& root, const CarClass& car, GameConstants::Driver driver, float dirt, bool animatedDriver = false) {
+    CarModel model = BuildCarModel(root, car, {.animatedDriver = animatedDriver});
     auto skin = model.skinned.front()->SharedMaterial()->Clone();
     skin->SetMainTexture(LiveryTexture(driver, car.type));
     for (const char* channel : {"_redValue", "_greenValue"}) skin->SetFloat(channel, dirt);
@@ -113,6 +115,21 @@ TEST(CarLook, EveryClassPhotographsFromThreeSides) {
     }
 }
 
+// The player's car up close: the driver's own helmet and arms sit where the still figure's do.
+TEST(CarLook, ThePlayersCockpitUpClose) {
+    REQUIRE_GL();
+    for (const CarClass& car : {CAR_CLASSES[0], CAR_CLASSES[3]}) {
+        Stage stage;
+        platform::SceneObject& root = stage.world.CreateObject(car.name);
+        const CarModel model = Dress(root, car, GameConstants::Driver::Dax_Penhallow, 0.f, true);
+        ASSERT_NE(model.helmet, nullptr);
+        const CarSeat seat = SeatOf(car);
+        stage.Look({1.5f, seat.height + 0.45f, seat.z + 1.5f}, {0.f, seat.height + 0.1f, seat.z});
+        stage.Shoot(std::string("cockpit_") + car.name);
+        EXPECT_EQ(model.detail->LevelFor(*stage.camera), 0);
+    }
+}
+
 // Sixteen drivers' liveries side by side on the winged car, from above the left rear.
 TEST(CarLook, SixteenLiveriesInAGrid) {
     REQUIRE_GL();
@@ -120,12 +137,32 @@ TEST(CarLook, SixteenLiveriesInAGrid) {
     const CarClass& car = CAR_CLASSES[0];
     for (int i = 0; i < 16; ++i) {
         platform::SceneObject& root = stage.world.CreateObject("Car" + std::to_string(i));
-        root.GetTransform().SetPosition({static_cast<float>(i % 4) * 3.2f - 4.8f, 0.f, static_cast<float>(i / 4) * 5.f - 7.5f});
+        root.GetTransform().SetPosition({static_cast<float>(i % 4) * 2.6f - 3.9f, 0.f, static_cast<float>(i / 4) * 4.f - 6.f});
         Dress(root, car, static_cast<GameConstants::Driver>(4 + i * 5), 0.f);
     }
-    stage.camera->SetFieldOfView(45.f);
-    stage.Look({-16.f, 14.f, -12.f}, {0.f, 0.f, 0.f});
+    stage.camera->SetFieldOfView(40.f);
+    stage.Look({-11.f, 9.f, -9.f}, {0.f, 0.3f, 0.f});
     stage.Shoot("liveries_grid");
+}
+
+// A field of eleven behind the chase camera of the last car: the levels of detail keep the
+// pack well inside the game's budgets for a whole scene.
+TEST(CarLook, AFieldOfElevenKeepsToTheBudgets) {
+    REQUIRE_GL();
+    Stage stage;
+    stage.camera->SetFieldOfView(60.f);
+    for (int i = 0; i < 11; ++i) {
+        const CarClass& car = CAR_CLASSES[0];
+        platform::SceneObject& root = stage.world.CreateObject("Car" + std::to_string(i));
+        root.GetTransform().SetPosition({(i % 2 == 0 ? -1.2f : 1.2f), 0.f, static_cast<float>(i) * 6.f});
+        Dress(root, car, static_cast<GameConstants::Driver>(4 + i), 0.f);
+    }
+    stage.Look({-1.2f, 2.6f, -6.5f}, {-1.2f, 1.f, 6.f});
+    stage.Shoot("field_of_eleven");
+    const platform::RenderStats& stats = stage.world.GetService<platform::Renderer>().Stats();
+    std::printf("eleven cars: %d draw calls, %d triangles\n", stats.drawCalls, stats.triangles);
+    EXPECT_LE(stats.drawCalls, 60);
+    EXPECT_LE(stats.triangles, 20'000);
 }
 
 }  // namespace
