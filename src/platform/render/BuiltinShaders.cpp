@@ -32,8 +32,18 @@ uniform vec3 u_LocalSize;
 out vec3 v_Local;
 out vec3 v_LocalUnit;
 #endif
+#ifdef HULL
+// Pushed out along the normal, bent away from the mesh's middle so that the
+// shells of a faceted mesh's faces still meet at its corners.
+uniform float u__Outline;
+#endif
 void main() {
     vec4 world = u_Model * vec4(a_Position, 1.0);
+#ifdef HULL
+    vec3 radial = mat3(u_Model) * (a_Position - (u_LocalMin + 0.5 * u_LocalSize));
+    vec3 out_ = normalize(u_NormalMatrix * a_Normal) + normalize(radial + vec3(0.0, 0.0001, 0.0)) * 0.6;
+    world.xyz += normalize(out_) * u__Outline * 0.6;
+#endif
     v_WorldPosition = world.xyz;
     v_Normal = u_NormalMatrix * a_Normal;
     v_Color = a_Color;
@@ -224,19 +234,21 @@ void main() {
 }
 )";
 
-// The outline's second pass: only where something else hides the car, a glowing silhouette.
-const char* const OUTLINE_HIDDEN_FRAGMENT = R"(
+// The outline's further passes: the glowing fill of the parts that something
+// else hides, and a ring just outside the silhouette.
+const char* const OUTLINE_FRAGMENT = R"(
 in vec3 v_WorldPosition;
 in vec3 v_Normal;
-uniform float u__Outline;
 uniform vec4 u__OutlineColor;
 out vec4 o_Color;
 void main() {
+#ifdef HULL
+    o_Color = vec4(u__OutlineColor.rgb, 0.9 * u__OutlineColor.a);
+#else
     vec3 toEye = normalize(u_CameraPosition - v_WorldPosition);
     float facing = abs(dot(normalize(v_Normal), toEye));
-    float width = clamp(u__Outline * 3.0, 0.02, 0.95);
-    float rim = smoothstep(width, width * 0.35, facing);
-    o_Color = vec4(u__OutlineColor.rgb, (0.22 + 0.78 * rim) * u__OutlineColor.a);
+    o_Color = vec4(u__OutlineColor.rgb, (0.75 - 0.3 * facing) * u__OutlineColor.a);
+#endif
 }
 )";
 
@@ -450,11 +462,17 @@ std::map<std::string, std::shared_ptr<Shader>> MakeShaders() {
     dirt->SetDefaultVector("_DirtColor", clay);
     for (const char* channel : {"_redValue", "_greenValue", "_blueValue"}) dirt->SetDefaultFloat(channel, 0.f);
 
-    auto hidden = std::make_shared<Shader>("OutlineShader (hidden part)", Source({MESH_VERTEX}), Source({FOG, OUTLINE_HIDDEN_FRAGMENT}),
+    const char* const hull = "#define LOCAL\n#define HULL\n";
+    auto ring = std::make_shared<Shader>("OutlineShader (ring)", Source({hull, MESH_VERTEX}), Source({hull, FOG, OUTLINE_FRAGMENT}),
+                                         QUEUE_OVERLAY, BlendMode::Alpha);
+    ring->SetCull(CullMode::Front);
+    ring->SetDefaultFloat("_Outline", 0.1f);
+    ring->SetDefaultVector("_OutlineColor", rim);
+    auto hidden = std::make_shared<Shader>("OutlineShader (hidden part)", Source({MESH_VERTEX}), Source({FOG, OUTLINE_FRAGMENT}),
                                            QUEUE_OVERLAY, BlendMode::Alpha);
     hidden->SetDepthTest(DepthTest::Greater);
-    hidden->SetDefaultFloat("_Outline", 0.1f);
     hidden->SetDefaultVector("_OutlineColor", rim);
+    hidden->SetSecondPass(std::move(ring));
     Shader* outline = add(std::make_shared<Shader>("OutlineShader", Source({skin, MESH_VERTEX}),
                                                    Source({skin, "#define OUTLINE\n", FOG, LIGHTING, SKIN_FRAGMENT})));
     outline->SetDefaultVector("_DirtColor", clay);

@@ -154,13 +154,15 @@ std::vector<DrawItem> Renderer::Impl::Collect(const Camera& camera) {
     CollectParticles(camera, frustum, items);
     // A shader's second pass draws the same mesh again, in the pass's own queue.
     const std::size_t firstPasses = items.size();
-    for (std::size_t i = 0; i < firstPasses; ++i)
-        if (const Shader* second = items[i].particles ? nullptr : items[i].material->GetShader()->SecondPass().get()) {
+    for (std::size_t i = 0; i < firstPasses; ++i) {
+        if (items[i].particles) continue;
+        for (const Shader* pass = items[i].material->GetShader()->SecondPass().get(); pass; pass = pass->SecondPass().get()) {
             DrawItem again = items[i];
-            again.pass = second;
-            again.queue = second->RenderQueue();
+            again.pass = pass;
+            again.queue = pass->RenderQueue();
             items.push_back(again);
         }
+    }
     return items;
 }
 

@@ -230,7 +230,7 @@ void Renderer::Impl::DrawItems(const std::vector<DrawItem>& items, const Camera&
             continue;
         }
         glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
+        glCullFace(shader.Cull() == CullMode::Front ? GL_FRONT : GL_BACK);
         glFrontFace(camera.FlipsVertically() ? GL_CCW : GL_CW);
         if (!item.mesh->Bind()) continue;
         BindObject(shader, item, lights);

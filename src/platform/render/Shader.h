@@ -23,6 +23,10 @@ enum class BlendMode { Opaque, Alpha, Additive };
 /// or only those hidden behind something already drawn (to show through it).
 enum class DepthTest { LessEqual, Always, Greater };
 
+/// Which faces a shader leaves out: the back ones as usual, or the front ones
+/// (to draw the inside of a shell around a mesh).
+enum class CullMode { Back, Front };
+
 /// A GLSL ES 3.00 program with how it blends and where it queues. The
 /// built-ins, by name:
 ///  - "Standard": lit by the sun, ambient and up to 8 point lights, fogged;
@@ -38,9 +42,9 @@ enum class DepthTest { LessEqual, Always, Greater };
 ///    "_DirtColor": "_redValue" on the model's left (local x < 0),
 ///    "_greenValue" on its right, "_blueValue" all over, each 0..1. Dirt
 ///    builds from the bottom up and from the front wheels' spray.
-///  - "OutlineShader": the skin as above with a bright rim "_Outline" wide
-///    (0..1 of the silhouette, 0.1 a thin rim), in "_OutlineColor"; the parts
-///    hidden behind other objects show through as a glowing silhouette.
+///  - "OutlineShader": the skin as above inside a bright ring "_Outline" wide
+///    (0.1 a thin ring of some 6 cm), in "_OutlineColor"; the parts hidden
+///    behind other objects show through as a glowing silhouette.
 ///  - "Car/LightsEmmissive": a lamp: Color x MainTex, glowing by "_Intensity" 0..5.
 /// Lit shaders take the sun (with its shadows), ambient light, up to 8 point
 /// or spot lights and fog. A material property "Name" reaches the program as
@@ -66,7 +70,11 @@ public:
     DepthTest GetDepthTest() const { return depthTest_; }
     void SetDepthTest(DepthTest test) { depthTest_ = test; }
 
-    /// A shader that draws the same meshes again, in its own queue, after this one.
+    CullMode Cull() const { return cull_; }
+    void SetCull(CullMode cull) { cull_ = cull; }
+
+    /// A shader that draws the same meshes again, in its own queue, after this
+    /// one; it may have a further pass of its own.
     const std::shared_ptr<Shader>& SecondPass() const { return secondPass_; }
     void SetSecondPass(std::shared_ptr<Shader> pass) { secondPass_ = std::move(pass); }
 
@@ -88,6 +96,7 @@ private:
     int renderQueue_;
     BlendMode blend_;
     DepthTest depthTest_ = DepthTest::LessEqual;
+    CullMode cull_ = CullMode::Back;
     std::shared_ptr<Shader> secondPass_;
     std::map<std::string, float> defaultFloats_;
     std::map<std::string, Vec4> defaultVectors_;

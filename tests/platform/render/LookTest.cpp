@@ -307,21 +307,26 @@ TEST(LookTest, DirtCoversTheSideItIsThrownAtAndCakesAtFull) {
 TEST(LookTest, TheOutlineShowsARivalThroughAWallAndLeavesTheRestAlone) {
     REQUIRE_GL();
     RenderScene scene;
+    scene.target->SetSize({480, 270});
+    scene.camera->SetClearColor(Color{0.1f, 0.12f, 0.2f, 1.f});
     scene.camera->GetTransform().SetPosition({0.f, 1.f, -8.f});
     scene.AddSun({40.f, 20.f, 0.f});
     Car car = AddCar(scene, {0.f, 0.f, 0.f}, 90.f);
+    AddCar(scene, {3.2f, 0.f, 2.f}, 60.f).skin->SetShader(Shader::Find("OutlineShader"));  // in plain sight
     MeshRenderer& wall = scene.AddMesh("Wall", Mesh::Cube(), {0.f, 0.5f, -3.f}, Colored(Color{0.2f, 0.2f, 0.2f, 1.f}, "Unlit"));
     wall.GetTransform().SetLocalScale({1.2f, 1.f, 0.2f});
     const Vec3 hidden = scene.camera->WorldToScreenPoint({0.f, 0.5f, -0.5f});
-    const Vec3 beside = scene.camera->WorldToScreenPoint({3.f, 0.5f, -3.f});
-    const Rgba plain = scene.Draw().At(hidden);
+    const Vec3 beside = scene.camera->WorldToScreenPoint({-3.f, 0.5f, -3.f});
+    const Picture before = scene.Draw();
+    const Rgba plain = before.At(hidden);
     EXPECT_EQ(plain.r, 51) << "the wall hides the car";
     car.skin->SetShader(Shader::Find("OutlineShader"));
     car.skin->SetFloat("_Outline", 0.1f);
     const Picture outlined = scene.Draw();
+    Save(*scene.target, "look_outline.png");
     EXPECT_GT(Brightness(outlined.At(hidden)), Brightness(plain) + 60) << "the hidden car shows through the wall";
-    EXPECT_EQ(outlined.At(beside).a, 0) << "nothing else is drawn";
-    EXPECT_EQ(scene.GetRenderer().Stats().drawCalls, 1 + 5 + 1) << "wall, car and the one extra pass of its body";
+    EXPECT_EQ(Brightness(outlined.At(beside)), Brightness(before.At(beside))) << "nothing else changes";
+    EXPECT_EQ(scene.GetRenderer().Stats().drawCalls, 1 + 2 * (5 + 2)) << "wall, cars and the two extra passes of their bodies";
 }
 
 TEST(LookTest, SpotLightsLightOnlyWithinTheirCone) {
