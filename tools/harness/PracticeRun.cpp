@@ -1,6 +1,8 @@
 #include "harness/PracticeRun.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <stdexcept>
 
 #include "ai/KALDCarControllerAI.h"
@@ -39,6 +41,7 @@ void ChooseRace(PlayerPreferencesManager& preferences, const PracticeRun::Option
     preferences.SetSteerAssist(options.assist);
     preferences.SetTimeOfDay(options.timeOfDay);
     preferences.SetPreferredInputMode(GameConstants::ControlMode::DirectionalArrows);
+    if (options.camera) preferences.SetCameraLocation(*options.camera);
 }
 
 std::filesystem::path MakeDataFolder() {
@@ -81,7 +84,20 @@ PracticeRun::PracticeRun(const Options& options)
     application->SetCurrentRaceMode(GameConstants::RaceType::SinglePlayer);
     application->LoadSceneToStartRace();
     const std::string scene = EnumHelpers::Name(options.track);
-    for (int i = 0; i < 30 * 60 && !player; ++i) Frame();
+    bool built = false;
+    const std::uint64_t sceneChanged = world.activeSceneChanged.Add([&](platform::Scene*, platform::Scene& now) {
+        if (now.Name() == scene) built = true;
+    });
+    for (int i = 0; i < 30 * 60 && !player; ++i) {
+        const auto wallStart = std::chrono::steady_clock::now();
+        const std::clock_t cpuStart = std::clock();
+        Frame();
+        if (built && trackBuildSeconds_ == 0.0) {
+            trackBuildSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+            trackBuildCpuSeconds_ = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        }
+    }
+    world.activeSceneChanged.Remove(sceneChanged);
     if (!player) throw std::runtime_error("the track " + scene + " placed no player's car");
     kit_ = player->GetComponent<platform::CarKit>();
     driver_ = player->GetComponent<KALDCarControllerAI>();
@@ -119,6 +135,7 @@ void PracticeRun::Frame() {
     if (started_ && options_.driven && keys_) keys_->Update(now_);
     world_->Step(frame);
     input_->BeginFrame();
+    if (frameHook_) frameHook_();
 }
 
 void PracticeRun::RunToTheStart() {

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/GameConstants.h"
@@ -42,6 +44,8 @@ public:
         std::uint32_t seed = 1;  ///< of the game's random numbers: the same seed, the same race
         float framesPerSecond = 50.f;
         int laps = 99;
+        /// The player's saved camera view; unset keeps the saved one.
+        std::optional<GameConstants::CarCameraTypes> camera;
         ArrowKeyDriver::Settings driver;
         bool driven = true;  ///< false leaves the keys alone
     };
@@ -56,6 +60,8 @@ public:
     void Frame();
     /// Runs frames until racing is allowed.
     void RunToTheStart();
+    /// Called at the end of every frame from now on (to draw or record it); empty for none.
+    void SetFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
     double Now() const { return now_; }
     bool Racing() const;
 
@@ -64,6 +70,10 @@ public:
     KALDCarControllerAI& Driver() { return *driver_; }
     ArrowKeyDriver& Keys() { return *keys_; }
     int Respawns() const { return respawns_; }
+    /// Wall-clock and processor seconds of the loading frame that built the track's scene
+    /// and placed the cars on it.
+    double TrackBuildSeconds() const { return trackBuildSeconds_; }
+    double TrackBuildCpuSeconds() const { return trackBuildCpuSeconds_; }
 
 private:
     void TakeTheWheel();
@@ -78,5 +88,8 @@ private:
     bool started_ = false;
     int respawns_ = 0;
     std::uint64_t carCreated_ = 0;
+    double trackBuildSeconds_ = 0.0;
+    double trackBuildCpuSeconds_ = 0.0;
     std::filesystem::path dataFolder_;
+    std::function<void()> frameHook_;
 };
