@@ -42,10 +42,10 @@ float GameSounds::PeakOf(SoundNames name) {
             return 0.6f * INTERFACE_PEAK;  // heard many times in a row
         case SoundNames::hitcar:
         case SoundNames::hitwall:
+        case SoundNames::crowd:  // played at a third of full volume at most
             return RACE_PEAK;
         case SoundNames::skidlong:
         case SoundNames::engineloopMidget:
-        case SoundNames::crowd:
             return 0.8f * RACE_PEAK;
         case SoundNames::newlaptime:
         case SoundNames::raceresults:

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <vector>
 
 #include "content/sounds/SoundRecipes.h"
 #include "content/sounds/SynthFilters.h"
@@ -108,7 +109,8 @@ SoundSynth Impact(bool wall, int rate) {
                                          .sharpness = 6.f,
                                          .ring = 0.002f,
                                          .seed = wall ? 29u : 31u}});
-    for (const float hertz : wall ? std::initializer_list<float>{180.f, 410.f} : std::initializer_list<float>{520.f, 1240.f, 1870.f})
+    const std::vector<float> panels = wall ? std::vector<float>{180.f, 410.f} : std::vector<float>{520.f, 1240.f, 1870.f};
+    for (const float hertz : panels)
         synth.Add(SynthNote{.length = 0.3f,
                             .hertz = hertz,
                             .amplitude = wall ? 0.08f : 0.06f,
