@@ -10,7 +10,8 @@ class SceneObject;
 
 /// Gives a car made from a template its sound: the kit's engine and tyres in the voice of
 /// its class, heard through the "VehicleSounds" group, and the car's sound component. The
-/// player's car also shakes the player's controllers when it hits something.
+/// player's car also hears the wind and shakes the player's controllers when it hits
+/// something.
 void AddCarSounds(platform::SceneObject& car, GameConstants::CarTypes type, bool player);
 
 /// Rumbles every connected controller when its car's body hits a wall or another car,

@@ -30,6 +30,8 @@ constexpr float SKID_FULL_SPEED = 15.f;
 constexpr float FULL_ROAR_SPEED = 35.f;
 /// Frames per buffer of the car's streams: three are queued, some 64 ms of sound.
 constexpr int STREAM_FRAMES = 1'024;
+/// s of silence after which a stream counts as quiet: longer than the sound it has queued.
+constexpr float QUIET_AFTER = 0.25f;
 
 std::uint32_t NextSeed() {
     static std::uint32_t seed = 0x2545F491u;
@@ -204,6 +206,14 @@ void CarKitAudio::OnFrame() {
     // A slide hisses louder the faster the car goes; wheelspin at a standstill only mutters.
     const float skid = std::clamp((skidRatio_ - SKID_ONSET) / SKID_RANGE, 0.f, 1.f) * std::clamp(speed_ / SKID_FULL_SPEED, 0.3f, 1.f);
     voices_->tyreTarget = {.skid = still ? 0.f : skid, .gravel = still ? 0.f : gravelLevel_, .speed = speed_};
+
+    // A stream that has been silent for longer than its queued sound tells the device so,
+    // and gives its voice up to a car that is heard.
+    const float real = time.unscaledDeltaTime;
+    tyresQuiet_ = voices_->tyreTarget.skid > 0.f || voices_->tyreTarget.gravel > 0.f ? 0.f : tyresQuiet_ + real;
+    engineQuiet_ = voices_->engineTarget.level > 0.f ? 0.f : engineQuiet_ + real;
+    if (AudioSource* source = tyreSource_.Get()) source->SetVolume(tyresQuiet_ > QUIET_AFTER ? 0.f : 1.f);
+    if (AudioSource* source = engineSource_.Get()) source->SetVolume(engineQuiet_ > QUIET_AFTER ? 0.f : 1.f);
 }
 
 void CarKitAudio::UpdateEngine(const CarKit& kit, float dt, float acceleration) {

@@ -125,7 +125,9 @@ private:
     float load_ = 0.f;
     float skidRatio_ = 0.f;
     float gravelLevel_ = 0.f;
-    float speed_ = 0.f;  ///< m/s of the car's object over the last frame
+    float speed_ = 0.f;        ///< m/s of the car's object over the last frame
+    float engineQuiet_ = 0.f;  ///< s of real time each stream has been asked for silence
+    float tyresQuiet_ = 0.f;
     Vec3 lastPosition_{0.f};
     float lastWallHit_ = -1.f;  ///< s of game time, of the last hit of each kind
     float lastCarHit_ = -1.f;
