@@ -92,7 +92,60 @@ void KALDraceLineRenderer::drawMesh(int w) {
 }
 
 void KALDraceLineRenderer::OnFirstFrame() {
-    if (!Build()) raceLine.clear();
+    if (!Build()) {
+        raceLine.clear();
+        return;
+    }
+    BuildRibbon();
+}
+
+void KALDraceLineRenderer::BuildRibbon() {
+    std::vector<Vec3> positions, normals;
+    std::vector<std::uint32_t> triangles;
+    ribbonStart_.assign(raceLine.size(), -1);
+    for (std::size_t i = 0; i < raceLine.size(); ++i) {
+        auto* renderer = raceLine[i] ? raceLine[i]->GetComponent<platform::MeshRenderer>() : nullptr;
+        if (!renderer) continue;
+        renderer->SetEnabled(false);
+        const platform::Mesh& mesh = *renderer->GetMesh();
+        if (mesh.Positions().empty()) continue;
+        const auto base = static_cast<std::uint32_t>(positions.size());
+        ribbonStart_[i] = static_cast<int>(base);
+        positions.insert(positions.end(), mesh.Positions().begin(), mesh.Positions().end());
+        normals.insert(normals.end(), mesh.Normals().begin(), mesh.Normals().end());
+        for (std::uint32_t index : mesh.Triangles()) triangles.push_back(base + index);
+    }
+    ribbonColors_.assign(positions.size(), CYAN);
+    auto mesh = std::make_shared<platform::Mesh>();
+    mesh->SetName("RaceLineRibbon");
+    mesh->SetPositions(std::move(positions));
+    mesh->SetNormals(std::move(normals));
+    mesh->SetColors(ribbonColors_);
+    mesh->SetTriangles(std::move(triangles));
+    platform::SceneObject& object = GetWorld().CreateObject("RaceLineRibbon", Owner());
+    auto& renderer = object.AddComponent<platform::MeshRenderer>();
+    renderer.SetMesh(std::move(mesh));
+    auto material = platform::Material::Create("Unlit");
+    material->SetName("RaceLineRibbon");
+    renderer.SetSharedMaterial(material);
+    renderer.SetCastsShadows(false);
+    renderer.SetReceivesShadows(false);
+    ribbon_ = &renderer;
+}
+
+void KALDraceLineRenderer::PieceRecoloured(int number, const Color& color) {
+    if (number < 0 || static_cast<std::size_t>(number) >= ribbonStart_.size() || ribbonStart_[static_cast<std::size_t>(number)] < 0) return;
+    const auto start = static_cast<std::size_t>(ribbonStart_[static_cast<std::size_t>(number)]);
+    for (std::size_t k = start; k < start + 4 && k < ribbonColors_.size(); ++k) {
+        if (ribbonColors_[k] != color) ribbonDirty_ = true;
+        ribbonColors_[k] = color;
+    }
+}
+
+void KALDraceLineRenderer::OnLateFrame() {
+    if (!ribbonDirty_) return;
+    ribbonDirty_ = false;
+    if (platform::MeshRenderer* ribbon = ribbon_.Get()) ribbon->GetMesh()->SetColors(ribbonColors_);
 }
 
 bool KALDraceLineRenderer::Build() {
@@ -126,6 +179,7 @@ bool KALDraceLineRenderer::Build() {
         update.myNumber = i;
         update.myRenderer = &renderer;
         update.startTime = static_cast<float>(now);
+        update.builder = this;
         raceLine.emplace_back(&piece);
     }
 
@@ -213,4 +267,5 @@ void KALDraceLineRendererUpdate::Paint(const Color& color) {
     if (platform::MeshRenderer* renderer = myRenderer.Get()) {
         if (auto material = renderer->SharedMaterial()) SetPieceColor(*material, color);
     }
+    if (KALDraceLineRenderer* line = builder.Get()) line->PieceRecoloured(myNumber, color);
 }

@@ -26,6 +26,10 @@ class Shader;
 /// the quad that ends at the section just added. `maxMarks` must not exceed the ring's
 /// length. Without a waypoint manager or with a racing-line waypoint missing, nothing is
 /// built and the error is logged.
+///
+/// The pieces keep their meshes and materials, but one ribbon below the builder draws them
+/// all in a single draw: its vertices take each piece's colour whenever the piece is
+/// recoloured, and the pieces' own renderers stay off.
 class KALDraceLineRenderer : public platform::Component {
 public:
     /// One cross-section of the ribbon.
@@ -57,11 +61,23 @@ public:
     /// Rebuilds piece `w`'s mesh from the ring, when a section was added since the last time.
     void drawMesh(int w);
 
+    /// The one renderer that draws every piece; null before the first frame.
+    platform::MeshRenderer* Ribbon() const { return ribbon_.Get(); }
+    /// Piece `number` now shows `color`.
+    void PieceRecoloured(int number, const platform::Color& color);
+
 protected:
     void OnFirstFrame() override;
+    void OnLateFrame() override;
 
 private:
     bool Build();
+    void BuildRibbon();
+
+    platform::Handle<platform::MeshRenderer> ribbon_;
+    std::vector<platform::Color> ribbonColors_;
+    std::vector<int> ribbonStart_;  ///< per piece: its first vertex in the ribbon, -1 when empty
+    bool ribbonDirty_ = false;
 };
 
 /// Recolours one piece of the racing line: ahead of the followed car, from white (2 m/s or
@@ -81,6 +97,8 @@ public:
 
     float TimerStart() const;
     float getEllapsedTime(float startTime1) const;
+    /// The builder whose ribbon draws this piece.
+    platform::Handle<KALDraceLineRenderer> builder;
 
     /// The colour for a car at `carSpeed` where the target speed is `maxSpeed` (m/s).
     static platform::Color ColorFor(float maxSpeed, float carSpeed);

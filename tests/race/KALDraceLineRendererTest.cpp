@@ -178,6 +178,24 @@ TEST_F(KALDraceLineRendererTest, PiecesAheadShowTheFollowedCarsMarginAndTheOneBe
     EXPECT_EQ(PieceColor(10), (Color{0.f, 1.f, 1.f, 1.f}));
     EXPECT_EQ(PieceColor(11), (Color{1.f, 0.5f, 0.5f, 1.f}));
     EXPECT_EQ(PieceColor(40), (Color{1.f, 0.5f, 0.5f, 1.f}));
+    // One ribbon draws every piece in its piece's colour.
+    const auto& ribbon = builder->Ribbon()->GetMesh()->Colors();
+    // The ribbon's quad (four vertices in a row) that lies where the piece's does.
+    const auto shows = [&](int piece, const Color& color) {
+        const Vec3 middle = (Ends(piece).first + Ends(piece).second) * 0.5f;
+        const auto& positions = builder->Ribbon()->GetMesh()->Positions();
+        std::size_t nearest = 0;
+        float best = 1e9f;
+        for (std::size_t k = 0; k + 3 < positions.size(); k += 4) {
+            const float d = math::Distance((positions[k] + positions[k + 1] + positions[k + 2] + positions[k + 3]) * 0.25f, middle);
+            if (d < best) best = d, nearest = k;
+        }
+        return best < 0.01f && ribbon[nearest] == color && ribbon[nearest + 3] == color;
+    };
+    EXPECT_TRUE(shows(11, Color{1.f, 0.5f, 0.5f, 1.f}));
+    EXPECT_TRUE(shows(9, Color{1.f, 1.f, 1.f, 1.f}));
+    EXPECT_TRUE(shows(5, Color{0.f, 1.f, 1.f, 1.f}));
+    EXPECT_FALSE(builder->raceLine[11]->GetComponent<platform::MeshRenderer>()->Enabled());
 
     // The margin sets the shade: two metres a second or more is white, none is red.
     struct Case {

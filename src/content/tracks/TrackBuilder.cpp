@@ -39,6 +39,11 @@ namespace {
 
 // Window, in centreline samples, of the two box filters that round off the racing line.
 constexpr int LINE_SMOOTHING_WINDOW = 15;
+// The drawn road and walls keep a sample at least this often, and wherever the heading
+// or the bank has changed by this much.
+constexpr float DRAWN_SPACING = 8.f;         // m
+constexpr float DRAWN_TURN_DEGREES = 4.f;    // degrees
+constexpr float DRAWN_BANK_DEGREES = 0.25f;  // degrees
 // Grid slots sit this far above the road, so that a car placed there settles onto it.
 constexpr float SLOT_LIFT = 0.05f;
 
@@ -150,16 +155,18 @@ std::shared_ptr<platform::Material> PaintedMaterial(const char* name) {
     return material;
 }
 
-SceneObject& MakeElement(platform::World& world, SceneObject& parent, const char* name, const TrackMeshData& data,
-                         const platform::PhysicsMaterialPtr& physics) {
+// An element drawn from `drawn` and, with `physics`, solid from `solid`.
+SceneObject& MakeElement(platform::World& world, SceneObject& parent, const char* name, const TrackMeshData& drawn,
+                         const TrackMeshData& solid, const platform::PhysicsMaterialPtr& physics, bool castsShadows = true) {
     SceneObject& element = world.CreateObject(name, parent);
     auto& renderer = element.AddComponent<platform::MeshRenderer>();
-    renderer.SetMesh(data.ToMesh(name));
+    renderer.SetMesh(drawn.ToMesh(name));
     renderer.SetSharedMaterial(PaintedMaterial(name));
     renderer.SetStatic(true);
+    renderer.SetCastsShadows(castsShadows);
     if (physics) {
         auto& collider = element.AddComponent<platform::MeshCollider>();
-        collider.SetMesh(data.ToCollisionMesh());
+        collider.SetMesh(solid.ToCollisionMesh());
         collider.SetMaterial(physics);
     }
     return element;
@@ -199,17 +206,24 @@ TrackBuilder::Built TrackBuilder::Build(platform::World& world, SceneObject& roo
     SceneObject& track = world.CreateObject("Track", root);
     const auto clay = platform::PhysicsMaterial::Make("Track", TRACK_FRICTION);
     const auto wall = platform::PhysicsMaterial::Make("TrackWall", WALL_FRICTION);
-    built.surface = &MakeElement(world, track, "Surface", TrackMeshes::Surface(line, row), clay);
-    MakeElement(world, track, "OuterWall", TrackMeshes::OuterWall(line, row), wall).SetLayer(WALL_LAYER);
-    MakeElement(world, track, "InnerWall", TrackMeshes::InnerWall(line, row), wall).SetLayer(WALL_LAYER);
-    MakeElement(world, track, "Infield", TrackMeshes::Infield(line, row), clay);
-    SceneObject& ground = MakeElement(world, track, "Ground", TrackMeshes::Ground(line, row), nullptr);
+    // Drawing needs far fewer samples than the solid surfaces, which keep every one.
+    const TrackCenterline drawn = line.Thinned(DRAWN_SPACING, DRAWN_TURN_DEGREES, DRAWN_BANK_DEGREES);
+    built.surface = &MakeElement(world, track, "Surface", TrackMeshes::Surface(drawn, row), TrackMeshes::Surface(line, row), clay, false);
+    MakeElement(world, track, "OuterWall", TrackMeshes::OuterWall(drawn, row), TrackMeshes::OuterWall(line, row), wall)
+        .SetLayer(WALL_LAYER);
+    MakeElement(world, track, "InnerWall", TrackMeshes::InnerWall(drawn, row), TrackMeshes::InnerWall(line, row), wall)
+        .SetLayer(WALL_LAYER);
+    const TrackMeshData infield = TrackMeshes::Infield(line, row);
+    MakeElement(world, track, "Infield", infield, infield, clay, false);
+    const TrackMeshData land = TrackMeshes::Ground(line, row);
+    SceneObject& ground = MakeElement(world, track, "Ground", land, land, nullptr, false);
     auto& groundCollider = ground.AddComponent<platform::BoxCollider>();
     const auto& groundBounds = ground.GetComponent<platform::MeshRenderer>()->GetMesh()->GetBounds();
     groundCollider.SetSize(Vec3(groundBounds.Size().x, 1.f, groundBounds.Size().z));
     groundCollider.SetCenter(Vec3(groundBounds.center.x, TrackMeshes::GROUND_HEIGHT - 0.5f, groundBounds.center.z));
     groundCollider.SetMaterial(clay);
-    MakeElement(world, track, "StartLine", TrackMeshes::StartLine(line), nullptr);
+    const TrackMeshData startLine = TrackMeshes::StartLine(line);
+    MakeElement(world, track, "StartLine", startLine, startLine, nullptr, false);
     const TrackScenery::Built scenery = TrackScenery::Build(world, root, line, row);
 
     built.raceRoot = &root.AddComponent<KALDManager>();

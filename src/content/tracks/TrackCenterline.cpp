@@ -171,3 +171,22 @@ Vec2 TrackCenterline::Locate(const Vec3& point, float nearS) const {
     }
     return {Wrap(s), u};
 }
+
+TrackCenterline TrackCenterline::Thinned(float spacing, float degrees, float bankDegrees) const {
+    TrackCenterline thinned = *this;
+    thinned.samples_.clear();
+    const std::size_t n = samples_.size();
+    const auto band = [&](std::size_t i) { return samples_[i % n].inCorner ? static_cast<int>(samples_[i % n].distance / 4.f) % 2 : -1; };
+    const Sample* kept = nullptr;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Sample& sample = samples_[i];
+        const bool keep = !kept || sample.distance - kept->distance >= spacing ||
+                          std::fabs(std::remainder(sample.heading - kept->heading, 2.f * math::PI)) * math::RAD_TO_DEG >= degrees ||
+                          std::fabs(sample.bank - kept->bank) >= bankDegrees || sample.inCorner != kept->inCorner ||
+                          band(i) != band(i + 1) || (i > 0 && band(i) != band(i - 1));
+        if (!keep) continue;
+        thinned.samples_.push_back(sample);
+        kept = &sample;
+    }
+    return thinned;
+}

@@ -54,6 +54,12 @@ public:
     /// `s` and `u` of the surface point nearest above or below `point`, searched near `s`.
     platform::Vec2 Locate(const platform::Vec3& point, float nearS) const;
 
+    /// A copy with only the samples that drawing needs: one at least every `spacing` m, and
+    /// wherever the heading has turned by `degrees` or the bank changed by `bankDegrees` since
+    /// the last one kept, with both samples either side of every 4 m band of the inner wall's
+    /// stripes in the corners. Its surface passes exactly through every sample it keeps.
+    TrackCenterline Thinned(float spacing, float degrees, float bankDegrees) const;
+
     /// Metres between each wall and the track limit line inside it.
     static constexpr float LIMIT_INSET = 1.5f;
 

@@ -59,14 +59,16 @@ std::shared_ptr<platform::Material> Painted(const char* name) {
     return material;
 }
 
+// Only what stands tall near the track casts shadows; the far land, the thin and the flat do not.
 SceneObject& Place(platform::World& world, SceneObject& parent, const char* name, const SceneryMesh& mesh,
-                   const std::shared_ptr<platform::Material>& material) {
+                   const std::shared_ptr<platform::Material>& material, bool castsShadows = false) {
     SceneObject& object = world.CreateObject(name, parent);
     if (mesh.Empty()) return object;
     auto& renderer = object.AddComponent<platform::MeshRenderer>();
     renderer.SetMesh(mesh.ToMesh(name));
     renderer.SetSharedMaterial(material);
     renderer.SetStatic(true);
+    renderer.SetCastsShadows(castsShadows);
     return object;
 }
 
@@ -590,10 +592,10 @@ TrackScenery::Built TrackScenery::Build(platform::World& world, SceneObject& par
 
     const auto painted = Painted("Scenery");
     Place(world, root, "Fence", posts, painted);
-    Place(world, root, "Grandstand", stand, painted);
-    Place(world, root, "LightPoles", poles, painted);
+    Place(world, root, "Grandstand", stand, painted, true);
+    Place(world, root, "LightPoles", poles, painted, true);
     Place(world, root, "Lamps", lamps, painted);
-    Place(world, root, "Vehicles", vehicles, painted);
+    Place(world, root, "Vehicles", vehicles, painted, true);
     Place(world, root, "HorizonNear", near, painted);
     Place(world, root, "HorizonFar", far, painted);
 
