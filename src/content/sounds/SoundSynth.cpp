@@ -168,12 +168,6 @@ std::size_t SoundSynth::Frames() const {
     return std::max(frames_, extent_ + (hasReverb_ ? FrameOf(reverb_.tail) : 0));
 }
 
-void SoundSynth::Circular(std::span<float> samples, const std::function<float(float)>& step) {
-    if (samples.empty()) return;
-    for (const float sample : samples) step(sample);
-    for (float& sample : samples) sample = step(sample);
-}
-
 std::vector<float> SoundSynth::RenderUnscaled() const {
     const std::size_t frames = Frames();
     const auto channels = static_cast<std::size_t>(channels_);
@@ -320,18 +314,17 @@ void SoundSynth::Render::operator()(const SynthNoise& noise) {
     const std::size_t first = noise.loop ? 0 : synth_.FrameOf(noise.start);
     const std::size_t count = noise.loop ? synth_.frames_ : synth_.FrameOf(noise.length + noise.release);
     if (count == 0) return;
-    std::minstd_rand random(noise.seed);
-    std::uniform_real_distribution<float> white(-1.f, 1.f);
+    SynthWhite white(noise.seed);
     std::vector<float> mono(count);
-    for (float& sample : mono) sample = white(random);
+    for (float& sample : mono) sample = white.Next();
 
     const float topHertz = std::min(noise.highCut, 0.45f * static_cast<float>(rate));
     if (noise.centre > 0.f) {
         const float endCentre = noise.endCentre > 0.f ? noise.endCentre : noise.centre;
         SynthBand band(noise.centre, noise.resonance, rate);
-        SynthOnePole top(topHertz, rate);
+        SynthOnePole top(topHertz, rate), steeper(topHertz, rate);
         if (noise.loop || endCentre == noise.centre) {
-            const auto step = [&](float x) { return top.Step(band.Step(x)); };
+            const auto step = [&](float x) { return steeper.Step(top.Step(band.Step(x))); };
             if (noise.loop)
                 SoundSynth::Circular(mono, step);
             else
@@ -343,16 +336,16 @@ void SoundSynth::Render::operator()(const SynthNoise& noise) {
                     const float along = noise.length > 0.f ? std::min(t / noise.length, 1.f) : 1.f;
                     band.Tune(noise.centre * std::pow(endCentre / noise.centre, along), noise.resonance);
                 }
-                mono[i] = top.Step(band.Step(mono[i]));
+                mono[i] = steeper.Step(top.Step(band.Step(mono[i])));
             }
         }
     } else {
-        // Two one-pole passes: a low-pass for the top, minus its own low-passed part for the bottom.
-        SynthOnePole top(topHertz, rate);
+        // One-pole passes: two low-passes for the top, minus the result's own low-passed part for the bottom.
+        SynthOnePole top(topHertz, rate), steeper(topHertz, rate);
         SynthOnePole bottom(noise.lowCut, rate);
         const bool cutsBottom = noise.lowCut > 0.f;
         const auto step = [&](float x) {
-            const float lowPassed = top.Step(x);
+            const float lowPassed = steeper.Step(top.Step(x));
             return cutsBottom ? lowPassed - bottom.Step(lowPassed) : lowPassed;
         };
         if (noise.loop)

@@ -124,7 +124,11 @@ public:
     /// Runs `step` (a filter taking and giving one sample) over `samples` twice and keeps
     /// the second pass, so that the filter's state at the start is the one its end leaves:
     /// filtered loops then join without a seam.
-    static void Circular(std::span<float> samples, const std::function<float(float)>& step);
+    template <class Step>
+    static void Circular(std::span<float> samples, Step&& step) {
+        for (const float sample : samples) step(sample);
+        for (float& sample : samples) sample = step(sample);
+    }
 
 private:
     struct Pan {

@@ -3,10 +3,26 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
 #include "content/sounds/SoundSynth.h"
+
+/// White noise in -1..1 from a seed: a plain linear congruential sequence, far cheaper
+/// than a library distribution and as good to the ear.
+class SynthWhite {
+public:
+    explicit SynthWhite(std::uint32_t seed) : state_(seed * 2654435761u + 1013904223u) {}
+
+    float Next() {
+        state_ = state_ * 1664525u + 1013904223u;
+        return static_cast<float>(static_cast<std::int32_t>(state_)) * (1.f / 2147483648.f);
+    }
+
+private:
+    std::uint32_t state_;
+};
 
 /// A one-pole low-pass: the gentlest slope, for taming tops and smoothing levels.
 class SynthOnePole {
