@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -24,11 +25,35 @@ constexpr float TYRE_WIDTH_SHARE = 0.9f;
 // A clod whose path dips this far below the plane of the thrower's rear
 // contacts has landed.
 constexpr float GROUND_SLACK = 0.02f;  ///< m
+// Lit billboards take half of the sun and the lamps: this much more colour
+// brings dust and clods back to the clay's own shade in the same light.
+constexpr float BILLBOARD_LIGHT = 1.45f;
+constexpr float DUST_LIGHT = 1.8f;
 
-/// The cars of a world whose bodies clods can hit.
+/// The cars of a world whose bodies clods can hit, with their bodies' boxes
+/// read once a frame, when a clod first asks.
 struct ClodTargets {
-    explicit ClodTargets(World&) {}
+    struct Target {
+        const CarKitEffects* car = nullptr;
+        const SceneObject* object = nullptr;  ///< of the body collider
+        ColliderBounds box;
+    };
+    explicit ClodTargets(World& w) : world(w) {}
+
+    const std::vector<Target>& ThisFrame() {
+        const std::uint64_t frame = world.GetTime().frameCount;
+        if (frame == readAt) return targets;
+        readAt = frame;
+        targets.clear();
+        for (const CarKitEffects* car : cars)
+            if (const Collider* body = car->BodyCollider()) targets.push_back(Target{car, &body->Owner(), body->Bounds()});
+        return targets;
+    }
+
+    World& world;
     std::vector<CarKitEffects*> cars;
+    std::vector<Target> targets;
+    std::uint64_t readAt = ~std::uint64_t{0};
 };
 
 /// Share of the way from `from` to `full`, eased at both ends.
@@ -80,6 +105,7 @@ std::shared_ptr<Material> ClodMaterial() {
         auto m = Material::Create("ParticleLit");
         m->SetName("Clods");
         m->SetMainTexture(particle_textures::Clod());
+        m->SetMainColor(Color(BILLBOARD_LIGHT, BILLBOARD_LIGHT, BILLBOARD_LIGHT, 1.f));
         return m;
     }();
     return material;
@@ -97,6 +123,8 @@ std::shared_ptr<Material> TyreParticleEmitter::DefaultDustMaterial() {
     auto material = Material::Create("ParticleLit");
     material->SetName("Tyre dust");
     material->SetMainTexture(particle_textures::Puff());
+    // Dust hangs lighter than the clay it rose from: fine grains scatter more light.
+    material->SetMainColor(Color(DUST_LIGHT, DUST_LIGHT, DUST_LIGHT, 1.f));
     return material;
 }
 
@@ -108,16 +136,17 @@ void TyreParticleEmitter::OnCreate() {
     settings.maxParticles = MAX_DUST;
     settings.space = ParticleSpace::World;
     settings.seed = 0x5eed'd057u;
-    settings.startLifetime = {5.f, 8.f};
-    settings.startSize = {1.8f, 2.8f};
+    settings.startLifetime = {4.5f, 7.f};
+    settings.startSize = {1.5f, 2.3f};
+    settings.nearFade = 6.f;
     // Warm air lifts the cloud a little and a breeze carries it off, while drag
     // soon takes the speed that the tyre gave it: it rises, drifts and hangs.
     settings.drag = 0.9f;
     settings.acceleration = Vec3(0.12f, 0.22f, 0.08f);
-    settings.sizeOverLife = Curve::Smooth({{0.f, 0.45f}, {0.25f, 1.f}, {1.f, 1.8f}});
+    settings.sizeOverLife = Curve::Smooth({{0.f, 0.5f}, {0.25f, 1.f}, {1.f, 1.7f}});
     settings.colorOverLife = {{0.f, Color(1.f, 1.f, 1.f, 0.f)},
-                              {0.08f, Color(1.f, 1.f, 1.f, 1.f)},
-                              {0.5f, Color(1.f, 1.f, 1.f, 0.7f)},
+                              {0.06f, Color(1.f, 1.f, 1.f, 1.f)},
+                              {0.5f, Color(1.f, 1.f, 1.f, 0.8f)},
                               {1.f, Color(1.f, 1.f, 1.f, 0.f)}};
     dust.SetSettings(std::move(settings));
     dust.SetMaterial(DefaultDustMaterial());
@@ -150,6 +179,7 @@ void CarKitEffects::OnCreate() {
     settings.space = ParticleSpace::World;
     settings.startLifetime = {1.4f, 2.f};
     settings.startSize = {0.09f, 0.2f};
+    settings.nearFade = 3.f;
     settings.gravityScale = 1.f;
     settings.drag = 0.15f;
     settings.collides = true;
@@ -164,13 +194,15 @@ void CarKitEffects::OnCreate() {
 }
 
 void CarKitEffects::OnEnable() {
-    auto& cars = GetWorld().GetService<ClodTargets>().cars;
-    if (std::find(cars.begin(), cars.end(), this) == cars.end()) cars.push_back(this);
+    auto& targets = GetWorld().GetService<ClodTargets>();
+    if (std::find(targets.cars.begin(), targets.cars.end(), this) == targets.cars.end()) targets.cars.push_back(this);
+    targets.readAt = ~std::uint64_t{0};
 }
 
 void CarKitEffects::OnDisable() {
-    auto& cars = GetWorld().GetService<ClodTargets>().cars;
-    cars.erase(std::remove(cars.begin(), cars.end(), this), cars.end());
+    auto& targets = GetWorld().GetService<ClodTargets>();
+    targets.cars.erase(std::remove(targets.cars.begin(), targets.cars.end(), this), targets.cars.end());
+    targets.readAt = ~std::uint64_t{0};
 }
 
 void CarKitEffects::OnDestroy() {
@@ -264,18 +296,18 @@ void CarKitEffects::OnFrame() {
         const bool rear = wheel == CarKit::REAR_LEFT || wheel == CarKit::REAR_RIGHT;
         if (!record.grounded) {
             TyreMarksRenderer::End(effects.trail);
-            effects.dustDue = effects.clodsDue = 0.f;
+            effects.clodsDue = 0.f;
             continue;
         }
         const float slide = Slide(wheel);
         if (shown) {
             Mark(wheel, slide);
-            if (rear) RaiseDust(wheel, slide, dt);
         } else {
             TyreMarksRenderer::End(effects.trail);
         }
         if (rear && dirtOn_) ThrowClods(wheel, slide, dt);
     }
+    if (shown) RaiseDust(dt);
 }
 
 void CarKitEffects::Mark(int wheel, float slide) {
@@ -297,19 +329,22 @@ void CarKitEffects::Mark(int wheel, float slide) {
     marks->Extend(effects.trail, record.hitPoint, record.hitNormal, width, strength);
 }
 
-void CarKitEffects::RaiseDust(int wheel, float slide, float dt) {
+void CarKitEffects::RaiseDust(float dt) {
+    // One cloud for the car, off the rear tyre that slides the harder: the two
+    // would raise one cloud between them, at twice the cost to draw.
     TyreParticleEmitter* emitter = emitter_.Get();
-    WheelEffects& effects = wheels_[static_cast<std::size_t>(wheel)];
+    const int wheel = Slide(CarKit::REAR_RIGHT) > Slide(CarKit::REAR_LEFT) ? CarKit::REAR_RIGHT : CarKit::REAR_LEFT;
+    const float slide = Slide(wheel);
     if (!emitter || slide <= 0.f) {
-        effects.dustDue = 0.f;
+        dustDue_ = 0.f;
         return;
     }
     const WheelRecord& record = kit_->Wheel(wheel);
-    effects.dustDue += settings_.dustPerSecond * slide * dt;
+    dustDue_ += settings_.dustPerSecond * slide * dt;
     const Transform& car = GetTransform();
     const Vec3 up = record.hitNormal;
-    while (effects.dustDue >= 1.f) {
-        effects.dustDue -= 1.f;
+    while (dustDue_ >= 1.f) {
+        dustDue_ -= 1.f;
         const Vec3 scatter{random_.Range(-0.4f, 0.4f), random_.Range(0.f, 0.3f), random_.Range(-0.4f, 0.4f)};
         const Vec3 at = record.hitPoint + up * 0.45f - car.Forward() * 0.3f + scatter;
         // A little of the car's speed and a push back from the tyre, then the air takes over.
@@ -331,8 +366,8 @@ void CarKitEffects::ThrowClods(int wheel, float slide, float dt) {
     if (effects.clodsDue < 1.f) return;
     const Color clay = emitter_ ? emitter_->Color1 : TyreParticleEmitter::CLAY;
     ParticleSettings& look = clods->Settings();
-    look.startColorA = Scaled(clay, 0.55f, 1.f);
-    look.startColorB = Scaled(clay, 0.35f, 1.f);
+    look.startColorA = Scaled(clay, 0.75f, 1.f);
+    look.startColorB = Scaled(clay, 0.5f, 1.f);
     const Transform& car = GetTransform();
     const Vec3 up = record.hitNormal;
     const float radius = TyreWidth(wheel) / TYRE_WIDTH_SHARE;
@@ -362,20 +397,15 @@ bool CarKitEffects::HitTest(Vec3 from, Vec3 to, Vec3& point, Vec3& normal, Objec
     }
     const float reach = settings_.clodReach;
     const Vec3 middle = (from + to) * 0.5f;
-    for (const CarKitEffects* car : GetWorld().GetService<ClodTargets>().cars) {
-        if (car == this) continue;
-        const Vec3 centre = car->GetTransform().Position();
-        if (math::SqrMagnitude(centre - middle) > reach * reach) continue;
-        const Collider* body = car->BodyCollider();
-        if (!body) continue;
-        const ColliderBounds box = body->Bounds();
+    for (const ClodTargets::Target& target : GetWorld().GetService<ClodTargets>().ThisFrame()) {
+        if (target.car == this || math::SqrMagnitude(target.box.Center() - middle) > reach * reach) continue;
         float share = 0.f;
         Vec3 face{0.f};
-        if (!EnterBox(from, to, box.min, box.max, share, face) || share >= nearest) continue;
+        if (!EnterBox(from, to, target.box.min, target.box.max, share, face) || share >= nearest) continue;
         nearest = share;
         point = from + (to - from) * share;
         normal = face;
-        hit = &body->Owner();
+        hit = const_cast<SceneObject*>(target.object);
     }
     return nearest <= 1.f;
 }

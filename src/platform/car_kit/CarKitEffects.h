@@ -59,13 +59,13 @@ struct CarKitEffectsSettings {
     float rollingMarkStrength = 0.14f;  ///< opacity of a rolling tyre's track
     float slideMarkStrength = 0.8f;     ///< opacity of a groove at a full slide
 
-    float dustPerSecond = 2.5f;  ///< clouds per second from each rear tyre at a full slide
+    float dustPerSecond = 3.5f;  ///< clouds per second from a car whose rear slides fully
     float dustSize = 1.f;        ///< scale of the clouds
 
     float clodsPerSecond = 9.f;  ///< clods per second from each rear tyre at a full slide
     int maxClods = 20;           ///< in the air at once for one car
     float clodSpeed = 9.f;       ///< m/s, thrown up and back from the tyre
-    float clodReach = 14.f;      ///< m behind the car within which other cars are tested for hits
+    float clodReach = 8.f;       ///< m from a clod to a body's centre beyond which no hit is sought
 };
 
 /// A car's tyre effects, driven by nothing but its wheel records (so a car
@@ -115,14 +115,13 @@ protected:
 private:
     struct WheelEffects {
         TyreMarkTrail trail;
-        float dustDue = 0.f;  ///< clouds owed, carried between frames
-        float clodsDue = 0.f;
+        float clodsDue = 0.f;  ///< clods owed, carried between frames
     };
     /// Whether any camera drew the last frame.
     bool Shown() const;
     float TyreWidth(int wheel) const;
     void Mark(int wheel, float slide);
-    void RaiseDust(int wheel, float slide, float dt);
+    void RaiseDust(float dt);
     void ThrowClods(int wheel, float slide, float dt);
     /// The clods' hit test: the first body of another car that a clod's path
     /// crosses, or the ground under this car.
@@ -136,6 +135,7 @@ private:
     Handle<ParticleSystem> clods_;
     mutable Handle<Collider> body_;
     std::array<WheelEffects, 4> wheels_{};
+    float dustDue_ = 0.f;    ///< clouds owed, carried between frames
     Vec3 groundPoint_{0.f};  ///< m, world: under the rear axle, where clods land
     Vec3 groundNormal_{0.f, 1.f, 0.f};
     Random random_;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/VertexLayout.h"
@@ -9,20 +10,24 @@ void ParticleSystem::AppendBillboards(const Vec3& cameraPosition, const Vec3& ri
                                       std::vector<std::uint32_t>& indices) const {
     std::vector<std::pair<float, const Particle*>> order;
     order.reserve(particles_.size());
-    for (const Particle& p : particles_) order.emplace_back(math::SqrMagnitude(WorldPosition(p) - cameraPosition), &p);
+    const float gone = settings_.nearFade * 0.5f;
+    for (const Particle& p : particles_) {
+        const float distance = math::SqrMagnitude(WorldPosition(p) - cameraPosition);
+        if (distance > gone * gone) order.emplace_back(distance, &p);
+    }
     // Farthest first, so that blending layers them correctly.
     std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     const Vec2 corners[4] = {{-1.f, -1.f}, {-1.f, 1.f}, {1.f, 1.f}, {1.f, -1.f}};
     for (const auto& [distance, p] : order) {
-        (void)distance;
         const auto first = static_cast<std::uint32_t>(vertices.size() / vertex::FLOATS);
         const Vec3 centre = WorldPosition(*p);
         const float half = p->size * 0.5f;
+        const float alpha = gone > 0.f ? p->color.a * math::Clamp01((std::sqrt(distance) - gone) / gone) : p->color.a;
         for (const Vec2& corner : corners) {
             const Vec3 at = centre + (right * corner.x + up * corner.y) * half;
             const Vec2 uv = corner * 0.5f + 0.5f;
-            vertices.insert(vertices.end(), {at.x, at.y, at.z, 0.f, 1.f, 0.f, 0.f, 0.f, 0.f, 0.f, p->color.r, p->color.g, p->color.b,
-                                             p->color.a, uv.x, uv.y, 0.f, 0.f});
+            vertices.insert(vertices.end(), {at.x, at.y, at.z, 0.f, 1.f, 0.f, 0.f, 0.f, 0.f, 0.f, p->color.r, p->color.g, p->color.b, alpha,
+                                             uv.x, uv.y, 0.f, 0.f});
         }
         indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
     }

@@ -71,6 +71,10 @@ struct ParticleSettings {
     std::vector<std::pair<float, Color>> colorOverLife;
     /// Multiplies the start size over life (time 0..1); none when empty.
     Curve sizeOverLife;
+    /// m from the camera within which particles fade out, gone at half of it;
+    /// 0 draws them however near. Big particles right at the lens cost the most
+    /// to draw and hide the view.
+    float nearFade = 0.f;
 
     bool collides = false;     ///< needs `collisionQuery`
     float bounce = 0.5f;       ///< fraction of the speed into the surface sent back out

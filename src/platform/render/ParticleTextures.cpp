@@ -56,7 +56,7 @@ float PuffAt(Vec2 at, float& shade) {
     const float reach = 0.75f + 0.25f * lumps;
     const float edge = std::clamp(1.f - glm::length(offset) / reach, 0.f, 1.f);
     shade = 0.78f + 0.22f * (offset.y * 0.5f + 0.5f) + 0.08f * (lumps - 0.5f);
-    return edge * edge * (3.f - 2.f * edge) * (0.55f + 0.45f * lumps);
+    return edge * edge * (3.f - 2.f * edge) * (0.7f + 0.3f * lumps);
 }
 
 float ClodAt(Vec2 at, float& shade) {
