@@ -59,13 +59,13 @@ struct EngineFiring {
         constexpr std::array<float, 4> CYLINDERS{1.f, 0.82f, 0.93f, 0.78f};
         std::vector<float> excite(frames, 0.f);
         const double spacing = static_cast<double>(frames) / firings;
-        const auto pulse = static_cast<std::size_t>(0.0012f * static_cast<float>(rate)) + 1;
+        const auto pulse = static_cast<std::size_t>(0.0005f * static_cast<float>(rate)) + 1;
         for (int f = 0; f < firings; ++f) {
             const auto at = static_cast<std::size_t>(std::lround(spacing * f));
-            const float level = CYLINDERS[static_cast<std::size_t>(f % 4)] * (0.9f + 0.2f * unit(random));
+            const float level = CYLINDERS[static_cast<std::size_t>(f % 4)] * (0.8f + 0.4f * unit(random));
             for (std::size_t i = 0; i < pulse; ++i) {
                 const float shape = std::sin(std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(pulse));
-                const float grit = 0.35f * (unit(random) * 2.f - 1.f);
+                const float grit = 0.6f * (unit(random) * 2.f - 1.f);
                 excite[(at + i) % frames] += level * shape * (1.f + grit);
             }
         }
@@ -73,7 +73,8 @@ struct EngineFiring {
         struct Resonance {
             float hertz, sharpness, gain;
         };
-        constexpr std::array<Resonance, 4> PIPE{{{110.f, 2.f, 1.f}, {320.f, 3.f, 0.8f}, {780.f, 3.5f, 0.45f}, {2100.f, 2.f, 0.15f}}};
+        constexpr std::array<Resonance, 5> PIPE{
+            {{110.f, 2.f, 1.f}, {320.f, 3.f, 0.8f}, {780.f, 3.5f, 0.55f}, {1500.f, 3.f, 0.3f}, {2600.f, 2.f, 0.18f}}};
         for (const Resonance& resonance : PIPE) {
             std::vector<float> rung = excite;
             SynthBand band(resonance.hertz, resonance.sharpness, rate);
