@@ -285,6 +285,12 @@ void SprintShape(MeshBuilder& b, const Frame& f, int level, std::vector<Vec3>* o
     b.Tube({-rail, top + 0.02f, cageBack}, {rail, top + 0.02f, cageBack}, 0.024f, sides);
     if (level == 0) b.Tube({-rail, top + 0.02f, cageBack}, {0.33f * k, cy - 0.02f, S - 0.45f * k}, 0.02f, sides);
 
+    // The rear bumper round the tail tank.
+    b.Bar({{-0.3f * k, 0.5f * k, f.zr - 0.1f * k},
+           {-0.28f * k, 0.46f * k, f.zr - 0.62f * k},
+           {0.28f * k, 0.46f * k, f.zr - 0.62f * k},
+           {0.3f * k, 0.5f * k, f.zr - 0.1f * k}},
+          0.022f, sides);
     // Nerf bars between the wheels, each side.
     const float nx = 0.5f * std::min(f.g.frontTrack, f.g.rearTrack) - 0.06f;
     const float frontEnd = f.zf - f.g.frontWheelRadius - 0.06f, rearEnd = f.zr + f.g.rearWheelRadius + 0.06f;
@@ -411,9 +417,9 @@ void ModifiedShape(MeshBuilder& b, const Frame& f, int level, std::vector<Vec3>*
     b.SetPaint(Paint::Solid(Swatch::Chrome));
     for (int pipe = 0; pipe < 2; ++pipe) {
         const float dz = 0.16f * static_cast<float>(pipe), dy = 0.06f * static_cast<float>(pipe);
-        const Vec3 outlet{-1.02f, 0.6f + dy, S - 0.1f - dz};
+        const Vec3 outlet{-1.02f, 0.5f + dy, S + 0.1f - dz};
         b.Bar(
-            {{-0.5f, 0.62f + dy, cowl + 0.35f - dz}, {-0.98f, 0.6f + dy, cowl + 0.1f - dz}, {-1.02f, 0.6f + dy, cowl - 0.2f - dz}, outlet},
+            {{-0.5f, 0.58f + dy, cowl + 0.35f - dz}, {-0.98f, 0.5f + dy, cowl + 0.1f - dz}, {-1.02f, 0.5f + dy, cowl - 0.2f - dz}, outlet},
             0.035f, sides);
         if (outlets) outlets->push_back(outlet);
     }

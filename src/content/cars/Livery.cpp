@@ -449,12 +449,16 @@ std::vector<unsigned char> PaintLivery(const LiveryDesign& d, CarTypes carType) 
 }
 
 std::shared_ptr<platform::Texture> LiveryTexture(Driver driver, CarTypes carType) {
-    static std::map<std::pair<int, int>, std::shared_ptr<platform::Texture>> textures;
-    std::shared_ptr<platform::Texture>& texture = textures[{static_cast<int>(driver), static_cast<int>(carType)}];
+    // Kept only while a car wears it: over a long session every driver's livery would
+    // otherwise stay in memory once painted.
+    static std::map<std::pair<int, int>, std::weak_ptr<platform::Texture>> textures;
+    std::weak_ptr<platform::Texture>& kept = textures[{static_cast<int>(driver), static_cast<int>(carType)}];
+    std::shared_ptr<platform::Texture> texture = kept.lock();
     if (!texture) {
         texture = platform::Texture::Deferred(
             {SIZE, SIZE}, [driver, carType] { return PaintLivery(DesignFor(driver), carType); }, platform::Texture::Filter::Linear,
             platform::Texture::Wrap::Clamp, true);
+        kept = texture;
     }
     return texture;
 }

@@ -30,7 +30,7 @@ LiveryDesign DesignFor(GameConstants::Driver driver);
 /// `LiveryLayout` says.
 std::vector<unsigned char> PaintLivery(const LiveryDesign& design, GameConstants::CarTypes carType);
 
-/// The driver's livery for the class, drawn when first used and kept for the run.
+/// The driver's livery for the class, drawn when first used; the same texture while anything holds it.
 std::shared_ptr<platform::Texture> LiveryTexture(GameConstants::Driver driver, GameConstants::CarTypes carType);
 
 /// The driver and class a livery's resource path ("DriverData/{class}/{first}_{second}") names;

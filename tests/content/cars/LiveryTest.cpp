@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
@@ -40,7 +41,7 @@ bool Near(Rgb a, Rgb b, int tolerance = 3) {
 // same texture each time; other paths find none.
 TEST(Livery, TheFinderAnswersEveryRosterPath) {
     InstallLiveryFinder();
-    std::set<const platform::Texture*> seen;
+    std::set<std::shared_ptr<platform::Texture>> seen;
     int entries = 0;
     for (const CarTypes carType : CLASSES)
         for (const Driver driver : GC::GetDriversForCarType(carType)) {
@@ -50,7 +51,7 @@ TEST(Livery, TheFinderAnswersEveryRosterPath) {
             ASSERT_NE(texture, nullptr);
             EXPECT_EQ(texture->Size(), platform::IVec2(LiveryLayout::TEXTURE_SIZE));
             EXPECT_EQ(GC::GetDriverResource(driver, carType), texture);
-            seen.insert(texture.get());
+            seen.insert(texture);
             ++entries;
         }
     EXPECT_EQ(entries, 88);
