@@ -94,6 +94,7 @@ void KALDraceLineRenderer::drawMesh(int w) {
 void KALDraceLineRenderer::OnFirstFrame() {
     if (!Build()) {
         raceLine.clear();
+        updates_.clear();
         return;
     }
     BuildRibbon();
@@ -142,7 +143,14 @@ void KALDraceLineRenderer::PieceRecoloured(int number, const Color& color) {
     }
 }
 
-void KALDraceLineRenderer::OnLateFrame() {
+void KALDraceLineRenderer::OnFrame() {
+    KALDCarControllerAI* car = KALDStatistics::GetCurrentCar();
+    if (!car || !KALDStatistics::GetCanRace() || updates_.empty()) return;
+    const int s = car->GetCurrentWaypointS();
+    const int last = std::min(static_cast<int>(updates_.size()) - 1, s + KALDraceLineRendererUpdate::LOOK_AHEAD - 1);
+    for (int i = std::max(0, s - 1); i <= last; ++i) {
+        if (KALDraceLineRendererUpdate* update = updates_[static_cast<std::size_t>(i)].Get()) update->Tick();
+    }
     if (!ribbonDirty_) return;
     ribbonDirty_ = false;
     if (platform::MeshRenderer* ribbon = ribbon_.Get()) ribbon->GetMesh()->SetColors(ribbonColors_);
@@ -162,6 +170,7 @@ bool KALDraceLineRenderer::Build() {
     const std::shared_ptr<platform::Material> template_ = own ? own->SharedMaterial() : nullptr;
     std::shared_ptr<platform::Shader> shader = shade ? shade : platform::Shader::Find("Standard");
     raceLine.clear();
+    updates_.clear();
     const double now = GetWorld().GetTime().time;
     for (int i = 0; i < manager->numSegments; ++i) {
         platform::SceneObject& piece = GetWorld().CreateObject(platform::Format("RaceLine{0}", i), Owner());
@@ -180,6 +189,7 @@ bool KALDraceLineRenderer::Build() {
         update.myRenderer = &renderer;
         update.startTime = static_cast<float>(now);
         update.builder = this;
+        updates_.emplace_back(&update);
         raceLine.emplace_back(&piece);
     }
 
@@ -241,7 +251,7 @@ Color KALDraceLineRendererUpdate::ColorFor(float maxSpeed, float carSpeed) {
     return {1.f, g, g, 1.f};
 }
 
-void KALDraceLineRendererUpdate::OnFrame() {
+void KALDraceLineRendererUpdate::Tick() {
     const platform::Time& time = GetWorld().GetTime();
     const float now = static_cast<float>(time.time);
     ellapsedT = now - startTime;

@@ -29,7 +29,11 @@ class Shader;
 ///
 /// The pieces keep their meshes and materials, but one ribbon below the builder draws them
 /// all in a single draw: its vertices take each piece's colour whenever the piece is
-/// recoloured, and the pieces' own renderers stay off.
+/// recoloured, and the pieces' own renderers stay off. The builder steps the pieces each
+/// frame, only those from just behind the followed car to `LOOK_AHEAD` ahead of it, since no
+/// other piece has anything to do.
+class KALDraceLineRendererUpdate;
+
 class KALDraceLineRenderer : public platform::Component {
 public:
     /// One cross-section of the ribbon.
@@ -68,13 +72,14 @@ public:
 
 protected:
     void OnFirstFrame() override;
-    void OnLateFrame() override;
+    void OnFrame() override;
 
 private:
     bool Build();
     void BuildRibbon();
 
     platform::Handle<platform::MeshRenderer> ribbon_;
+    std::vector<platform::Handle<KALDraceLineRendererUpdate>> updates_;  ///< per piece
     std::vector<platform::Color> ribbonColors_;
     std::vector<int> ribbonStart_;  ///< per piece: its first vertex in the ribbon, -1 when empty
     bool ribbonDirty_ = false;
@@ -82,7 +87,7 @@ private:
 
 /// Recolours one piece of the racing line: ahead of the followed car, from white (2 m/s or
 /// more below the car's target speed there) to red (at or above it), at most every
-/// `nextActionTime`; the piece just behind the car turns white.
+/// `nextActionTime`; the piece just behind the car turns white. Stepped by its builder.
 class KALDraceLineRendererUpdate : public platform::Component {
 public:
     static constexpr int LOOK_AHEAD = 100;  ///< waypoints ahead of the car that are recoloured
@@ -102,9 +107,8 @@ public:
 
     /// The colour for a car at `carSpeed` where the target speed is `maxSpeed` (m/s).
     static platform::Color ColorFor(float maxSpeed, float carSpeed);
-
-protected:
-    void OnFrame() override;
+    /// One frame's step.
+    void Tick();
 
 private:
     void Paint(const platform::Color& color);

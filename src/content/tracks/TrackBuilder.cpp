@@ -44,6 +44,9 @@ constexpr int LINE_SMOOTHING_WINDOW = 15;
 constexpr float DRAWN_SPACING = 8.f;         // m
 constexpr float DRAWN_TURN_DEGREES = 4.f;    // degrees
 constexpr float DRAWN_BANK_DEGREES = 0.25f;  // degrees
+// Metres of road and of grass that one repeat of the grain covers.
+constexpr float ROAD_GRAIN = 3.f;
+constexpr float GRASS_GRAIN = 6.f;
 // Grid slots sit this far above the road, so that a car placed there settles onto it.
 constexpr float SLOT_LIFT = 0.05f;
 
@@ -106,6 +109,25 @@ std::vector<RoadPoint> RacingLinePoints(const TrackCenterline& line) {
     return dense;
 }
 
+// Where the racing line crosses the road at each sample of `line`, from its waypoints'
+// places, for the groove the cars wear.
+std::vector<float> GrooveAt(const TrackCenterline& line, const std::vector<RoadPoint>& points) {
+    std::vector<RoadPoint> sorted = points;
+    std::sort(sorted.begin(), sorted.end(), [](const RoadPoint& a, const RoadPoint& b) { return a.s < b.s; });
+    std::vector<float> groove;
+    for (const auto& sample : line.Samples()) {
+        const auto after =
+            std::lower_bound(sorted.begin(), sorted.end(), sample.distance, [](const RoadPoint& p, float s) { return p.s < s; });
+        const RoadPoint& b = after == sorted.end() ? sorted.front() : *after;
+        const RoadPoint& a = after == sorted.begin() ? sorted.back() : *(after - 1);
+        float span = b.s - a.s, into = sample.distance - a.s;
+        if (span <= 0.f) span += line.Length();
+        if (into < 0.f) into += line.Length();
+        groove.push_back(math::Lerp(a.u, b.u, std::clamp(into / std::max(span, 1e-3f), 0.f, 1.f)));
+    }
+    return groove;
+}
+
 // A line at a fixed offset across the road.
 std::vector<RoadPoint> OffsetLine(const TrackCenterline& line, float u) {
     std::vector<RoadPoint> dense;
@@ -147,21 +169,24 @@ void MakeGrid(platform::World& world, SceneObject& container, const TrackCenterl
     }
 }
 
-std::shared_ptr<platform::Material> PaintedMaterial(const char* name) {
-    // The colours live in the vertices; the material only lights them.
+std::shared_ptr<platform::Material> PaintedMaterial(const char* name, float tile) {
+    // The colours live in the vertices; the material lights them and, on the ground, adds grain.
     auto material = platform::Material::Create("Standard");
     material->SetName(name);
     material->SetFloat("Glossiness", 0.f);
+    if (tile > 0.f) material->SetMainTexture(TrackSigns::Grain());
     return material;
 }
 
-// An element drawn from `drawn` and, with `physics`, solid from `solid`.
+// An element drawn from `drawn` (grained every `tile` m when above 0) and, with `physics`,
+// solid from `solid`.
 SceneObject& MakeElement(platform::World& world, SceneObject& parent, const char* name, const TrackMeshData& drawn,
-                         const TrackMeshData& solid, const platform::PhysicsMaterialPtr& physics, bool castsShadows = true) {
+                         const TrackMeshData& solid, const platform::PhysicsMaterialPtr& physics, bool castsShadows = true,
+                         float tile = 0.f) {
     SceneObject& element = world.CreateObject(name, parent);
     auto& renderer = element.AddComponent<platform::MeshRenderer>();
-    renderer.SetMesh(drawn.ToMesh(name));
-    renderer.SetSharedMaterial(PaintedMaterial(name));
+    renderer.SetMesh(drawn.ToMesh(name, tile));
+    renderer.SetSharedMaterial(PaintedMaterial(name, tile));
     renderer.SetStatic(true);
     renderer.SetCastsShadows(castsShadows);
     if (physics) {
@@ -191,7 +216,8 @@ TrackBuilder::Built TrackBuilder::Build(platform::World& world, SceneObject& roo
     const TrackCenterline line(row);
 
     SceneObject& racingLine = world.CreateObject(KALDWPManager::RACING_LINE_NAME, root);
-    const auto waypoints = MakeLine(world, racingLine, line, Resample(line, RacingLinePoints(line), WAYPOINT_SPACING), "WP", true);
+    const std::vector<RoadPoint> racingPoints = Resample(line, RacingLinePoints(line), WAYPOINT_SPACING);
+    const auto waypoints = MakeLine(world, racingLine, line, racingPoints, "WP", true);
     SceneObject& right = world.CreateObject(KALDWPManager::TRACK_LIMIT_RIGHT_NAME, root);
     const float limit = line.HalfWidth() - TrackCenterline::LIMIT_INSET;
     const auto rightLimit = MakeLine(world, right, line, Resample(line, OffsetLine(line, limit), WAYPOINT_SPACING), "R", false);
@@ -208,15 +234,16 @@ TrackBuilder::Built TrackBuilder::Build(platform::World& world, SceneObject& roo
     const auto wall = platform::PhysicsMaterial::Make("TrackWall", WALL_FRICTION);
     // Drawing needs far fewer samples than the solid surfaces, which keep every one.
     const TrackCenterline drawn = line.Thinned(DRAWN_SPACING, DRAWN_TURN_DEGREES, DRAWN_BANK_DEGREES);
-    built.surface = &MakeElement(world, track, "Surface", TrackMeshes::Surface(drawn, row), TrackMeshes::Surface(line, row), clay, false);
+    built.surface = &MakeElement(world, track, "Surface", TrackMeshes::Surface(drawn, row, GrooveAt(drawn, racingPoints)),
+                                 TrackMeshes::Surface(line, row), clay, false, ROAD_GRAIN);
     MakeElement(world, track, "OuterWall", TrackMeshes::OuterWall(drawn, row), TrackMeshes::OuterWall(line, row), wall)
         .SetLayer(WALL_LAYER);
     MakeElement(world, track, "InnerWall", TrackMeshes::InnerWall(drawn, row), TrackMeshes::InnerWall(line, row), wall)
         .SetLayer(WALL_LAYER);
     const TrackMeshData infield = TrackMeshes::Infield(line, row);
-    MakeElement(world, track, "Infield", infield, infield, clay, false);
+    MakeElement(world, track, "Infield", infield, infield, clay, false, GRASS_GRAIN);
     const TrackMeshData land = TrackMeshes::Ground(line, row);
-    SceneObject& ground = MakeElement(world, track, "Ground", land, land, nullptr, false);
+    SceneObject& ground = MakeElement(world, track, "Ground", land, land, nullptr, false, GRASS_GRAIN);
     auto& groundCollider = ground.AddComponent<platform::BoxCollider>();
     const auto& groundBounds = ground.GetComponent<platform::MeshRenderer>()->GetMesh()->GetBounds();
     groundCollider.SetSize(Vec3(groundBounds.Size().x, 1.f, groundBounds.Size().z));

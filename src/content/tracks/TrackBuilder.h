@@ -26,13 +26,17 @@ class TrackManager;
 /// "RacingLine" (waypoints about `WAYPOINT_SPACING` apart, the last on the first, tagged
 /// "LFT" in the corners and "STR" elsewhere), "trackLimitRight" and "trackLimitLeft"
 /// (inside the walls); the grid containers "GridPositions" and "GridPositionsRollingStart"
-/// with `GRID_SLOTS` childless slots each, two abreast; and "Track" with the drawn and
+/// with `GRID_SLOTS` childless slots each, two abreast; "Track" with the drawn and
 /// solid surface (friction exactly 1), the outer and inner walls, the infield, the
-/// ground around and the start line.
+/// ground around and the start line; and "Scenery" with the dressing that only shows
+/// (`TrackScenery`). The road and walls are drawn from fewer samples than their solid
+/// surfaces keep, which are the same as ever.
 ///
 /// The race comes last, in this order: the standings keeper on "Standings", the race
 /// camera on "RaceCamera" (both below the root, the keeper's parent), the track manager
-/// on "TrackManager", the race assistant on the root, and the grid spawner on
+/// on "TrackManager" with the flag stand's flag, the times of day ("TimeOfDay", the tyre
+/// marks, the dust, the crowd and the `TrackPostProcessor`, see `TrackDressing`), the
+/// racing line on "RaceLine", the race assistant on the root, and the grid spawner on
 /// "WaypointManager" with the two grid containers.
 ///
 /// Call it from the scene's builder: the waypoint manager publishes the track when the

@@ -85,10 +85,16 @@ Vec3 Outward(const TrackCenterline& line, std::size_t sample) {
 
 }  // namespace
 
-std::shared_ptr<platform::Mesh> TrackMeshData::ToMesh(const char* name) const {
+std::shared_ptr<platform::Mesh> TrackMeshData::ToMesh(const char* name, float tile) const {
     auto mesh = std::make_shared<platform::Mesh>();
     mesh->SetName(name);
     mesh->SetPositions(positions);
+    if (tile > 0.f) {
+        std::vector<platform::Vec2> uvs;
+        uvs.reserve(positions.size());
+        for (const Vec3& p : positions) uvs.emplace_back(p.x / tile, p.z / tile);
+        mesh->SetUv0(std::move(uvs));
+    }
     mesh->SetNormals(normals);
     mesh->SetColors(colors);
     mesh->SetTriangles(indices);
@@ -102,18 +108,21 @@ std::shared_ptr<const platform::CollisionMesh> TrackMeshData::ToCollisionMesh() 
     return mesh;
 }
 
-TrackMeshData TrackMeshes::Surface(const TrackCenterline& line, const TrackRow& row) {
+TrackMeshData TrackMeshes::Surface(const TrackCenterline& line, const TrackRow& row, const std::vector<float>& groove) {
     Rails rails;
     const float half = line.HalfWidth();
     for (int column = 0; column < SURFACE_COLUMNS; ++column) {
         const float u = -half + 2.f * half * static_cast<float>(column) / static_cast<float>(SURFACE_COLUMNS - 1);
         rails.points.push_back(RailAt(line, u, 0.f));
         std::vector<Color> colors;
-        for (const auto& sample : line.Samples()) {
+        const Color loose = math::Lerp(row.clay, Color{0.86f, 0.74f, 0.58f, 1.f}, 0.25f);
+        for (std::size_t i = 0; i < line.Samples().size(); ++i) {
+            const auto& sample = line.Samples()[i];
             // Worn dark where the cars run, loose and light up by the wall.
-            const float groove = (u - line.LineOffsetAt(sample.distance)) / 3.f;
-            const float cushion = std::clamp((u - (half - 3.f)) / 3.f, 0.f, 1.f);
-            colors.push_back(Scaled(row.clay, 1.f - 0.22f * std::exp(-groove * groove) + 0.12f * cushion));
+            const float lane = groove.size() == line.Samples().size() ? groove[i] : line.LineOffsetAt(sample.distance);
+            const float worn = (u - lane) / 3.2f;
+            const float cushion = std::clamp((u - (half - 3.5f)) / 3.f, 0.f, 1.f);
+            colors.push_back(Scaled(math::Lerp(row.clay, loose, cushion), 1.f - 0.26f * std::exp(-worn * worn) + 0.08f * cushion));
         }
         rails.colors.push_back(std::move(colors));
     }

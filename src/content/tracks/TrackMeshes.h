@@ -22,7 +22,9 @@ struct TrackMeshData {
     std::vector<platform::Color> colors;
     std::vector<std::uint32_t> indices;
 
-    std::shared_ptr<platform::Mesh> ToMesh(const char* name) const;
+    /// With `tile` above 0, texture coordinates run over the ground plane, one repeat every
+    /// `tile` m of x and z, so a surface round the lap has no seam.
+    std::shared_ptr<platform::Mesh> ToMesh(const char* name, float tile = 0.f) const;
     std::shared_ptr<const platform::CollisionMesh> ToCollisionMesh() const;
 };
 
@@ -35,8 +37,10 @@ public:
     static constexpr float GROUND_HEIGHT = -0.3f;  ///< m, the land around the track
     static constexpr float GROUND_MARGIN = 120.f;  ///< m of land beyond the track's extent
 
-    /// The road from the inner to the outer wall, darker along the racing groove.
-    static TrackMeshData Surface(const TrackCenterline& line, const TrackRow& row);
+    /// The road from the inner to the outer wall, darker along the racing groove and lighter
+    /// in the loose cushion by the outer wall. The groove follows `groove` (metres across
+    /// the road at each sample, as many as the line has), else the line's target.
+    static TrackMeshData Surface(const TrackCenterline& line, const TrackRow& row, const std::vector<float>& groove = {});
     /// The outer wall: a face towards the road, a top, and a back down to the ground.
     static TrackMeshData OuterWall(const TrackCenterline& line, const TrackRow& row);
     /// The inner wall between the road and the infield.

@@ -406,6 +406,22 @@ void RidgeRing(SceneryMesh& mesh, const Vec3& centre, float radius, int columns,
     }
 }
 
+// A patchwork of crops lying just above the land, clear of the track.
+void Fields(const Layout& at, SceneryMesh& mesh, Dice& dice, int count, const std::vector<Color>& crops) {
+    for (int k = 0; k < count; ++k) {
+        const float angle = dice.Range(0.f, 2.f * math::PI);
+        const float width = dice.Range(50.f, 110.f), depth = dice.Range(40.f, 90.f);
+        const float reach = at.radius + 30.f + std::max(width, depth) * 0.7f;
+        const Vec3 c =
+            at.centre + Vec3(std::cos(angle), 0.f, std::sin(angle)) * dice.Range(reach, reach + 260.f) + Vec3(0.f, GROUND + 0.1f, 0.f);
+        const float turn = dice.Range(0.f, 3.14f);
+        const Vec3 x(std::cos(turn) * width * 0.5f, 0.f, std::sin(turn) * width * 0.5f);
+        const Vec3 z(-std::sin(turn) * depth * 0.5f, 0.f, std::cos(turn) * depth * 0.5f);
+        mesh.Quad(c - x - z, c + x - z, c + x + z, c - x + z, crops[static_cast<std::size_t>(dice.Pick(static_cast<int>(crops.size())))],
+                  math::UP);
+    }
+}
+
 void Tree(SceneryMesh& mesh, const Vec3& foot, float height, const Color& leaves, const Color& trunk, bool conifer) {
     mesh.Block(foot, 0.f, {height * 0.06f, height * 0.35f, height * 0.06f}, trunk);
     if (conifer) {
@@ -425,7 +441,9 @@ void Horizon(const Layout& at, SceneryMesh& far, SceneryMesh& near, SceneryMesh&
     const float r = at.radius + 150.f;
     const Color land = Shade(row.outfield, 0.85f);
     const Color haze = math::Lerp(Shade(row.outfield, 0.7f), row.haze, 0.55f);
-    const float phase = dice.Range(0.f, 6.f);
+    // The venue's landmark stands where the field looks down the front stretch at the start.
+    const Vec3 ahead = at.At(0.f, 0.f) + at.line.Forward(0.f) * r - at.centre;
+    const float phase = std::atan2(ahead.z, ahead.x) + dice.Range(-0.3f, 0.3f);
     const auto scatter = [&](int count, float from, float to, const std::function<void(const Vec3&, float)>& make) {
         for (int k = 0; k < count; ++k) {
             const float angle = dice.Range(0.f, 2.f * math::PI);
@@ -437,6 +455,7 @@ void Horizon(const Layout& at, SceneryMesh& far, SceneryMesh& near, SceneryMesh&
     if (kind == "hills") {
         RidgeRing(far, at.centre, r + 260.f, 64, 35.f, 30.f, phase, haze, Shade(haze, 1.05f));
         RidgeRing(near, at.centre, r, 64, 10.f, 10.f, phase + 1.f, land, Shade(row.outfield, 1.f));
+        Fields(at, near, dice, 14, {Hex(0x6f8f3a), Hex(0x8aa048), Hex(0xb8a858), Hex(0x5f7f34)});
         scatter(36, at.radius + 30.f, r - 10.f, [&](const Vec3& p, float) {
             Tree(near, p, dice.Range(8.f, 14.f), Shade(Hex(0x3f6b2e), dice.Range(0.85f, 1.1f)), Hex(0x5a4030), false);
         });
@@ -468,11 +487,14 @@ void Horizon(const Layout& at, SceneryMesh& far, SceneryMesh& near, SceneryMesh&
         });
     } else if (kind == "plains") {
         RidgeRing(far, at.centre, r + 450.f, 48, 3.f, 3.f, phase, haze, haze);
-        const Vec3 elevator = Around(at, phase, r);
-        for (int k = 0; k < 4; ++k)
-            near.Lathe(elevator + Vec3(static_cast<float>(k) * 10.5f, 0.f, 0.f), {5.f, 5.f, 1.f}, {0.f, 30.f, 32.f}, 12, Hex(0xd8d4c8),
+        Fields(at, near, dice, 40, {Hex(0xc9a94a), Hex(0x7f9a3e), Hex(0x8a6a44), Hex(0xb8b070), Hex(0xd8c070)});
+        const Vec3 elevator = Around(at, phase, r - 40.f);
+        for (int k = 0; k < 5; ++k)
+            near.Lathe(elevator + Vec3(static_cast<float>(k) * 12.5f, 0.f, 0.f), {6.f, 6.f, 1.f}, {0.f, 36.f, 39.f}, 12, Hex(0xd8d4c8),
                        Hex(0xbab4a8));
-        near.Block(elevator + Vec3(15.f, 0.f, 0.f), 0.f, {8.f, 44.f, 8.f}, Hex(0xc8c0b0));
+        near.Block(elevator + Vec3(25.f, 0.f, 10.f), 0.f, {9.f, 52.f, 9.f}, Hex(0xc8c0b0));
+        near.Block(elevator + Vec3(25.f, 52.f, 10.f), 0.f, {11.f, 6.f, 11.f}, Hex(0xa8322a));
+        scatter(60, at.radius + 30.f, r, [&](const Vec3& p, float a) { near.Block(p, a, {1.6f, 1.5f, 1.6f}, Hex(0xd8b85a)); });
         scatter(5, r * 0.8f, r * 1.4f, [&](const Vec3& p, float a) {
             near.Block(p, a, {10.f, 7.f, 16.f}, Hex(dice.Chance(0.5f) ? 0xa8322a : 0xe8e4da));
             near.Lathe(p + Vec3(10.f, 0.f, 4.f), {2.6f, 2.6f, 1.5f}, {0.f, 14.f, 16.f}, 10, Hex(0xb8c0c4), Hex(0x909aa0));
@@ -482,16 +504,27 @@ void Horizon(const Layout& at, SceneryMesh& far, SceneryMesh& near, SceneryMesh&
         });
     } else if (kind == "industry") {
         RidgeRing(far, at.centre, r + 420.f, 48, 8.f, 5.f, phase, haze, haze);
-        scatter(34, r - 20.f, r + 160.f, [&](const Vec3& p, float a) {
+        scatter(44, at.radius + 20.f, r + 120.f, [&](const Vec3& p, float a) {
             const Color wall = Shade(math::Lerp(Hex(0x7a746a), Hex(0x8a949c), dice.Range(0.f, 1.f)), dice.Range(0.85f, 1.1f));
-            near.Block(p, a, {dice.Range(25.f, 60.f), dice.Range(8.f, 22.f), dice.Range(20.f, 40.f)}, wall);
+            const Vec3 size{dice.Range(25.f, 60.f), dice.Range(10.f, 26.f), dice.Range(20.f, 40.f)};
+            near.Block(p, a, size, wall);
+            near.Block(p + Vec3(0.f, size.y, 0.f), a, {size.x * 0.9f, 1.2f, size.z * 0.3f}, Shade(wall, 0.8f));
         });
-        for (int k = 0; k < 4; ++k) {
-            const Vec3 p = Around(at, phase + static_cast<float>(k) * 0.25f, r + 60.f);
-            for (int band = 0; band < 5; ++band)
-                near.Lathe(p, {2.6f, 2.2f}, {band * 12.f, band * 12.f + 12.f}, 8, Hex(band % 2 ? 0xd03a2a : 0xeeeeee),
-                           Hex(band % 2 ? 0xd03a2a : 0xeeeeee));
+        const float offsets[] = {-0.45f, -0.15f, 0.12f, 0.4f};
+        for (float offset : offsets) {
+            const Vec3 p = Around(at, phase + offset, r + 40.f + 50.f * std::fabs(offset));
+            for (int band = 0; band < 6; ++band) {
+                const Color c = Hex(band % 2 ? 0xd03a2a : 0xeeeeee);
+                near.Lathe(p, {3.4f - 0.2f * band, 3.2f - 0.2f * band}, {band * 12.f, band * 12.f + 12.f}, 8, c, c);
+            }
         }
+        for (int k = 0; k < 5; ++k) {
+            const Vec3 p = Around(at, phase + 0.8f + static_cast<float>(k) * 0.07f, r + static_cast<float>(k % 2) * 26.f);
+            near.Lathe(p, {11.f, 11.f, 8.f}, {0.f, 14.f, 16.f}, 12, Hex(0xd8dade), Hex(0xb4b8bc));
+        }
+        const Vec3 crane = Around(at, phase - 0.8f, r + 20.f);
+        for (float side : {-12.f, 12.f}) near.Block(crane + Vec3(side, 0.f, 0.f), 0.f, {1.5f, 30.f, 1.5f}, Hex(0xe0b21a));
+        near.Block(crane + Vec3(0.f, 30.f, 0.f), 0.f, {34.f, 2.5f, 2.5f}, Hex(0xe0b21a));
         const Vec3 tower = Around(at, phase + 2.5f, at.radius + 60.f);
         for (float a : {-1.f, 1.f})
             for (float b : {-1.f, 1.f}) near.Block(tower + Vec3(a * 3.f, 0.f, b * 3.f), 0.f, {0.5f, 26.f, 0.5f}, Hex(0x7a8088));

@@ -12,6 +12,7 @@ using platform::IVec2;
 
 namespace {
 
+constexpr IVec2 GRAIN{128, 128};
 constexpr IVec2 ATLAS{TrackSigns::SIGN_SIZE.x * TrackSigns::SIGN_COLUMNS, TrackSigns::SIGN_SIZE.y* TrackSigns::SIGN_ROWS};
 
 // Background, lettering and stripe of each sign.
@@ -132,6 +133,41 @@ void TrackSigns::SignUv(int index, platform::Vec2& low, platform::Vec2& high) {
            (static_cast<float>(row * SIGN_SIZE.y) + 0.5f) / static_cast<float>(ATLAS.y)};
     high = {(static_cast<float>((column + 1) * SIGN_SIZE.x) - 0.5f) / static_cast<float>(ATLAS.x),
             (static_cast<float>((row + 1) * SIGN_SIZE.y) - 0.5f) / static_cast<float>(ATLAS.y)};
+}
+
+std::shared_ptr<platform::Texture> TrackSigns::Grain() {
+    static const auto texture = platform::Texture::Deferred(
+        GRAIN,
+        [] {
+            std::vector<unsigned char> rgba(static_cast<std::size_t>(GRAIN.x * GRAIN.y * 4), 255);
+            // Two octaves of a small hash noise, plus scattered dark clods.
+            const auto hash = [](int x, int y) {
+                unsigned h = static_cast<unsigned>(x & 127) * 374761393u + static_cast<unsigned>(y & 127) * 668265263u;
+                h = (h ^ (h >> 13)) * 1274126177u;
+                return static_cast<float>((h ^ (h >> 16)) & 0xffff) / 65535.f;
+            };
+            const auto smooth = [&](int x, int y, int cell) {
+                const int x0 = x / cell, y0 = y / cell;
+                const float fx = static_cast<float>(x % cell) / static_cast<float>(cell),
+                            fy = static_cast<float>(y % cell) / static_cast<float>(cell);
+                const int wrap = GRAIN.x / cell;
+                const auto at = [&](int cx, int cy) { return hash((cx % wrap) * 7, (cy % wrap) * 13); };
+                const float top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * fx;
+                const float bottom = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * fx;
+                return top + (bottom - top) * fy;
+            };
+            for (int y = 0; y < GRAIN.y; ++y)
+                for (int x = 0; x < GRAIN.x; ++x) {
+                    float v = 0.9f + 0.06f * smooth(x, y, 16) + 0.05f * hash(x, y);
+                    if (hash(x + 31, y + 17) > 0.985f) v -= 0.12f;
+                    const auto c = static_cast<unsigned char>(std::clamp(v, 0.f, 1.f) * 255.f);
+                    unsigned char* p = &rgba[static_cast<std::size_t>((y * GRAIN.x + x) * 4)];
+                    p[0] = p[1] = p[2] = c;
+                }
+            return rgba;
+        },
+        platform::Texture::Filter::Linear, platform::Texture::Wrap::Repeat, true);
+    return texture;
 }
 
 std::shared_ptr<platform::Texture> TrackSigns::GreenFlag() {

@@ -27,6 +27,10 @@ public:
     /// The texture coordinates of sign `index` in the atlas: bottom left, top right.
     static void SignUv(int index, platform::Vec2& low, platform::Vec2& high);
 
+    /// Fine grain of clods and tufts, light grey around white, for the road and the grass
+    /// to multiply their colours by; repeats.
+    static std::shared_ptr<platform::Texture> Grain();
+
     static std::shared_ptr<platform::Texture> GreenFlag();
     static std::shared_ptr<platform::Texture> WhiteFlag();
     static std::shared_ptr<platform::Texture> ChequeredFlag();
