@@ -178,7 +178,7 @@ void Arms(MeshBuilder& b, const CarSeat& seat, int level) {
         b.Bar({shoulder, elbow, hand}, 0.045f, Pick(level, 6, 4, 3));
         if (level == 0) {
             b.SetPaint(Paint::Solid(Swatch::Black));
-            b.Box(hand - Vec3(0.035f), hand + Vec3(0.035f), 0.01f);
+            b.Box(hand - Vec3(0.035f), hand + Vec3(0.035f));
             b.SetPaint(Paint::Solid(Swatch::Suit));
         }
     }

@@ -140,7 +140,7 @@ void MeshBuilder::Box(const Vec3& min, const Vec3& max, float bevel) {
     Loft(rings);
 }
 
-void MeshBuilder::Tube(const Vec3& a, const Vec3& b, float radius, int sides) {
+void MeshBuilder::Tube(const Vec3& a, const Vec3& b, float radius, int sides, bool capped) {
     const Vec3 axis = b - a;
     if (glm::length(axis) < 1e-5f) return;
     const Vec3 dir = glm::normalize(axis);
@@ -154,7 +154,7 @@ void MeshBuilder::Tube(const Vec3& a, const Vec3& b, float radius, int sides) {
         ra.push_back(a + offset);
         rb.push_back(b + offset);
     }
-    Loft({ra, rb});
+    Loft({ra, rb}, capped, capped);
 }
 
 void MeshBuilder::Bar(const std::vector<Vec3>& points, float radius, int sides) {

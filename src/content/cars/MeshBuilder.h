@@ -54,9 +54,10 @@ public:
     void Loft(const std::vector<Ring>& rings, bool capFirst = true, bool capLast = true);
     /// A box with its edges chamfered by `bevel` m.
     void Box(const platform::Vec3& min, const platform::Vec3& max, float bevel = 0.f);
-    /// A round bar from `a` to `b`, capped.
-    void Tube(const platform::Vec3& a, const platform::Vec3& b, float radius, int sides);
-    /// A polyline of round bars, joints filled by the bars' overlap.
+    /// A round bar from `a` to `b`; its ends open unless `capped` (a bar's ends mostly meet
+    /// another part, and an open end reads as a pipe).
+    void Tube(const platform::Vec3& a, const platform::Vec3& b, float radius, int sides, bool capped = false);
+    /// A polyline of open round bars, joints filled by the bars' overlap.
     void Bar(const std::vector<platform::Vec3>& points, float radius, int sides);
     /// Turns a profile about the axis through `centre` along `axis`: each profile point is
     /// (along the axis, distance from it). Consecutive points make a band that faces to the
