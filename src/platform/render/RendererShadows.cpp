@@ -120,14 +120,19 @@ void Renderer::Impl::RenderShadows(const Light* sun) {
     const int modelAt = depthShader->Uniform("u_Model");
     const Frustum box = Frustum::FromViewProjection(lightViewProj);
 
-    std::unordered_set<const MeshRenderer*> hidden;
+    // An object with detail levels casts with the level one coarser than the
+    // camera sees, when it has one: a shadow shows no detail, and each of its
+    // parts is a draw of its own.
+    std::unordered_set<const MeshRenderer*> grouped, casting;
     for (const LodGroup* group : world.FindAll<LodGroup>()) {
         const int shown = group->LevelFor(*main);
-        for (std::size_t i = 0; i < group->Levels().size(); ++i)
-            if (static_cast<int>(i) != shown)
-                for (const auto& renderer : group->Levels()[i].renderers)
-                    if (renderer) hidden.insert(renderer.Get());
+        const int levels = static_cast<int>(group->Levels().size());
+        const int level = shown < 0 ? -1 : std::min(shown + 1, levels - 1);
+        for (int i = 0; i < levels; ++i)
+            for (const auto& renderer : group->Levels()[static_cast<std::size_t>(i)].renderers)
+                if (renderer) (i == level ? casting : grouped).insert(renderer.Get());
     }
+    const auto hidden = [&](const MeshRenderer* renderer) { return grouped.contains(renderer) && !casting.contains(renderer); };
     const auto draw = [&](const Mesh& mesh, const Mat4& model, const auto& castsSubmesh) {
         if (!mesh.Bind()) return;
         if (modelAt >= 0) glUniformMatrix4fv(modelAt, 1, GL_FALSE, glm::value_ptr(model));
@@ -142,7 +147,7 @@ void Renderer::Impl::RenderShadows(const Light* sun) {
     for (MeshRenderer* renderer : world.FindAll<MeshRenderer>()) {
         const Mesh* mesh = renderer->GetMesh().get();
         if (!renderer->CastsShadows() || !mesh || mesh->Positions().empty() || !OnLayer(*main, renderer->Owner().Layer()) ||
-            hidden.contains(renderer))
+            hidden(renderer))
             continue;
         const Mat4 model = DrawnPose(*renderer);
         if (!box.Intersects(mesh->GetBounds().Transformed(model))) continue;

@@ -11,6 +11,7 @@
 #include <GLES3/gl3.h>
 
 #include "RenderTestSupport.h"
+#include "platform/render/LodGroup.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/Shader.h"
 #include "platform/render/Texture.h"
@@ -267,6 +268,25 @@ TEST(LookTest, TheSunCastsACarsShadowOnlyWhenMarkedTo) {
     EXPECT_EQ(scene.GetRenderer().Stats().shadowCasters, 0);
     EXPECT_NEAR(Brightness(plain.At(scene.camera->WorldToScreenPoint(shade))), Brightness(plain.At(scene.camera->WorldToScreenPoint(open))),
                 12);
+}
+
+TEST(LookTest, AnObjectWithDetailLevelsCastsWithTheNextCoarserOne) {
+    REQUIRE_GL();
+    RenderScene scene;
+    Light& sun = scene.AddSun({60.f, 90.f, 0.f});
+    sun.SetCastsShadows(true);
+    scene.AddMesh("Ground", Mesh::Plane(Vec2(40.f)), {0.f, 0.f, 0.f}, Colored(CLAY)).SetCastsShadows(false);
+    scene.camera->GetTransform().SetPosition({0.f, 10.f, -4.f});
+    scene.camera->GetTransform().LookAt({0.f, 0.f, 1.f});
+    // The fine level, seen up close, stands at the left; the coarse one, never seen, at the right.
+    MeshRenderer& fine = scene.AddMesh("Fine", Mesh::Cube(), {-2.f, 1.5f, 0.f}, Colored(CLAY));
+    MeshRenderer& coarse = scene.AddMesh("Coarse", Mesh::Cube(), {2.f, 1.5f, 0.f}, Colored(CLAY));
+    scene.world.CreateObject("Levels").AddComponent<LodGroup>().SetLevels({{0.1f, {&fine}}, {0.01f, {&coarse}}});
+    const Vec3 ray = math::Normalize(sun.Direction());
+    const auto shadowOf = [&](Vec3 centre) { return scene.camera->WorldToScreenPoint(centre + ray * (centre.y / -ray.y)); };
+    const Picture picture = scene.Draw();
+    EXPECT_EQ(scene.GetRenderer().Stats().shadowCasters, 1);
+    EXPECT_LT(Brightness(picture.At(shadowOf({2.f, 1.5f, 0.f}))) + 60, Brightness(picture.At(shadowOf({-2.f, 1.5f, 0.f}))));
 }
 
 TEST(LookTest, DirtCoversTheSideItIsThrownAtAndCakesAtFull) {
