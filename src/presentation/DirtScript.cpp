@@ -7,6 +7,7 @@
 #include "core/util/ComponentHelpers.h"
 #include "online/AIAPI.h"
 #include "online/PlayerAPI.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/routines/Routine.h"
@@ -70,9 +71,20 @@ void DirtScript::OnParticleCollision(platform::SceneObject& other) {
 void DirtScript::AddDecal(const platform::Vec3& point) {
     const platform::Collider* volume = ColliderComponent.Get();
     if (!volume) return;
-    const platform::ColliderBounds bounds = volume->Bounds();
-    float x = std::clamp(platform::math::InverseLerp(bounds.min.x, bounds.max.x, point.x), 0.f, 1.f);
-    const float y = std::clamp(platform::math::InverseLerp(bounds.max.y, bounds.min.y, point.y), 0.f, 1.f);
+    // A box maps the hit in its own axes, so the car's left is its left whichever way it
+    // faces; another shape maps over its world box.
+    platform::Vec3 at = point, low, high;
+    if (const auto* box = dynamic_cast<const platform::BoxCollider*>(volume)) {
+        at = box->GetTransform().InverseTransformPoint(point);
+        low = box->Center() - box->Size() * 0.5f;
+        high = box->Center() + box->Size() * 0.5f;
+    } else {
+        const platform::ColliderBounds bounds = volume->Bounds();
+        low = bounds.min;
+        high = bounds.max;
+    }
+    float x = std::clamp(platform::math::InverseLerp(low.x, high.x, at.x), 0.f, 1.f);
+    const float y = std::clamp(platform::math::InverseLerp(high.y, low.y, at.y), 0.f, 1.f);
     // A hit on an edge lands a little inside, so edge hits do not pile up on one line.
     if (x == 0.f)
         x += static_cast<float>(RandomTenth()) / 10.f;

@@ -34,8 +34,9 @@ public:
     /// Wait between two over-time steps on the player's car.
     static constexpr float PLAYER_DIRTY_STEP_TIME = 3.f;  ///< s
 
-    /// The volume whose world bounds map a hit to the 0..1 dirt plane; the car's own body
-    /// collider (required, set by the car template).
+    /// The volume that maps a hit to the 0..1 dirt plane (across from the car's left, down
+    /// from its top); the car's own body collider (required, set by the car template). A box
+    /// maps in its own axes, any other shape over its world bounds.
     platform::Handle<platform::Collider> ColliderComponent;
 
     DirtScript();

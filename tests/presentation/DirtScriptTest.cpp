@@ -61,7 +61,7 @@ protected:
         return *car->GetComponent<DirtScript>();
     }
 
-    /// One report of clods hitting the car at these world points.
+    /// One report of clods hitting the car at these points of its own space.
     void Throw(const std::vector<Vec3>& points) {
         platform::SceneObject* target = car;
         clods->collisionQuery = [target](Vec3 from, Vec3, Vec3& point, Vec3& normal, platform::Object*& hit) {
@@ -70,7 +70,7 @@ protected:
             hit = target;
             return true;
         };
-        for (const Vec3& point : points) clods->EmitAt(point, {0.f, 0.f, 1.f});
+        for (const Vec3& point : points) clods->EmitAt(car->GetTransform().TransformPoint(point), {0.f, 0.f, 1.f});
         clods->Simulate(0.001f);
     }
     std::vector<platform::Vec2> Splats() {
@@ -117,6 +117,20 @@ TEST_F(CarDirt, EveryHitOfAReportDirtiesItsSideAndTheVisorThenNothingForHalfASec
 
     dirt.CleanScreen();
     EXPECT_TRUE(shell->IsCleaningScreenDirt()) << "the visor button's wipe";
+}
+
+TEST_F(CarDirt, TheSidesAreTheCarsOwnWhicheverWayItFaces) {
+    DirtScript& dirt = Player();
+    car->GetTransform().SetRotation(platform::math::Euler(0.f, 90.f, 0.f));
+    Throw({{-0.5f, 0.f, -2.f}});
+    EXPECT_FLOAT_EQ(dirt.DirtValues().x, DirtScript::DIRT_PER_HIT);
+    Run(0.55f, FRAME);
+    car->GetTransform().SetRotation(platform::math::Euler(0.f, 180.f, 0.f));
+    Throw({{0.5f, 0.f, -2.f}});
+    EXPECT_FLOAT_EQ(dirt.DirtValues().y, DirtScript::DIRT_PER_HIT);
+    ASSERT_EQ(Splats().size(), 2u);
+    EXPECT_NEAR(Splats()[0].x, 0.25f, 1e-5f);
+    EXPECT_NEAR(Splats()[1].x, 0.75f, 1e-5f);
 }
 
 TEST_F(CarDirt, HitsOnTheBodysSideEdgesLandALittleInsideTheScreen) {
