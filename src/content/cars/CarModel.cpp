@@ -624,14 +624,16 @@ CarModel BuildCarModel(platform::SceneObject& root, const CarClass& car, const C
     levels[0].renderers.emplace_back(Draw(*model.needle, meshes.needle, CockpitMaterial(), false));
     if (options.audio) model.needle->AddComponent<GasNeedleAnimation>().VehicleAudioInstance = options.audio;
 
-    // Brake lights stay out of the levels: a renderer belongs to one level only, and the
-    // lights should read at every distance.
+    // The brake lights show up close and in the middle distance; a renderer belongs to
+    // one level only, so each of those levels has its own, both lit together.
     model.brakeLights = &world.CreateObject("BrakeLights", *model.bodyTilt);
     auto lamp = platform::Material::Create("Car/LightsEmmissive");
     lamp->SetName("BrakeLights");
     lamp->SetMainColor(platform::Color(1.f, 0.08f, 0.05f, 1.f));
     lamp->SetFloat("_Intensity", 0.f);
-    Draw(*model.brakeLights, meshes.brakeLights, lamp, false);
+    levels[0].renderers.emplace_back(Draw(*model.brakeLights, meshes.brakeLights, lamp, false));
+    platform::SceneObject& midLights = world.CreateObject("BrakeLightsMid", *model.brakeLights);
+    levels[1].renderers.emplace_back(Draw(midLights, meshes.brakeLights, lamp, false));
 
     for (std::size_t i = 0; i < meshes.outlets.size(); ++i) {
         platform::SceneObject& marker = world.CreateObject("Exhaust" + std::to_string(i), *model.bodyTilt);

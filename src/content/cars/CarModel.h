@@ -50,9 +50,9 @@ struct CarModelOptions {
 /// under it wears the skin: one per level of detail, and with an animated driver the
 /// figure "Driver" with its "Helmet" and "Arms"), "Interior" (seat, dash, "SteeringWheel"
 /// and "Gauge/Needle", hidden by the outline look), "Windows" (empty on these open cars),
-/// "BrakeLights" (one renderer of the "Car/LightsEmmissive" shader with the car's own
-/// material) and one `KALDBackFireFinder` per exhaust outlet ("Exhaust0", ...). The skinned
-/// renderers take their texture coordinates from the livery layout.
+/// "BrakeLights" (renderers of the "Car/LightsEmmissive" shader sharing the car's own
+/// material: its own for the near level, "BrakeLightsMid" for the middle one) and one `KALDBackFireFinder` per exhaust outlet ("Exhaust0",
+/// ...). The skinned renderers take their texture coordinates from the livery layout.
 struct CarModel {
     platform::SceneObject* bodyTilt = nullptr;
     platform::SceneObject* body = nullptr;

@@ -22,7 +22,7 @@ struct Budget {
     std::size_t renderers;
 };
 /// What eleven cars on screen can afford: about 50,000 triangles and 150 draws in all.
-constexpr Budget BUDGETS[DETAIL_LEVELS] = {{2'700, 11}, {800, 5}, {220, 1}};
+constexpr Budget BUDGETS[DETAIL_LEVELS] = {{2'750, 12}, {850, 6}, {220, 1}};
 
 // Each class's levels of detail stay within their budgets, get cheaper level by level, and
 // every skinned face samples inside the livery texture.
