@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -80,6 +81,7 @@ public:
             Channel& channel = channelState_[static_cast<std::size_t>(c)];
             for (std::size_t i = 0; i < COMBS.size(); ++i)
                 channel.combs[i].buffer.assign(static_cast<std::size_t>((COMBS[i] + c * SPREAD) * scale), 0.f);
+            shortestComb_ = static_cast<double>(channel.combs[0].buffer.size());
             for (std::size_t i = 0; i < PASSES.size(); ++i)
                 channel.passes[i].buffer.assign(static_cast<std::size_t>((PASSES[i] + c * SPREAD) * scale), 0.f);
         }
@@ -87,22 +89,29 @@ public:
         damping_ = 0.4f * std::clamp(settings.damping, 0.f, 1.f);
     }
 
-    /// Adds the room to interleaved `samples`. A loop is fed twice and keeps the second
-    /// pass, so its start already rings with its end.
+    /// Adds the room to interleaved `samples`. A loop is fed round until what it rang with
+    /// at first has died away, and keeps the last pass, so its start already rings with its end.
     void Apply(std::vector<float>& samples, bool loop) {
         const auto channels = static_cast<std::size_t>(channels_);
         const std::size_t frames = samples.size() / channels;
         if (frames == 0) return;
         const std::vector<float> dry = samples;
         const float wet = settings_.mix * 0.03f;
-        for (int pass = loop ? 0 : 1; pass < 2; ++pass)
+        int passes = 1;
+        if (loop) {
+            // The shortest comb loses the least each time round the loop.
+            const double perLoop = std::pow(static_cast<double>(feedback_), static_cast<double>(frames) / shortestComb_);
+            const double rounds = std::ceil(std::log(1e-4) / std::log(std::clamp(perLoop, 1e-30, 0.999)));
+            passes += std::clamp(static_cast<int>(rounds), 1, 64);
+        }
+        for (int pass = 0; pass < passes; ++pass)
             for (std::size_t f = 0; f < frames; ++f) {
                 float input = 0.f;
                 for (std::size_t c = 0; c < channels; ++c) input += dry[f * channels + c];
                 input /= static_cast<float>(channels);
                 for (std::size_t c = 0; c < channels; ++c) {
                     const float room = channelState_[c].Step(input, feedback_, damping_);
-                    if (pass == 1) samples[f * channels + c] = dry[f * channels + c] + wet * room;
+                    if (pass == passes - 1) samples[f * channels + c] = dry[f * channels + c] + wet * room;
                 }
             }
     }
@@ -145,4 +154,5 @@ private:
     std::array<Channel, 2> channelState_;
     float feedback_ = 0.84f;
     float damping_ = 0.2f;
+    double shortestComb_ = 1.0;  ///< frames
 };
