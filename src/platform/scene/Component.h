@@ -66,6 +66,10 @@ public:
     void StopRoutine(RoutineHandle& handle);
     void StopAllRoutines();
 
+    /// Whether its class declares `static constexpr bool COUNTED_IN_SUBTREE = true`; see
+    /// `SceneObject::CountedInSubtree`.
+    bool CountedInSubtree() const { return countedInSubtree_; }
+
 protected:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
@@ -92,6 +96,7 @@ private:
     bool destroyRequested_ = false;
     bool pendingCreate_ = false;  ///< waits for the build it belongs to
     bool startQueued_ = false;    ///< waits for its first frame
+    bool countedInSubtree_ = false;
     unsigned skippedPhases_ = 0;  ///< bit per Phase whose default body was reached
     unsigned long long sequence_ = 0;
     int order_ = 0;

@@ -70,7 +70,9 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     const bool wasActive = ActiveInHierarchy();
 
     std::erase(Siblings(), this);
+    if (parent_) parent_->AddCountedInSubtree(-countedInSubtree_);
     parent_ = parent;
+    if (parent_) parent_->AddCountedInSubtree(countedInSubtree_);
     if (parent && parent->scene_ != scene_) world_.impl_->MoveToScene(*this, *parent->scene_);
     Siblings().push_back(this);
 
@@ -130,6 +132,11 @@ SceneObject* SceneObject::Root() {
     SceneObject* root = this;
     while (root->parent_) root = root->parent_;
     return root;
+}
+
+void SceneObject::AddCountedInSubtree(int delta) {
+    if (delta == 0) return;
+    for (SceneObject* object = this; object; object = object->parent_) object->countedInSubtree_ += delta;
 }
 
 void SceneObject::Attach(std::unique_ptr<Component> component) {

@@ -66,6 +66,7 @@ public:
     T& AddComponent(A&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<A>(args)...);
+        if constexpr (requires { T::COUNTED_IN_SUBTREE; }) component->countedInSubtree_ = T::COUNTED_IN_SUBTREE;
         T& result = *component;
         Attach(std::move(component));
         return result;
@@ -112,6 +113,12 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
+    /// How many components on this object and below are counted in subtrees: those whose
+    /// class declares `static constexpr bool COUNTED_IN_SUBTREE = true`, from when they are
+    /// added until they are freed. A walk that looks only for such components can skip
+    /// every subtree that counts none.
+    int CountedInSubtree() const { return countedInSubtree_; }
+
     /// Calls `visit` on this object and its descendants, depth first, self
     /// first; inactive ones (and what lies below them) only on request.
     /// `visit` returns false to stop the walk.
@@ -132,6 +139,8 @@ private:
     friend struct WorldCore;
 
     void Attach(std::unique_ptr<Component> component);
+    /// Adds `delta` to the subtree counts of this object and its ancestors.
+    void AddCountedInSubtree(int delta);
     void PropagateActivity(bool wasActive);
     std::vector<SceneObject*>& Siblings();
 
@@ -142,6 +151,7 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool destroyRequested_ = false;
+    int countedInSubtree_ = 0;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;

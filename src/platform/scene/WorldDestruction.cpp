@@ -62,6 +62,7 @@ void WorldCore::DestroyTrees(const std::vector<SceneObject*>& roots) {
     std::unordered_set<Scene*> scenes;
     for (SceneObject* top : tops) {
         if (!top->parent_ || !doomed.contains(top->parent_)) siblingLists.insert(&top->Siblings());
+        if (top->parent_ && !doomed.contains(top->parent_)) top->parent_->AddCountedInSubtree(-top->countedInSubtree_);
         scenes.insert(top->scene_);
     }
     for (auto* siblings : siblingLists) std::erase_if(*siblings, [&](const SceneObject* object) { return doomed.contains(object); });
@@ -110,7 +111,10 @@ void WorldCore::DestroyComponents(const std::vector<Component*>& components) {
     std::vector<std::unique_ptr<Component>> dead;
     for (SceneObject* owner : owners) {
         for (auto& slot : owner->components_)
-            if (leaving.contains(slot.get())) dead.push_back(std::move(slot));
+            if (leaving.contains(slot.get())) {
+                if (slot->countedInSubtree_) owner->AddCountedInSubtree(-1);
+                dead.push_back(std::move(slot));
+            }
         std::erase(owner->components_, nullptr);
     }
     FreeFromTheBack(dead);

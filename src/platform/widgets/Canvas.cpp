@@ -34,13 +34,23 @@ void Canvas::Resize(IVec2 drawableSize) {
     size_ = Vec2(drawableSize_) / scale_;
 }
 
+namespace {
+
+/// Active objects depth first, parents before their children; a subtree that counts no
+/// layout client is passed over whole.
+void LayOut(const SceneObject& object) {
+    if (!object.ActiveSelf() || object.CountedInSubtree() == 0) return;
+    for (const auto& component : object.Components())
+        if (component->CountedInSubtree())
+            if (auto* client = ComponentCast<LayoutClient>(component.get()); client && component->Enabled()) client->Layout();
+    for (const SceneObject* child : object.Children()) LayOut(*child);
+}
+
+}  // namespace
+
 void Canvas::UpdateLayout(IVec2 drawableSize) {
     Resize(drawableSize);
-    Owner().VisitDepthFirst(false, [](const SceneObject& object) {
-        for (const auto& component : object.Components())
-            if (auto* client = ComponentCast<LayoutClient>(component.get()); client && component->Enabled()) client->Layout();
-        return true;
-    });
+    LayOut(Owner());
 }
 
 }  // namespace platform

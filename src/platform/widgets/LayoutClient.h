@@ -7,6 +7,9 @@ namespace platform {
 /// `Layout` may read the rectangles of everything above it.
 class LayoutClient {
 public:
+    /// Objects count their clients below them, so the pass skips subtrees without any.
+    static constexpr bool COUNTED_IN_SUBTREE = true;
+
     virtual void Layout() = 0;
 
 protected:

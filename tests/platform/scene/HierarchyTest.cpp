@@ -20,6 +20,11 @@ struct Gauge {
 };
 struct Dial : Engine, Gauge {};
 struct Needle : Gauge, Fitting {};
+// Counted through a base that is not a component, as the canvas layout's clients are.
+struct Marked {
+    static constexpr bool COUNTED_IN_SUBTREE = true;
+};
+struct Lamp : Component, Marked {};
 
 std::vector<std::string> Names(const std::vector<Fitting*>& fittings) {
     std::vector<std::string> names;
@@ -122,6 +127,36 @@ TEST_F(Hierarchy, ReparentingBelowAnInactiveObjectDisables) {
     journal.clear();
     wheel.SetParent(&body);
     EXPECT_THAT(journal, ElementsAre("wheel:disable"));
+}
+
+TEST_F(Hierarchy, SubtreeCountsFollowAddsMovesAndDestruction) {
+    const auto counts = [&] {
+        return std::vector<int>{car.CountedInSubtree(), body.CountedInSubtree(), mirror.CountedInSubtree(), wheel.CountedInSubtree()};
+    };
+    EXPECT_THAT(counts(), ElementsAre(0, 0, 0, 0));
+    Lamp& lamp = mirror.AddComponent<Lamp>();  // below an inactive object too
+    wheel.AddComponent<Lamp>();
+    EXPECT_TRUE(lamp.CountedInSubtree());
+    EXPECT_FALSE(car.GetComponent<Fitting>()->CountedInSubtree());
+    EXPECT_THAT(counts(), ElementsAre(2, 1, 1, 1));
+
+    SceneObject& trailer = world.CreateObject("trailer");
+    mirror.SetParent(&wheel);
+    EXPECT_THAT(counts(), ElementsAre(2, 0, 1, 2));
+    wheel.SetParent(&trailer);
+    EXPECT_THAT(counts(), ElementsAre(0, 0, 1, 2));
+    EXPECT_EQ(trailer.CountedInSubtree(), 2);
+
+    // Counted until freed at the end of the frame.
+    world.Destroy(lamp);
+    EXPECT_EQ(trailer.CountedInSubtree(), 2);
+    stepped.Frames(1);
+    EXPECT_EQ(trailer.CountedInSubtree(), 1);
+    wheel.SetParent(&car);
+    world.Destroy(wheel);
+    stepped.Frames(1);
+    EXPECT_EQ(car.CountedInSubtree(), 0);
+    EXPECT_EQ(trailer.CountedInSubtree(), 0);
 }
 
 TEST_F(Hierarchy, TagsLayersAndSiblingOrder) {

@@ -117,5 +117,31 @@ TEST(VerticalLayoutGroup, CentresFixedWidthChildrenAndFitsItsHeight) {
     ExpectRect(RectOf(*list.Children()[1])->Rect(), {60.f, 400.f}, {140.f, 420.f});
 }
 
+// The pass skips subtrees without layout clients, so a group made elsewhere must be
+// found once it moves below the canvas, and forgotten once it moves away.
+TEST(VerticalLayoutGroup, IsLaidOutOnlyWhileBelowTheCanvas) {
+    WidgetWorld ui;
+    SceneObject& shelf = ui.world.CreateObject("Shelf");
+    SceneObject& holder = ui.world.CreateObject("Holder", shelf);
+    SceneObject& list = ui.world.CreateObject("List", holder);
+    list.AddComponent<RectTransform>().Place({0.f, 0.f}, {0.f, 0.f}, {300.f, 300.f});
+    list.AddComponent<VerticalLayoutGroup>();
+    auto& row = ui.world.CreateObject("Row", list).AddComponent<RectTransform>();
+    row.SetSizeDelta({50.f, 40.f});
+    const Vec2 unplaced{7.f, 7.f};
+    row.SetAnchoredPosition(unplaced);
+    ui.canvas.UpdateLayout({800, 450});
+    EXPECT_EQ(row.AnchoredPosition(), unplaced);
+
+    holder.SetParent(&ui.canvasObject, false);
+    ui.canvas.UpdateLayout({800, 450});
+    EXPECT_NE(row.AnchoredPosition(), unplaced);
+
+    holder.SetParent(&shelf, false);
+    row.SetAnchoredPosition(unplaced);
+    ui.canvas.UpdateLayout({800, 450});
+    EXPECT_EQ(row.AnchoredPosition(), unplaced);
+}
+
 }  // namespace
 }  // namespace platform
