@@ -179,9 +179,11 @@ KALDCarControllerAI::OpponentResult KALDCarControllerAI::GetOpponentsAvoidance()
     // Strictly smaller wins, so the first of equals is kept and a value that is not a
     // number never is.
     float best0 = NO_LIMIT, best1 = NO_LIMIT, best2 = NO_LIMIT;
+    // The lists keep their sizes through the loop, so every slot of it is there or none is.
+    const bool slots = OpponentsVar.empty() || OpponentSlot(int(OpponentsVar.size()) - 1);
     for (int i = 0; i < int(OpponentsVar.size()); ++i) {
         checkOpponentState(i);
-        if (!OpponentSlot(i)) continue;
+        if (!slots) continue;
         const std::size_t k = std::size_t(i);
         const KALDCarControllerAI* opp = OpponentsVar[k].Get();
         const KALDNavigateTWaypoints* theirs = opp ? opp->navigateToWaypoints.Get() : nullptr;

@@ -29,32 +29,35 @@ const Color GREEN = Color::FromHex(0xa6f007, 0.95f);
 const Color INK = Color::FromHex(0xf2f2f2, 0.92f);
 const Color RIM = Color::FromHex(0xffffff, 0.3f);
 
-// A filled triangle pointing right (or left), white with soft edges, for the arrow buttons.
+// A filled triangle pointing right (or left), white with soft edges, for the arrow buttons;
+// painted when first shown, so a race without a window paints none.
 platform::Sprite ArrowSprite(bool right) {
     constexpr int SIDE = 96;
-    constexpr int SAMPLES = 4;
-    const std::array<Vec2, 3> corner{Vec2{20.f, 12.f}, Vec2{84.f, 48.f}, Vec2{20.f, 84.f}};
-    auto inside = [&](Vec2 p) {
-        for (int i = 0; i < 3; ++i) {
-            const Vec2 a = corner[static_cast<std::size_t>(i)], b = corner[static_cast<std::size_t>((i + 1) % 3)];
-            if ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x) < 0.f) return false;  // corners run anticlockwise
-        }
-        return true;
-    };
-    std::vector<unsigned char> pixels(SIDE * SIDE * 4, 255);
-    for (int y = 0; y < SIDE; ++y)
-        for (int x = 0; x < SIDE; ++x) {
-            int covered = 0;
-            for (int sy = 0; sy < SAMPLES; ++sy)
-                for (int sx = 0; sx < SAMPLES; ++sx) {
-                    const float px = static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / SAMPLES;
-                    const float py = static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / SAMPLES;
-                    covered += inside({right ? px : SIDE - px, py}) ? 1 : 0;
-                }
-            pixels[static_cast<std::size_t>((y * SIDE + x) * 4 + 3)] = static_cast<unsigned char>(covered * 255 / (SAMPLES * SAMPLES));
-        }
     platform::Sprite sprite;
-    sprite.texture = std::make_shared<platform::Texture>(platform::IVec2(SIDE), std::move(pixels));
+    sprite.texture = platform::Texture::Deferred(platform::IVec2(SIDE), [right] {
+        constexpr int SAMPLES = 4;
+        const std::array<Vec2, 3> corner{Vec2{20.f, 12.f}, Vec2{84.f, 48.f}, Vec2{20.f, 84.f}};
+        auto inside = [&](Vec2 p) {
+            for (int i = 0; i < 3; ++i) {
+                const Vec2 a = corner[static_cast<std::size_t>(i)], b = corner[static_cast<std::size_t>((i + 1) % 3)];
+                if ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x) < 0.f) return false;  // corners run anticlockwise
+            }
+            return true;
+        };
+        std::vector<unsigned char> pixels(SIDE * SIDE * 4, 255);
+        for (int y = 0; y < SIDE; ++y)
+            for (int x = 0; x < SIDE; ++x) {
+                int covered = 0;
+                for (int sy = 0; sy < SAMPLES; ++sy)
+                    for (int sx = 0; sx < SAMPLES; ++sx) {
+                        const float px = static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / SAMPLES;
+                        const float py = static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / SAMPLES;
+                        covered += inside({right ? px : SIDE - px, py}) ? 1 : 0;
+                    }
+                pixels[static_cast<std::size_t>((y * SIDE + x) * 4 + 3)] = static_cast<unsigned char>(covered * 255 / (SAMPLES * SAMPLES));
+            }
+        return pixels;
+    });
     return sprite;
 }
 
