@@ -75,7 +75,7 @@ TrackPostProcessor& TrackDressing::Build(platform::World& world, SceneObject& ro
 
     SceneObject& day = world.CreateObject("Day", times);
     Sun(world, day, row, DAY_SUN_HEIGHT, Color{1.f, 0.96f, 0.88f, 1.f}, 1.1f);
-    TrackPostProcessor::DayNightData dayData{DayNight::Day, {&day}, nullptr, platform::RenderSettings::Day()};
+    TrackPostProcessor::DayNightData dayData{DayNight::Day, {&day, scenery.balloon}, nullptr, platform::RenderSettings::Day()};
     dayData.Lighting.skyHorizon = row.haze;
     dayData.Lighting.fogColor = Mix(row.haze, Color{0.9f, 0.9f, 0.9f, 1.f}, 0.15f);
     dayData.Lighting.cloudCover = row.clouds;
@@ -87,7 +87,7 @@ TrackPostProcessor& TrackDressing::Build(platform::World& world, SceneObject& ro
     Sun(world, sunset, row, SUNSET_SUN_HEIGHT, Color{1.f, 0.62f, 0.36f, 1.f}, 1.2f);
     Floodlights(world, sunset, scenery, 0.6f);
     TrackPostProcessor::DayNightData sunsetData{
-        DayNight::SunSet, {&sunset, scenery.nightLamps}, nullptr, platform::RenderSettings::Sunset()};
+        DayNight::SunSet, {&sunset, scenery.nightLamps, scenery.balloon}, nullptr, platform::RenderSettings::Sunset()};
     sunsetData.Lighting.skyHorizon = row.glow;
     sunsetData.Lighting.fogColor = Mix(row.glow, Color{0.45f, 0.32f, 0.42f, 1.f}, 0.35f);
     sunsetData.Lighting.cloudColor = Mix(row.glow, Color{1.f, 1.f, 1.f, 1.f}, 0.3f);

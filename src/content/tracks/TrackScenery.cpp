@@ -16,6 +16,7 @@
 #include "platform/render/Texture.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
+#include "race/MoveOnPath.h"
 
 namespace math = platform::math;
 using platform::Color;
@@ -545,9 +546,11 @@ void Horizon(const Layout& at, SceneryMesh& far, SceneryMesh& near, SceneryMesh&
     } else if (kind == "towers") {
         RidgeRing(far, at.centre, r + 320.f, 64, 22.f, 14.f, phase, haze, Shade(haze, 1.05f));
         for (int k = 0; k < 3; ++k) {
-            const Vec3 p = Around(at, phase + static_cast<float>(k) * 0.3f, r + 140.f + static_cast<float>(k) * 40.f);
-            near.Lathe(p, {34.f, 27.f, 21.f, 20.5f, 22.f, 24.f}, {0.f, 30.f, 62.f, 78.f, 90.f, 100.f}, 14, Hex(0xa8aaa6), Hex(0xd4d4ce));
-            near.Lathe(p + Vec3(0.f, 100.f, 0.f), {22.f, 30.f, 28.f, 16.f, 2.f}, {0.f, 14.f, 30.f, 44.f, 50.f}, 10, Hex(0xf2f2f2),
+            const Vec3 p = Around(at, phase + (static_cast<float>(k) - 1.f) * 0.22f, r + 200.f + static_cast<float>(k % 2) * 50.f);
+            near.Lathe(p, {30.f, 24.f, 19.f, 18.5f, 19.5f, 21.f}, {0.f, 24.f, 50.f, 63.f, 73.f, 80.f}, 14, Hex(0xa8aaa6), Hex(0xd4d4ce));
+            // Steam drifting off the top, wider than the mouth and thinning as it rises.
+            const Vec3 drift(6.f, 0.f, 3.f);
+            near.Lathe(p + Vec3(0.f, 80.f, 0.f) + drift, {20.f, 25.f, 27.f, 22.f, 9.f}, {0.f, 8.f, 18.f, 28.f, 34.f}, 10, Hex(0xf2f2f2),
                        Hex(0xffffff));
         }
         const Vec3 stack = Around(at, phase - 0.35f, r + 110.f);
@@ -593,6 +596,39 @@ void Horizon(const Layout& at, SceneryMesh& far, SceneryMesh& near, SceneryMesh&
         far.Quad(ring(a0, inner), ring(a1, inner), ring(a1, outer), ring(a0, outer),
                  kind == "gums" ? Hex(0x9a6a40) : Shade(row.outfield, 0.95f), math::UP);
     }
+}
+
+// A striped envelope over its basket, drifting on a slow loop above the outfield.
+SceneObject& Balloon(platform::World& world, SceneObject& parent, const Layout& at, Dice& dice) {
+    const Color stripes[][2] = {{Hex(0xd0281e), Hex(0xffd21f)}, {Hex(0x1c3f94), Hex(0xf2f2f2)}, {Hex(0x2f8f3a), Hex(0xf07b1f)}};
+    const auto& pair = stripes[dice.Pick(3)];
+    SceneryMesh mesh;
+    const float radii[] = {2.f, 6.5f, 9.f, 10.f, 9.5f, 7.5f, 4.5f, 1.f};
+    const float heights[] = {0.f, 3.5f, 8.f, 12.5f, 16.5f, 20.f, 22.5f, 23.5f};
+    for (int ring = 0; ring + 1 < 8; ++ring) {
+        const Color& c = pair[ring % 2];
+        mesh.Lathe(Vec3(0.f, 4.f, 0.f), {radii[ring], radii[ring + 1]}, {heights[ring], heights[ring + 1]}, 12, c, c);
+    }
+    mesh.Box(Vec3(0.f, 0.6f, 0.f), math::RIGHT, math::UP, math::FORWARD, {0.8f, 0.6f, 0.8f}, Hex(0x8a6a3c), true);
+    const float angle = dice.Range(0.f, 2.f * math::PI);
+    const Vec3 start = at.centre + Vec3(std::cos(angle), 0.f, std::sin(angle)) * (at.radius + 60.f) + Vec3(0.f, 70.f, 0.f);
+    SceneObject& object = world.CreateObject("Balloon", parent);
+    object.GetTransform().SetPosition(start);
+    auto& renderer = object.AddComponent<platform::MeshRenderer>();
+    renderer.SetMesh(mesh.ToMesh("Balloon"));
+    renderer.SetSharedMaterial(Painted("Balloon"));
+    renderer.SetCastsShadows(false);
+    auto& mover = object.AddComponent<MoveOnPath>();
+    mover.Speed = 2.f;
+    mover.RotationSpeed = 3.f;
+    // A loop round a quarter of the venue and back, rising and sinking a little.
+    for (int k = 0; k < 6; ++k) {
+        const float a = angle + 0.12f * static_cast<float>(k < 4 ? k : 6 - k);
+        const float reach = at.radius + 60.f + 25.f * static_cast<float>(k % 2);
+        mover.WaypointList.push_back(at.centre + Vec3(std::cos(a), 0.f, std::sin(a)) * reach +
+                                     Vec3(0.f, 70.f + 6.f * static_cast<float>(k % 3), 0.f) - start);
+    }
+    return object;
 }
 
 }  // namespace
@@ -653,6 +689,8 @@ TrackScenery::Built TrackScenery::Build(platform::World& world, SceneObject& par
     lit->SetName("NightLamps");
     built.nightLamps = &Place(world, root, "NightLamps", glow, lit);
     built.nightLamps->SetActive(false);
+
+    built.balloon = &Balloon(world, root, at, dice);
 
     built.grandstand = at.Flat(0.f, (at.StandFront() + at.StandBack()) * 0.5f, at.StandFloor(0.f) + 2.f);
     return built;

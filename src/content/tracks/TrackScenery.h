@@ -34,6 +34,7 @@ public:
     struct Built {
         platform::SceneObject* root = nullptr;        ///< "Scenery"
         platform::SceneObject* nightLamps = nullptr;  ///< glowing lamp faces and lit windows, off by day
+        platform::SceneObject* balloon = nullptr;     ///< a hot-air balloon drifting round the venue, flown by daylight
         std::vector<Floodlight> floodlights;
         std::shared_ptr<platform::Material> signs;  ///< the boards' material, whose atlas the time of day swaps
         std::shared_ptr<platform::Material> flag;   ///< the flag stand's flag

@@ -14,6 +14,7 @@
 #include "platform/render/RenderTestSupport.h"
 #include "platform/render/Screenshot.h"
 #include "race/KALDWPManager.h"
+#include "race/MoveOnPath.h"
 #include "race/TrackManager.h"
 #include "race/TrackPostProcessor.h"
 #include "vehicle/KALDCarCamera.h"
@@ -72,7 +73,8 @@ TEST(TrackLookTest, TheDressingIsDrawnOnlyAndTheTimeOfDayIsApplied) {
         ASSERT_NE(scenery, nullptr);
         std::size_t drawn = 0;
         for (auto* renderer : scenery->GetComponentsInChildren<platform::MeshRenderer>(true)) {
-            EXPECT_TRUE(renderer->IsStatic()) << renderer->Owner().Name();
+            // Everything stands still and merges, but what drifts on a path.
+            EXPECT_NE(renderer->IsStatic(), renderer->Owner().GetComponent<MoveOnPath>() != nullptr) << renderer->Owner().Name();
             drawn += renderer->GetMesh()->TriangleCount();
         }
         EXPECT_GT(drawn, 0u);
