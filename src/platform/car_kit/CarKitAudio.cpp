@@ -67,7 +67,7 @@ EngineVoice EngineVoice::Sprint() {
             .brightnessLoad = 4'500.f,
             .noise = 0.08f,
             .crackle = 0.8f,
-            .level = 0.4f};
+            .level = 0.5f};
 }
 
 EngineVoice EngineVoice::Midget() {
@@ -82,7 +82,7 @@ EngineVoice EngineVoice::Midget() {
             .brightnessLoad = 6'000.f,
             .noise = 0.12f,
             .crackle = 0.4f,
-            .level = 0.34f};
+            .level = 0.42f};
 }
 
 EngineVoice EngineVoice::BigBlock() {
@@ -97,7 +97,7 @@ EngineVoice EngineVoice::BigBlock() {
             .brightnessLoad = 3'000.f,
             .noise = 0.06f,
             .crackle = 0.3f,
-            .level = 0.4f,
+            .level = 0.42f,
             .idleRpm = 1'600.f};
 }
 
