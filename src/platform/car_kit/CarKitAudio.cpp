@@ -26,6 +26,10 @@ constexpr float SKID_ONSET = 2.f;
 constexpr float SKID_RANGE = 8.f;
 /// m/s from which a slide hisses at its full level.
 constexpr float SKID_FULL_SPEED = 15.f;
+/// m/s of sliding along a wall at which the grind is at full level.
+constexpr float FULL_SCRAPE_SPEED = 20.f;
+/// s over which the grind dies away once the body leaves the wall.
+constexpr float SCRAPE_RELEASE = 0.08f;
 /// m/s at which the dirt's roar is at full level.
 constexpr float FULL_ROAR_SPEED = 35.f;
 /// Frames per buffer of the car's streams: three are queued, some 64 ms of sound.
@@ -46,6 +50,7 @@ struct CarKitAudio::Voices {
     float limiterRpm = 8'000.f;
     float skidLevel = 0.f;
     float gravelLevel = 0.f;
+    float scrapeLevel = 0.f;
     std::uint32_t seed = 1;
     // Made the first time a stream is heard.
     std::unique_ptr<car_audio::EngineSynth> engine;
@@ -113,6 +118,7 @@ void CarKitAudio::SetSettings(const CarAudioSettings& settings) {
     // A voice already heard keeps its note; the levels follow at once.
     voices_->voice = settings.engine;
     voices_->skidLevel = settings.skidLevel;
+    voices_->scrapeLevel = settings.scrapeLevel;
     voices_->gravelLevel = settings.gravelLevel;
 }
 
@@ -176,7 +182,8 @@ void CarKitAudio::CreateSources() {
     AudioSource& tyres = world.CreateObject("KitTyres", Owner()).AddComponent<AudioSource>(settings);
     tyres.SetGenerator(format, [voices = voices_](std::span<float> out) {
         if (!voices->tyres)
-            voices->tyres = std::make_unique<car_audio::TyreSynth>(voices->skidLevel, voices->gravelLevel, voices->seed + 1);
+            voices->tyres =
+                std::make_unique<car_audio::TyreSynth>(voices->skidLevel, voices->gravelLevel, voices->scrapeLevel, voices->seed + 1);
         voices->tyres->Render(out, voices->tyreTarget);
     });
     tyres.Play();
@@ -198,6 +205,8 @@ void CarKitAudio::OnFrame() {
 
     UpdateEngine(*kit, dt, acceleration);
     UpdateTyres(*kit);
+    if (dt > 0.f) scrape_ = std::max(scrapeTarget_, scrape_ * std::exp(-dt / SCRAPE_RELEASE));
+    scrapeTarget_ = 0.f;
 
     // A still clock is a paused game: the car falls silent and takes up where it was.
     const bool still = time.timeScale == 0.f;
@@ -205,12 +214,14 @@ void CarKitAudio::OnFrame() {
         .rpm = simulatedEngineRpm_, .load = load_, .level = still ? 0.f : settings_.engine.level * (0.7f + 0.3f * load_)};
     // A slide hisses louder the faster the car goes; wheelspin at a standstill only mutters.
     const float skid = std::clamp((skidRatio_ - SKID_ONSET) / SKID_RANGE, 0.f, 1.f) * std::clamp(speed_ / SKID_FULL_SPEED, 0.3f, 1.f);
-    voices_->tyreTarget = {.skid = still ? 0.f : skid, .gravel = still ? 0.f : gravelLevel_, .speed = speed_};
+    voices_->tyreTarget = {
+        .skid = still ? 0.f : skid, .gravel = still ? 0.f : gravelLevel_, .scrape = still ? 0.f : scrape_, .speed = speed_};
 
     // A stream that has been silent for longer than its queued sound tells the device so,
     // and gives its voice up to a car that is heard.
     const float real = time.unscaledDeltaTime;
-    tyresQuiet_ = voices_->tyreTarget.skid > 0.f || voices_->tyreTarget.gravel > 0.f ? 0.f : tyresQuiet_ + real;
+    const car_audio::TyreTarget& tyres = voices_->tyreTarget;
+    tyresQuiet_ = tyres.skid > 0.f || tyres.gravel > 0.f || tyres.scrape > 0.f ? 0.f : tyresQuiet_ + real;
     engineQuiet_ = voices_->engineTarget.level > 0.f ? 0.f : engineQuiet_ + real;
     if (AudioSource* source = tyreSource_.Get()) source->SetVolume(tyresQuiet_ > QUIET_AFTER ? 0.f : 1.f);
     if (AudioSource* source = engineSource_.Get()) source->SetVolume(engineQuiet_ > QUIET_AFTER ? 0.f : 1.f);
@@ -254,6 +265,16 @@ void CarKitAudio::OnContactEnter(const Contact& contact) {
     if (closing < MIN_IMPACT_SPEED) return;
     const bool car = contact.otherRigidbody && contact.otherRigidbody->Owner().GetComponent<CarKit>();
     Impact(std::clamp((closing - MIN_IMPACT_SPEED) / (FULL_IMPACT_SPEED - MIN_IMPACT_SPEED), 0.f, 1.f), car);
+}
+
+void CarKitAudio::OnContactStay(const Contact& contact) {
+    // Only walls grind: two cars rubbing is a run of knocks, heard as they enter.
+    if (!contact.otherCollider || contact.points.empty() ||
+        (contact.otherRigidbody && contact.otherRigidbody->Owner().GetComponent<CarKit>()))
+        return;
+    const Vec3 normal = contact.points.front().normal;
+    const Vec3 along = contact.relativeVelocity - normal * math::Dot(contact.relativeVelocity, normal);
+    scrapeTarget_ = std::max(scrapeTarget_, std::clamp(math::Magnitude(along) / FULL_SCRAPE_SPEED, 0.f, 1.f));
 }
 
 void CarKitAudio::Impact(float strength, bool car) {

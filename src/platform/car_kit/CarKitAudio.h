@@ -47,6 +47,7 @@ struct CarAudioSettings {
     EngineVoice engine;
     float skidLevel = 0.3f;     ///< linear gain of a full slide's hiss
     float gravelLevel = 0.25f;  ///< linear gain of the stones' roar at speed
+    float scrapeLevel = 0.22f;  ///< linear gain of the body grinding along a wall
     float impactLevel = 0.7f;   ///< linear gain of a hard hit
     float minDistance = 5.f;    ///< m within which the car is at full volume
     float maxDistance = 400.f;  ///< m from which it gets no quieter
@@ -96,6 +97,8 @@ public:
     float SkidRatio() const { return skidRatio_; }
     /// 0..1: the share of full level at which the stones roar.
     float GravelLevel() const { return gravelLevel_; }
+    /// 0..1: how hard the body grinds along a wall, from its speed along it.
+    float ScrapeLevel() const { return scrape_; }
 
     /// A hit of the body: its strength 0..1 and whether the other side was a car.
     Event<float, bool> onImpact;
@@ -105,6 +108,7 @@ public:
     AudioSource* ImpactSource() const;
 
     void OnContactEnter(const Contact& contact) override;
+    void OnContactStay(const Contact& contact) override;
 
 protected:
     void OnCreate() override;
@@ -128,6 +132,8 @@ private:
     float speed_ = 0.f;        ///< m/s of the car's object over the last frame
     float engineQuiet_ = 0.f;  ///< s of real time each stream has been asked for silence
     float tyresQuiet_ = 0.f;
+    float scrape_ = 0.f;
+    float scrapeTarget_ = 0.f;  ///< the hardest grind the physics steps since the last frame saw
     Vec3 lastPosition_{0.f};
     float lastWallHit_ = -1.f;  ///< s of game time, of the last hit of each kind
     float lastCarHit_ = -1.f;

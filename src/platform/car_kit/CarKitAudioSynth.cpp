@@ -177,8 +177,11 @@ void EngineSynth::Render(std::span<float> out, const EngineTarget& target) {
 
 // ---- tyres ----
 
-TyreSynth::TyreSynth(float skidLevel, float gravelLevel, std::uint32_t seed)
-    : skidLevel_(skidLevel), gravelLevel_(gravelLevel), noise_(seed) {
+TyreSynth::TyreSynth(float skidLevel, float gravelLevel, float scrapeLevel, std::uint32_t seed)
+    : skidLevel_(skidLevel), gravelLevel_(gravelLevel), scrapeLevel_(scrapeLevel), noise_(seed) {
+    grind_.BandPass(2'400.f, 1.2f);
+    ring_.BandPass(850.f, 6.f);
+    grindTop_.LowPass(5'500.f, 0.7f);
     hiss_.BandPass(1'100.f, 0.8f);
     hiss2_.BandPass(2'600.f, 1.0f);
     hissTop_.LowPass(5'000.f, 0.7f);
@@ -188,10 +191,10 @@ TyreSynth::TyreSynth(float skidLevel, float gravelLevel, std::uint32_t seed)
 
 void TyreSynth::Render(std::span<float> out, const TyreTarget& target) {
     const float count = static_cast<float>(std::max<std::size_t>(out.size(), 1));
-    const float skid0 = skid_, gravel0 = gravel_;
-    if (skid0 < 1e-5f && gravel0 < 1e-5f && target.skid < 1e-5f && target.gravel < 1e-5f) {
+    const float skid0 = skid_, gravel0 = gravel_, scrape0 = scrape_;
+    if (std::max({skid0, gravel0, scrape0, target.skid, target.gravel, target.scrape}) < 1e-5f) {
         std::fill(out.begin(), out.end(), 0.f);
-        skid_ = gravel_ = 0.f;
+        skid_ = gravel_ = scrape_ = 0.f;
         speed_ = target.speed;
         return;
     }
@@ -211,8 +214,13 @@ void TyreSynth::Render(std::span<float> out, const TyreTarget& target) {
         const float stones = noise_.Next() * tick_;
         tick_ *= 0.93f;
         const float roar = roar2_.Run(roar_.Run(white)) * 2.5f;
-        out[i] = skid * skidLevel_ * hiss * 1.6f + gravel * gravelLevel_ * (roar + stones * 0.35f);
+        // Steel on concrete: a gritty band and the panel's ring, chattering as it catches.
+        const float scrape = Lerp(scrape0, target.scrape, t);
+        chatter_ += 0.01f * (noise_.Unit() * 2.f - chatter_);
+        const float grind = grindTop_.Run(grind_.Run(white) * 1.5f + ring_.Run(white) * 2.f) * (0.4f + chatter_);
+        out[i] = skid * skidLevel_ * hiss * 1.6f + gravel * gravelLevel_ * (roar + stones * 0.35f) + scrape * scrapeLevel_ * grind;
     }
+    scrape_ = target.scrape;
     skid_ = target.skid;
     gravel_ = target.gravel;
     speed_ = target.speed;

@@ -89,22 +89,25 @@ private:
 struct TyreTarget {
     float skid = 0.f;    ///< 0..1 of a full slide's hiss
     float gravel = 0.f;  ///< 0..1 of the stones' roar
+    float scrape = 0.f;  ///< 0..1 of the body's grind along a wall
     float speed = 0.f;   ///< m/s
 };
 
-/// The tyres' hiss in a slide and the roar of the dirt and stones under the car.
+/// The tyres' hiss in a slide, the roar of the dirt and stones under the car, and the body's
+/// grind along a wall.
 class TyreSynth {
 public:
-    TyreSynth(float skidLevel, float gravelLevel, std::uint32_t seed);
+    TyreSynth(float skidLevel, float gravelLevel, float scrapeLevel, std::uint32_t seed);
     void Render(std::span<float> out, const TyreTarget& target);
 
 private:
-    float skidLevel_, gravelLevel_;
+    float skidLevel_, gravelLevel_, scrapeLevel_;
     Noise noise_;
-    Biquad hiss_, hiss2_, hissTop_, roar_, roar2_;
+    Biquad hiss_, hiss2_, hissTop_, roar_, roar2_, grind_, ring_, grindTop_;
+    float chatter_ = 0.f;
     float grain_ = 0.f;
     float tick_ = 0.f;
-    float skid_ = 0.f, gravel_ = 0.f, speed_ = 0.f;
+    float skid_ = 0.f, gravel_ = 0.f, scrape_ = 0.f, speed_ = 0.f;
 };
 
 /// A knock of the body on a wall, or a bang on another car: a few takes of each, made

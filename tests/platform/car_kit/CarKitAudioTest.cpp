@@ -270,5 +270,26 @@ TEST(CarKitAudio, HitsAreHeardAndReportedByKindAndStrength) {
     EXPECT_GT(car.ImpactSource()->OneShotCount() + rival.ImpactSource()->OneShotCount(), 0);
 }
 
+TEST(CarKitAudio, LeaningOnAWallGrindsUntilTheCarLeavesIt) {
+    CarAudioWorld w;
+    SceneObject& wall = w.world->CreateObject("Wall");
+    wall.GetTransform().SetPosition({2.2f, 1.f, 150.f});
+    wall.AddComponent<BoxCollider>().SetSize({1.f, 2.f, 400.f});
+    CarKitAudio& car = w.Car(CarKitPresets::WingedSprint(), EngineVoice::Sprint(), {0.f, 0.6f, 0.f}, 20.f);
+    CarKit& kit = CarAudioWorld::Kit(car);
+    kit.SetThrottle(1.f);
+    kit.SetSteer(0.3f);  // into the wall on its right
+    float hardest = 0.f;
+    const auto mix = w.Run(3.f, [&] {
+        w.Follow(car);
+        hardest = std::max(hardest, car.ScrapeLevel());
+    });
+    Keep("scrape", mix);
+    EXPECT_GT(hardest, 0.3f);
+    w.world->Destroy(wall);
+    w.Run(0.5f);
+    EXPECT_LT(car.ScrapeLevel(), 0.01f);
+}
+
 }  // namespace
 }  // namespace platform
