@@ -8,10 +8,12 @@
 #include "content/cars/CarTemplates.h"
 #include "content/tracks/TrackBuilder.h"
 #include "core/ApplicationManager.h"
+#include "core/PlayerPreferencesManager.h"
 #include "core/VOQDriver.h"
 #include "online/AIAPI.h"
 #include "online/PlayerAPI.h"
 #include "platform/base/Log.h"
+#include "platform/car_kit/CarKitEffects.h"
 #include "platform/scene/World.h"
 #include "presentation/CarVisuals.h"
 #include "presentation/DirtScript.h"
@@ -324,6 +326,16 @@ TEST_F(TrackRaceSettingsTest, AnOnlineRacePlacesNoCarButKeepsTheGrid) {
     ASSERT_EQ(track.spawner->usedGridPosition.size(), static_cast<std::size_t>(TrackBuilder::GRID_SLOTS));
     EXPECT_TRUE(track.spawner->usedGridPosition[AI_CARS]);
     EXPECT_EQ(std::count(track.spawner->usedGridPosition.begin(), track.spawner->usedGridPosition.end(), true), 1);
+}
+
+// With the dirt setting off no car of the field throws clods, so none can dirty another.
+TEST_F(TrackRaceSettingsTest, WithDirtOffNoCarThrowsClods) {
+    SceneObject& managers = ApplicationManager::Instance()->Owner();
+    managers.AddComponent<PlayerPreferencesManager>().Prefs.Settings.IsDirtOn = false;
+    Load();
+    const std::vector<platform::CarKitEffects*> effects = world.FindAll<platform::CarKitEffects>();
+    ASSERT_EQ(effects.size(), static_cast<std::size_t>(AI_CARS + 1));
+    for (const platform::CarKitEffects* car : effects) EXPECT_FALSE(car->DirtOn()) << car->Owner().Name();
 }
 
 }  // namespace
