@@ -32,7 +32,7 @@ Paint Paint::Board(const platform::Bounds& box, const UvRect& flank, Swatch edge
 
 Paint Paint::Plate(const platform::Bounds& box, const UvRect& top, Swatch edge) {
     const UvRect e = LiveryLayout::SwatchRect(edge);
-    return Paint{box, e, e, top, top, e, e};
+    return Paint{box, e, e, top, e, e, e};
 }
 
 Vec2 MeshBuilder::Project(const Paint& paint, const Vec3& normal, const Vec3& point) const {

@@ -28,7 +28,7 @@ struct Paint {
     static Paint Body(const platform::Bounds& box);
     /// Both flanks on `flank`, the rest in `edge`: a wing board or a panel that carries one canvas.
     static Paint Board(const platform::Bounds& box, const LiveryLayout::UvRect& flank, LiveryLayout::Swatch edge);
-    /// The top and underside on `top`, the edges in `edge`.
+    /// The top on `top`, the underside and the edges plain `edge`.
     static Paint Plate(const platform::Bounds& box, const LiveryLayout::UvRect& top, LiveryLayout::Swatch edge);
 };
 
