@@ -8,6 +8,7 @@ Scene::~Scene() {
     // Objects are destroyed through the world, with their destruction steps,
     // before a scene goes; this only releases memory left at teardown.
     roots_.clear();
+    for (const auto& object : objects_) object->destroyRequested_ = true;
     while (!objects_.empty()) objects_.pop_back();
 }
 

@@ -70,9 +70,15 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     const bool wasActive = ActiveInHierarchy();
 
     std::erase(Siblings(), this);
-    if (parent_) parent_->AddCountedInSubtree(-countedInSubtree_);
+    if (parent_) {
+        parent_->AddCountedInSubtree(-countedInSubtree_);
+        parent_->transform_.AddListenersBelow(-transform_.listenersBelow_);
+    }
     parent_ = parent;
-    if (parent_) parent_->AddCountedInSubtree(countedInSubtree_);
+    if (parent_) {
+        parent_->AddCountedInSubtree(countedInSubtree_);
+        parent_->transform_.AddListenersBelow(transform_.listenersBelow_);
+    }
     if (parent && parent->scene_ != scene_) world_.impl_->MoveToScene(*this, *parent->scene_);
     Siblings().push_back(this);
 

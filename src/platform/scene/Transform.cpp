@@ -1,10 +1,38 @@
 #include "platform/scene/Transform.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include "platform/scene/SceneObject.h"
 
 namespace platform {
+
+namespace {
+
+/// A list as it was when taken, kept on the stack while it is short: telling a whole
+/// subtree of a move takes one per object, and most lists are short or empty.
+template <class T>
+class Snapshot {
+public:
+    explicit Snapshot(const std::vector<T*>& items) : size_(items.size()) {
+        if (size_ <= SHORT)
+            std::copy(items.begin(), items.end(), short_.begin());
+        else
+            long_.assign(items.begin(), items.end());
+    }
+    T* const* begin() const { return size_ <= SHORT ? short_.data() : long_.data(); }
+    T* const* end() const { return begin() + size_; }
+
+private:
+    static constexpr std::size_t SHORT = 8;
+    std::size_t size_;
+    std::array<T*, SHORT> short_{};
+    std::vector<T*> long_;
+};
+
+}  // namespace
+
 Transform* Transform::Parent() const {
     SceneObject* parent = owner_.Parent();
     return parent ? &parent->GetTransform() : nullptr;
@@ -167,11 +195,20 @@ void Transform::LookAt(const Vec3& target, const Vec3& up) {
 }
 
 void Transform::AddListener(TransformListener* listener) {
-    if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) listeners_.push_back(listener);
+    if (std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end()) return;
+    listeners_.push_back(listener);
+    AddListenersBelow(1);
 }
 
 void Transform::RemoveListener(TransformListener* listener) {
-    std::erase(listeners_, listener);
+    const auto removed = std::erase(listeners_, listener);
+    // Objects that are being destroyed may already have lost their parents.
+    if (removed > 0 && !owner_.destroyRequested_) AddListenersBelow(-static_cast<int>(removed));
+}
+
+void Transform::AddListenersBelow(int delta) {
+    if (delta == 0) return;
+    for (Transform* transform = this; transform; transform = transform->Parent()) transform->listenersBelow_ += delta;
 }
 
 void Transform::Changed() {
@@ -192,11 +229,14 @@ void Transform::MarkSubtreeDirty() {
 }
 
 void Transform::NotifySubtree() {
+    if (listenersBelow_ == 0) return;
     // A listener may remove itself or another one while being told.
-    const auto listeners = listeners_;
-    for (TransformListener* listener : listeners)
-        if (std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end()) listener->OnTransformChanged();
-    const auto children = owner_.Children();
+    if (!listeners_.empty()) {
+        const Snapshot<TransformListener> listeners(listeners_);
+        for (TransformListener* listener : listeners)
+            if (std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end()) listener->OnTransformChanged();
+    }
+    const Snapshot<SceneObject> children(owner_.Children());
     for (SceneObject* child : children) child->GetTransform().NotifySubtree();
 }
 

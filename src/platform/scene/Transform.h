@@ -71,10 +71,13 @@ public:
 
 private:
     friend class SceneObject;
+    friend struct WorldCore;
     /// Drops cached world values below here, then tells the listeners.
     void Changed();
     void MarkSubtreeDirty();
     void NotifySubtree();
+    /// Adds `delta` to the listener counts of this transform and those above it.
+    void AddListenersBelow(int delta);
 
     SceneObject& owner_;
     Vec3 localPosition_{0.f};
@@ -95,6 +98,10 @@ private:
     mutable bool forwardDirty_ = true;
     mutable bool upDirty_ = true;
     std::vector<TransformListener*> listeners_;
+    /// Listeners here and below, or more: an object on its way out stops counting
+    /// down, since what lies above it may already be gone. Telling a subtree of a
+    /// move stops where this is 0.
+    int listenersBelow_ = 0;
 };
 
 }  // namespace platform

@@ -62,7 +62,10 @@ void WorldCore::DestroyTrees(const std::vector<SceneObject*>& roots) {
     std::unordered_set<Scene*> scenes;
     for (SceneObject* top : tops) {
         if (!top->parent_ || !doomed.contains(top->parent_)) siblingLists.insert(&top->Siblings());
-        if (top->parent_ && !doomed.contains(top->parent_)) top->parent_->AddCountedInSubtree(-top->countedInSubtree_);
+        if (top->parent_ && !doomed.contains(top->parent_)) {
+            top->parent_->AddCountedInSubtree(-top->countedInSubtree_);
+            top->parent_->transform_.AddListenersBelow(-top->transform_.listenersBelow_);
+        }
         scenes.insert(top->scene_);
     }
     for (auto* siblings : siblingLists) std::erase_if(*siblings, [&](const SceneObject* object) { return doomed.contains(object); });

@@ -61,6 +61,43 @@ TEST_F(Transforms, AWriteReachesDescendantsAndTheirListenersAtOnce) {
     EXPECT_EQ(counter.moves, 2);
 }
 
+// Moves skip branches without listeners, so a listener must be heard wherever it is
+// moved to, and a branch that loses its listeners, or is destroyed, must stop counting.
+TEST_F(Transforms, ListenersAreToldOfMovesAboveThemWhereverTheyAreMoved) {
+    World& world = stepped.world;
+    SceneObject& grandchild = world.CreateObject("grandchild", child);
+    SceneObject& other = world.CreateObject("other");
+    MoveCounter deep, near;
+    grandchild.GetTransform().AddListener(&deep);
+    const auto move = [](SceneObject& object) { object.GetTransform().Translate(Vec3(1.f, 0.f, 0.f)); };
+    // How often the deep listener hears one move of `object`.
+    const auto heard = [&](SceneObject& object) {
+        const int before = deep.moves;
+        move(object);
+        return deep.moves - before;
+    };
+
+    EXPECT_EQ(heard(parent), 1);
+    child.SetParent(&other);
+    EXPECT_EQ(heard(parent), 0);
+    EXPECT_EQ(heard(other), 1);
+    child.SetParent(&parent);
+    EXPECT_EQ(heard(parent), 1);
+
+    // Taken off, put back twice (once counts), then its object destroyed.
+    grandchild.GetTransform().RemoveListener(&deep);
+    EXPECT_EQ(heard(parent), 0);
+    grandchild.GetTransform().AddListener(&deep);
+    grandchild.GetTransform().AddListener(&deep);
+    EXPECT_EQ(heard(parent), 1);
+    world.Destroy(grandchild);
+    stepped.Frames(1);
+    child.GetTransform().AddListener(&near);
+    EXPECT_EQ(heard(parent), 0);
+    EXPECT_EQ(near.moves, 1);
+    child.GetTransform().RemoveListener(&near);
+}
+
 TEST_F(Transforms, KeptWorldValuesFollowEveryWriteAboveThem) {
     SceneObject& grandchild = stepped.world.CreateObject("grandchild", child);
     grandchild.GetTransform().SetLocalPosition(Vec3(1.f, 0.f, 0.f));
