@@ -429,9 +429,12 @@ std::vector<unsigned char> PaintLivery(const LiveryDesign& d, CarTypes carType) 
     Number(canvas, d, Sub(L::LEFT_SIDE, spots.sideNumberMin, spots.sideNumberMax));
     const auto [rMin, rMax] = mirrored(spots.sideNumberMin, spots.sideNumberMax);
     Number(canvas, d, Sub(L::RIGHT_SIDE, rMin, rMax));
-    SponsorPanel(canvas, d, Sub(L::LEFT_SIDE, spots.sideSponsorMin, spots.sideSponsorMax), false);
+    // A midget's hood is long enough for the sponsor's trade under its name; it also tells a
+    // driver's midget livery from the same driver's sprint car.
+    const bool business = carType == CarTypes::MidgetCar;
+    SponsorPanel(canvas, d, Sub(L::LEFT_SIDE, spots.sideSponsorMin, spots.sideSponsorMax), business);
     const auto [sMin, sMax] = mirrored(spots.sideSponsorMin, spots.sideSponsorMax);
-    SponsorPanel(canvas, d, Sub(L::RIGHT_SIDE, sMin, sMax), false);
+    SponsorPanel(canvas, d, Sub(L::RIGHT_SIDE, sMin, sMax), business);
     Number(canvas, d, Sub(L::TOP, spots.topNumberMin, spots.topNumberMax));
     SponsorPanel(canvas, d, Sub(L::TOP, spots.topSponsorMin, spots.topSponsorMax), false);
     Number(canvas, d, Sub(L::TAIL, {0.2f, 0.3f}, {0.8f, 0.85f}));

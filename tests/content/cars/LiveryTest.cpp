@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -61,6 +63,17 @@ TEST(Livery, TheFinderAnswersEveryRosterPath) {
     for (const char* other : {"", "DriverData/WingedCar/Nobody_Here", "DriverData/TruckCar/Kade_Marlow", "Kade_Marlow"})
         EXPECT_FALSE(LiveryOf(other, driver, carType)) << other;
     GC::SetTextureFinder(nullptr);
+}
+
+// Every roster entry's painting differs from every other's, the same driver's on two classes too.
+TEST(Livery, EightyEightPaintingsAllDiffer) {
+    std::set<std::size_t> paintings;
+    for (const CarTypes carType : CLASSES)
+        for (const Driver driver : GC::GetDriversForCarType(carType)) {
+            const std::vector<unsigned char> rgba = PaintLivery(DesignFor(driver), carType);
+            paintings.insert(std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(rgba.data()), rgba.size())));
+        }
+    EXPECT_EQ(paintings.size(), 88u);
 }
 
 // No two drivers share a colour pair or a number, and the colours of a pair stand apart.
