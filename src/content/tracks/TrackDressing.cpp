@@ -1,5 +1,6 @@
 #include "content/tracks/TrackDressing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -53,8 +54,8 @@ void Floodlights(platform::World& world, SceneObject& parent, const TrackScenery
         object.GetTransform().SetPositionAndRotation(lamp.position, math::LookRotation(lamp.aim));
         auto& light = object.AddComponent<platform::Light>();
         light.SetType(platform::LightType::Spot);
-        light.SetSpotAngle(64.f);
-        light.SetRange(150.f);
+        light.SetSpotAngle(84.f);
+        light.SetRange(170.f);
         light.SetColor(Color{1.f, 0.95f, 0.84f, 1.f});
         light.SetIntensity(intensity);
     }
@@ -85,7 +86,9 @@ TrackPostProcessor& TrackDressing::Build(platform::World& world, SceneObject& ro
 
     SceneObject& sunset = world.CreateObject("SunSet", times);
     Sun(world, sunset, row, SUNSET_SUN_HEIGHT, Color{1.f, 0.62f, 0.36f, 1.f}, 1.2f);
-    Floodlights(world, sunset, scenery, 0.6f);
+    // The eight lamps stand closer together round a short lap, so each burns less brightly.
+    const float lamps = std::clamp(scenery.lapLength / 600.f, 0.5f, 1.f);
+    Floodlights(world, sunset, scenery, 0.6f * lamps);
     TrackPostProcessor::DayNightData sunsetData{
         DayNight::SunSet, {&sunset, scenery.nightLamps, scenery.balloon}, nullptr, platform::RenderSettings::Sunset()};
     sunsetData.Lighting.skyHorizon = row.glow;
@@ -98,7 +101,7 @@ TrackPostProcessor& TrackDressing::Build(platform::World& world, SceneObject& ro
 
     SceneObject& night = world.CreateObject("Night", times);
     Sun(world, night, row, 40.f, Color{0.45f, 0.55f, 0.8f, 1.f}, 0.25f);
-    Floodlights(world, night, scenery, 1.5f);
+    Floodlights(world, night, scenery, 1.6f * lamps);
     TrackPostProcessor::DayNightData nightData{DayNight::Night, {&night, scenery.nightLamps}, nullptr, platform::RenderSettings::Night()};
     nightData.Lighting.skyHorizon = row.nightSky;
     nightData.Lighting.fogColor = Mix(row.nightSky, Color{0.f, 0.f, 0.f, 1.f}, 0.2f);

@@ -263,7 +263,8 @@ void LightPoles(const Layout& at, SceneryMesh& poles, SceneryMesh& lamps, Scener
         const Vec3 foot = at.Flat(s, u, GROUND);
         poles.Block(foot, 0.f, {0.5f, TrackScenery::POLE_HEIGHT, 0.5f}, steel);
         const Vec3 top = foot + Vec3(0.f, TrackScenery::POLE_HEIGHT, 0.f);
-        const Vec3 target = at.At(s, 0.f);
+        // Aimed across at the inside of the track, so the wide beam spreads over the whole road.
+        const Vec3 target = at.At(s, -at.half);
         Vec3 facing = target - top;
         facing.y = 0.f;
         facing = math::Normalize(facing);
@@ -691,6 +692,7 @@ TrackScenery::Built TrackScenery::Build(platform::World& world, SceneObject& par
     built.nightLamps->SetActive(false);
 
     built.balloon = &Balloon(world, root, at, dice);
+    built.lapLength = at.length;
 
     built.grandstand = at.Flat(0.f, (at.StandFront() + at.StandBack()) * 0.5f, at.StandFloor(0.f) + 2.f);
     return built;

@@ -39,6 +39,7 @@ public:
         std::shared_ptr<platform::Material> signs;  ///< the boards' material, whose atlas the time of day swaps
         std::shared_ptr<platform::Material> flag;   ///< the flag stand's flag
         platform::Vec3 grandstand{0.f};             ///< m, the middle of the main stand
+        float lapLength = 0.f;                      ///< m along the centreline
     };
 
     /// Builds the dressing below a new "Scenery" object of `parent`.
