@@ -61,7 +61,7 @@ RenderSettings RenderSettings::Night() {
     night.moonColor = Color{0.86f, 0.88f, 0.94f, 1.f};
     night.moonSize = 1.5f;
     night.horizonGlow = Color{0.16f, 0.14f, 0.10f, 1.f};
-    night.exposure = 1.25f;
+    night.exposure = 1.f;
     night.shadowStrength = 0.5f;
     return night;
 }

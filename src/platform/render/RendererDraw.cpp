@@ -188,11 +188,11 @@ void Renderer::Impl::BindPointLights(const Shader& shader, const Bounds& bounds,
         positions.insert(positions.end(), {p.x, p.y, p.z, std::max(light.Range(), 1e-3f)});
         colors.insert(colors.end(), {c.x, c.y, c.z});
         if (light.Type() == LightType::Spot) {
-            // Full strength over the inner three quarters of the cone, fading to nothing at its edge.
+            // Full strength near the axis, fading over the outer half of the cone: a pool with a soft rim.
             const Vec3 d = math::Normalize(light.Direction());
             const float halfAngle = std::clamp(light.SpotAngle(), 1.f, 179.f) * 0.5f * math::DEG_TO_RAD;
             spots.insert(spots.end(), {d.x, d.y, d.z, std::cos(halfAngle)});
-            inner.push_back(std::cos(halfAngle * 0.75f));
+            inner.push_back(std::cos(halfAngle * 0.45f));
         } else {
             spots.insert(spots.end(), {0.f, 0.f, 1.f, -3.f});
             inner.push_back(-2.f);
