@@ -260,6 +260,10 @@ struct GetRealtimeTokenRequest {
 /// Stays valid for this player across reconnections, until newer tokens displace it.
 struct GetRealtimeTokenResult {
     std::string token;
+    /// Standard base64 of the 32-byte key the player's room packets are sealed under.
+    std::string roomKey;
+    /// "host:port" of the room service; empty when this server runs none.
+    std::string roomAddress;
 };
 
 /// The log-submission body: every member a text.
@@ -304,7 +308,7 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(UpdateStatisticsRequest, statist
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(LeaderboardEntry, playerId, displayName, position, value)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(GetLeaderboardResult, leaderboard)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(GetRealtimeTokenRequest, applicationId)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(GetRealtimeTokenResult, token)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(GetRealtimeTokenResult, token, roomKey, roomAddress)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(LogSubmission, projectCode, playerId, displayName, subject, body, logFileTimeStamp, logs)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(LogSubmissionAnswer, errorMessage, request)
 
