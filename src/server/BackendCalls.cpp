@@ -243,7 +243,16 @@ protocol::Json BackendCalls::GetRealtimeToken(const std::string& player, const p
     const auto request = Read<protocol::GetRealtimeTokenRequest>(json);
     if (request.applicationId.size() > protocol::MAX_DEVICE_ID_BYTES)
         throw CallError(ErrorCode::InvalidRequest, "The application id is too long");
-    return protocol::GetRealtimeTokenResult{store_.NewRealtimeToken(player)};
+    protocol::GetRealtimeTokenResult result{store_.NewRealtimeToken(player)};
+    result.roomKey = Secrets::ToBase64(store_.RoomKeyOf(player).value_or(std::string()));
+    std::lock_guard lock(roomsMutex_);
+    result.roomAddress = roomsAddress_;
+    return result;
+}
+
+void BackendCalls::SetRoomsAddress(std::string address) {
+    std::lock_guard lock(roomsMutex_);
+    roomsAddress_ = std::move(address);
 }
 
 CallAnswer BackendCalls::SubmitLog(std::string_view body, const std::optional<std::string>& ticket) {

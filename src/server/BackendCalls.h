@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,9 @@ public:
     /// The AI settings sheet.
     CallAnswer AiSheet();
 
+    /// Where the room service listens, handed out with every realtime token.
+    void SetRoomsAddress(std::string address);
+
     /// An error answer with the standard body.
     static CallAnswer Error(const protocol::ErrorBody& error);
 
@@ -56,6 +60,8 @@ private:
     protocol::Json GetRealtimeToken(const std::string& player, const protocol::Json& request);
 
     BackendStore& store_;
+    std::mutex roomsMutex_;
+    std::string roomsAddress_;
     Limits limits_;
     LogLine log_;
 };

@@ -229,4 +229,17 @@ bool BackendServer::IsRealtimeTokenOf(const std::string& playerId, const std::st
     return impl_->store->IsRealtimeTokenOf(playerId, token);
 }
 
+std::optional<std::string> BackendServer::RoomKeyOf(const std::string& playerId) const {
+    if (!impl_->store) return std::nullopt;
+    return impl_->store->RoomKeyOf(playerId);
+}
+
+bool BackendServer::IsBanned(const std::string& playerId) const {
+    return impl_->store && impl_->store->IsBanned(playerId);
+}
+
+void BackendServer::SetRoomsAddress(std::string address) {
+    if (impl_->calls) impl_->calls->SetRoomsAddress(std::move(address));
+}
+
 }  // namespace server

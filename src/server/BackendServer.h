@@ -72,6 +72,13 @@ public:
     /// Whether `token` is a live realtime token of `playerId`: how the room service checks
     /// the two values a joining client presents.
     bool IsRealtimeTokenOf(const std::string& playerId, const std::string& token) const;
+    /// The 32-byte key a player's room packets are sealed under (it goes out with each
+    /// realtime token); nothing for an unknown player.
+    std::optional<std::string> RoomKeyOf(const std::string& playerId) const;
+    bool IsBanned(const std::string& playerId) const;
+    /// "host:port" of the room service beside this backend, handed out with every
+    /// realtime token; empty (the default) when there is none.
+    void SetRoomsAddress(std::string address);
 
     struct Impl;
 

@@ -512,6 +512,16 @@ bool BackendStore::IsRealtimeTokenOf(const std::string& playerId, std::string_vi
     return find.executeStep();
 }
 
+std::optional<std::string> BackendStore::RoomKeyOf(const std::string& playerId) {
+    {
+        std::lock_guard lock(mutex_);
+        SQLite::Statement find(*db_, "SELECT 1 FROM players WHERE player_id = ?");
+        find.bind(1, playerId);
+        if (!find.executeStep()) return std::nullopt;
+    }
+    return secrets_.Hash("room key\n" + playerId);
+}
+
 // ---- logs ----
 
 std::string BackendStore::StoreLog(const std::string& owner, std::string_view content, std::size_t maxPerOwner, std::size_t maxTotal) {

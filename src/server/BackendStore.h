@@ -87,6 +87,9 @@ public:
     // ---- realtime tokens ----
     std::string NewRealtimeToken(const std::string& playerId);
     bool IsRealtimeTokenOf(const std::string& playerId, std::string_view token);
+    /// The 32 bytes a player's room packets are sealed under, derived from the server's
+    /// secret; nothing for an unknown player.
+    std::optional<std::string> RoomKeyOf(const std::string& playerId);
 
     // ---- logs ----
     /// Writes `content` to a file of its own in the log folder and answers its name.

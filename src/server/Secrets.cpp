@@ -77,6 +77,15 @@ std::string Secrets::Hash(std::string_view credential) const {
     return out;
 }
 
+std::string Secrets::ToBase64(std::string_view bytes) {
+    EnsureSodium();
+    const int variant = sodium_base64_VARIANT_ORIGINAL;
+    std::string text(sodium_base64_ENCODED_LEN(bytes.size(), variant), '\0');
+    sodium_bin2base64(text.data(), text.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), variant);
+    text.resize(text.size() - 1);  // the terminating zero
+    return text;
+}
+
 std::string Secrets::NewToken() {
     EnsureSodium();
     unsigned char bytes[32];

@@ -33,6 +33,8 @@ public:
     static std::string RandomHex(std::size_t count);
     /// Whether `text` is standard base64 with padding (blanks and line breaks allowed).
     static bool IsBase64(std::string_view text);
+    /// Standard base64 with padding.
+    static std::string ToBase64(std::string_view bytes);
 
 private:
     std::array<unsigned char, KEY_BYTES> key_{};

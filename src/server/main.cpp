@@ -1,4 +1,4 @@
-// vostrel-server: the game backend for whoever hosts it (the room service joins it later).
+// vostrel-server: the game backend and the room service, for whoever hosts them.
 
 #include <signal.h>
 #include <CLI/CLI.hpp>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "server/BackendServer.h"
+#include "server/RoomServer.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     std::string aiSheet;
     std::vector<std::string> titleData;
     bool configureOnly = false;
+    std::string roomsListen;
     app.add_option("--data-dir", dataDir, "folder of the database, its key and the stored logs (made on first start)")->required();
     app.add_option("--listen", listen, "HOST:PORT to listen on; port 0 picks a free one")->capture_default_str();
     app.add_option("--cert", certificate, "PEM certificate: serve HTTPS")->check(CLI::ExistingFile);
@@ -47,6 +49,7 @@ int main(int argc, char** argv) {
     app.add_option("--ban", config.bans, "player id to ban (repeatable)");
     app.add_option("--unban", config.unbans, "player id to unban (repeatable)");
     app.add_option("--ai-sheet", aiSheet, "CSV file to serve as the AI settings sheet")->check(CLI::ExistingFile);
+    app.add_option("--rooms-listen", roomsListen, "HOST:PORT (UDP) of the room service; default: the backend's host and port + 1");
     app.add_flag("--configure-only", configureOnly, "store the title data, bans and sheet given, then exit without listening");
     try {
         app.parse(argc, argv);
@@ -70,6 +73,14 @@ int main(int argc, char** argv) {
         }
         config.titleData[entry.substr(0, equals)] = entry.substr(equals + 1);
     }
+    server::RoomConfig rooms;
+    if (roomsListen.empty()) {
+        rooms.host = config.host;
+        rooms.port = config.port == 0 ? 0 : config.port + 1;
+    } else if (!SplitListen(roomsListen, rooms.host, rooms.port)) {
+        std::cerr << "vostrel-server: --rooms-listen wants HOST:PORT, not \"" << roomsListen << "\"\n";
+        return 2;
+    }
     if (!certificate.empty()) config.certificateFile = certificate;
     if (!key.empty()) config.keyFile = key;
     if (!aiSheet.empty()) config.aiSettingsSheet = aiSheet;
@@ -83,6 +94,7 @@ int main(int argc, char** argv) {
     signal(SIGPIPE, SIG_IGN);
 
     std::unique_ptr<server::BackendServer> backend;
+    std::unique_ptr<server::RoomServer> roomService;
     try {
         if (configureOnly) {
             server::BackendServer::Configure(config);
@@ -90,15 +102,19 @@ int main(int argc, char** argv) {
             return 0;
         }
         backend = server::BackendServer::Start(config);
+        roomService = server::RoomServer::Start(server::WithBackendChecks(rooms, *backend));
+        backend->SetRoomsAddress(roomService->Address());
     } catch (const std::exception& error) {
         std::cerr << "vostrel-server: " << error.what() << "\n";
         return 1;
     }
-    std::cout << "vostrel-server: listening on " << backend->Url() << " with data in " << dataDir << std::endl;
+    std::cout << "vostrel-server: listening on " << backend->Url() << " (rooms on UDP " << roomService->Address() << ") with data in "
+              << dataDir << std::endl;
 
     int received = 0;
     sigwait(&stopSignals, &received);
     std::cout << "vostrel-server: stopping" << std::endl;
+    roomService->Stop();
     backend->Stop(std::chrono::seconds(5));
     std::cout << "vostrel-server: stopped" << std::endl;
     return 0;
