@@ -1,0 +1,387 @@
+#include "platform/services/RoomClient.h"
+
+#include <enet/enet.h>
+#include <sodium.h>
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+using namespace protocol;
+
+constexpr enet_uint8 RELIABLE_CHANNEL = 0;
+constexpr enet_uint8 STATE_CHANNEL = 1;
+constexpr std::size_t SEAL_OVERHEAD = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
+constexpr enet_uint32 CONNECT_TIMEOUT_MS = 5000;
+using Key = std::array<std::uint8_t, 32>;
+
+std::vector<std::uint8_t> Seal(const Key& key, std::span<const std::uint8_t> plain) {
+    std::vector<std::uint8_t> sealed(SEAL_OVERHEAD + plain.size());
+    randombytes_buf(sealed.data(), crypto_secretbox_NONCEBYTES);
+    crypto_secretbox_easy(sealed.data() + crypto_secretbox_NONCEBYTES, plain.data(), plain.size(), sealed.data(), key.data());
+    return sealed;
+}
+
+std::optional<std::vector<std::uint8_t>> Open(const Key& key, std::span<const std::uint8_t> sealed) {
+    if (sealed.size() < SEAL_OVERHEAD) return std::nullopt;
+    std::vector<std::uint8_t> plain(sealed.size() - SEAL_OVERHEAD);
+    if (crypto_secretbox_open_easy(plain.data(), sealed.data() + crypto_secretbox_NONCEBYTES, sealed.size() - crypto_secretbox_NONCEBYTES,
+                                   sealed.data(), key.data()) != 0) {
+        return std::nullopt;
+    }
+    return plain;
+}
+
+std::optional<Key> KeyFromBase64(const std::string& text) {
+    Key key{};
+    std::size_t length = 0;
+    if (sodium_base642bin(key.data(), key.size(), text.data(), text.size(), nullptr, &length, nullptr, sodium_base64_VARIANT_ORIGINAL) !=
+            0 ||
+        length != key.size()) {
+        return std::nullopt;
+    }
+    return key;
+}
+
+RoomPlayer ToPlayer(const RoomPlayerInfo& info, std::int32_t master, std::int32_t local) {
+    return RoomPlayer{info.actor, info.nickName, info.properties, info.actor == master, info.actor == local};
+}
+
+}  // namespace
+
+const RoomPlayer* RoomView::Find(std::int32_t actor) const {
+    const auto found = std::find_if(players.begin(), players.end(), [actor](const RoomPlayer& p) { return p.actor == actor; });
+    return found == players.end() ? nullptr : &*found;
+}
+
+struct RoomClient::Transport {
+    ENetHost* host = nullptr;
+    ENetPeer* peer = nullptr;
+    Key playerKey{};
+    Key sessionKey{};
+    bool sealed = false;  ///< the challenge was answered
+
+    ~Transport() {
+        if (peer) enet_peer_reset(peer);
+        if (host) enet_host_destroy(host);
+    }
+};
+
+RoomClient::RoomClient() = default;
+RoomClient::~RoomClient() {
+    if (transport_ && transport_->peer) {
+        enet_peer_disconnect_now(transport_->peer, static_cast<enet_uint32>(DisconnectReason::ClientDisconnected));
+        transport_->peer = nullptr;
+    }
+}
+
+int RoomClient::PingMs() const {
+    return transport_ && transport_->peer ? static_cast<int>(transport_->peer->roundTripTime) : 0;
+}
+
+void RoomClient::Connect(const RoomCredentials& credentials) {
+    if (state_ != State::Disconnected) return;
+    static const bool ready = sodium_init() >= 0 && enet_initialize() == 0;
+    credentials_ = credentials;
+    state_ = State::Connecting;
+    lobby_.clear();
+    auto transport = std::make_unique<Transport>();
+    const std::optional<Key> key = KeyFromBase64(credentials.roomKey);
+    const std::size_t colon = credentials.address.rfind(':');
+    ENetAddress address{};
+    const bool parsed = ready && key && colon != std::string::npos && credentials.playerId.size() > 0 &&
+                        credentials.playerId.size() <= 64 &&
+                        enet_address_set_host(&address, credentials.address.substr(0, colon).c_str()) == 0;
+    if (parsed) {
+        try {
+            address.port = static_cast<enet_uint16>(std::stoi(credentials.address.substr(colon + 1)));
+        } catch (const std::exception&) {
+            address.port = 0;
+        }
+    }
+    if (!parsed || address.port == 0) {
+        pendingDisconnect_ = DisconnectReason::ConnectFailed;
+        return;
+    }
+    transport->playerKey = *key;
+    transport->host = enet_host_create(nullptr, 1, 2, 0, 0);
+    if (transport->host) {
+        transport->host->maximumPacketSize = ROOM_MAX_PACKET_BYTES + 256;
+        transport->peer = enet_host_connect(transport->host, &address, 2, 0);
+    }
+    if (!transport->peer) {
+        pendingDisconnect_ = DisconnectReason::ConnectFailed;
+        return;
+    }
+    enet_peer_timeout(transport->peer, 0, CONNECT_TIMEOUT_MS, CONNECT_TIMEOUT_MS);
+    transport_ = std::move(transport);
+}
+
+void RoomClient::Disconnect() {
+    if (state_ == State::Disconnected) return;
+    Close(DisconnectReason::ClientDisconnected, true);
+}
+
+void RoomClient::Close(DisconnectReason reason, bool tellServer) {
+    if (transport_ && transport_->peer && tellServer) {
+        enet_peer_disconnect_now(transport_->peer, static_cast<enet_uint32>(DisconnectReason::ClientDisconnected));
+        transport_->peer = nullptr;
+    }
+    transport_.reset();
+    state_ = State::Disconnected;
+    room_.reset();
+    joining_ = false;
+    leavesPending_ = 0;
+    lobby_.clear();
+    pendingDisconnect_ = reason;
+}
+
+void RoomClient::Send(const ClientMessage& message) {
+    if (state_ != State::Connected || !transport_ || !transport_->peer) return;
+    const bool state = std::holds_alternative<protocol::SendCarState>(message);
+    const std::vector<std::uint8_t> sealed = Seal(transport_->sessionKey, EncodeClientMessage(message));
+    ENetPacket* packet = enet_packet_create(sealed.data(), sealed.size(), state ? 0 : ENET_PACKET_FLAG_RELIABLE);
+    if (packet && enet_peer_send(transport_->peer, state ? STATE_CHANNEL : RELIABLE_CHANNEL, packet) != 0) enet_packet_destroy(packet);
+}
+
+void RoomClient::SendRawForTest(std::span<const std::uint8_t> plain, bool reliable) {
+    if (!transport_ || !transport_->peer) return;
+    const std::vector<std::uint8_t> sealed = Seal(transport_->sessionKey, plain);
+    ENetPacket* packet = enet_packet_create(sealed.data(), sealed.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+    if (packet && enet_peer_send(transport_->peer, reliable ? RELIABLE_CHANNEL : STATE_CHANNEL, packet) != 0) enet_packet_destroy(packet);
+}
+
+void RoomClient::Service() {
+    if (pendingDisconnect_) {
+        const DisconnectReason reason = *pendingDisconnect_;
+        pendingDisconnect_.reset();
+        if (listener_) listener_->OnDisconnected(reason);
+    }
+    ENetEvent event;
+    // One event at a time, each reported before the next is read; the listener may
+    // disconnect or reconnect in between, which ends this round.
+    while (transport_ && transport_->host) {
+        Transport* current = transport_.get();
+        if (enet_host_service(current->host, &event, 0) <= 0) break;
+        if (event.type == ENET_EVENT_TYPE_CONNECT) {
+            continue;  // the challenge comes next
+        }
+        if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+            current->peer = nullptr;
+            auto reason = static_cast<DisconnectReason>(event.data);
+            if (event.data == 0) reason = state_ == State::Connecting ? DisconnectReason::ConnectFailed : DisconnectReason::ConnectionLost;
+            Close(reason, false);
+            break;
+        }
+        if (event.type != ENET_EVENT_TYPE_RECEIVE) continue;
+        const std::span<const std::uint8_t> data(event.packet->data, event.packet->dataLength);
+        std::optional<std::vector<std::uint8_t>> plain;
+        if (!current->sealed) {
+            plain.emplace(data.begin(), data.end());
+        } else {
+            plain = Open(current->sessionKey, data);
+        }
+        enet_packet_destroy(event.packet);
+        auto decoded = plain ? DecodeServerMessage(*plain) : Decoded<ServerMessage>{};
+        if (!decoded.message || (std::holds_alternative<Challenge>(*decoded.message) == current->sealed)) {
+            Close(DisconnectReason::Malformed, true);
+            break;
+        }
+        Handle(std::move(*decoded.message));
+        if (pendingDisconnect_) break;
+    }
+    if (pendingDisconnect_) {
+        const DisconnectReason reason = *pendingDisconnect_;
+        pendingDisconnect_.reset();
+        if (listener_) listener_->OnDisconnected(reason);
+    }
+}
+
+RoomPlayer* RoomClient::FindPlayer(std::int32_t actor) {
+    if (!room_) return nullptr;
+    const auto found =
+        std::find_if(room_->players.begin(), room_->players.end(), [actor](const RoomPlayer& p) { return p.actor == actor; });
+    return found == room_->players.end() ? nullptr : &*found;
+}
+
+void RoomClient::Handle(ServerMessage message) {
+    // Room messages sent before the server saw our leave belong to the room we left.
+    const bool stale = leavesPending_ > 0 || !room_;
+    std::visit(
+        [&](auto& m) {
+            using T = std::decay_t<decltype(m)>;
+            if constexpr (std::is_same_v<T, Challenge>) {
+                crypto_generichash(transport_->sessionKey.data(), transport_->sessionKey.size(), m.nonce.data(), m.nonce.size(),
+                                   transport_->playerKey.data(), transport_->playerKey.size());
+                transport_->sealed = true;
+                const std::vector<std::uint8_t> hello =
+                    Seal(transport_->sessionKey, EncodeClientMessage(Hello{credentials_.token, credentials_.version}));
+                std::vector<std::uint8_t> packetBytes;
+                packetBytes.push_back(static_cast<std::uint8_t>(credentials_.playerId.size()));
+                packetBytes.insert(packetBytes.end(), credentials_.playerId.begin(), credentials_.playerId.end());
+                packetBytes.insert(packetBytes.end(), hello.begin(), hello.end());
+                ENetPacket* packet = enet_packet_create(packetBytes.data(), packetBytes.size(), ENET_PACKET_FLAG_RELIABLE);
+                if (packet && enet_peer_send(transport_->peer, RELIABLE_CHANNEL, packet) != 0) enet_packet_destroy(packet);
+                // From here the link only has to outlive the game's time in the background.
+                const auto ms = static_cast<enet_uint32>(backgroundTimeout_.count()) + 5000;
+                enet_peer_timeout(transport_->peer, 0, ms, ms + 5000);
+            } else if constexpr (std::is_same_v<T, LobbyList>) {
+                const bool first = state_ == State::Connecting;
+                state_ = State::Connected;
+                lobby_ = std::move(m.rooms);
+                if (listener_ && (first || InLobby())) listener_->OnJoinedLobby();
+            } else if constexpr (std::is_same_v<T, LobbyRoomChanged>) {
+                auto found = std::find_if(lobby_.begin(), lobby_.end(), [&](const LobbyRoomInfo& r) { return r.name == m.room.name; });
+                if (found == lobby_.end()) {
+                    lobby_.push_back(std::move(m.room));
+                } else {
+                    *found = std::move(m.room);
+                }
+                if (listener_) listener_->OnLobbyChanged();
+            } else if constexpr (std::is_same_v<T, LobbyRoomRemoved>) {
+                std::erase_if(lobby_, [&](const LobbyRoomInfo& r) { return r.name == m.name; });
+                if (listener_) listener_->OnLobbyChanged();
+            } else if constexpr (std::is_same_v<T, Joined>) {
+                joining_ = false;
+                RoomView view;
+                view.name = m.name;
+                view.maxPlayers = m.maxPlayers;
+                view.open = m.open;
+                view.properties = std::move(m.properties);
+                view.masterActor = m.masterActor;
+                view.localActor = m.localActor;
+                view.objects = std::move(m.objects);
+                for (const RoomPlayerInfo& info : m.players) view.players.push_back(ToPlayer(info, m.masterActor, m.localActor));
+                room_ = std::move(view);
+                // Our own writes since the join was asked for are newer than the server's copy.
+                if (RoomPlayer* local = FindPlayer(m.localActor)) {
+                    local->properties = localProperties_;
+                    local->nickName = nickName_;
+                }
+                if (listener_) listener_->OnJoinedRoom();
+            } else if constexpr (std::is_same_v<T, JoinFailed>) {
+                joining_ = false;
+                if (listener_) listener_->OnJoinFailed(m.error, m.create);
+            } else if constexpr (std::is_same_v<T, LeftRoom>) {
+                if (leavesPending_ > 0) --leavesPending_;
+                if (listener_) listener_->OnLeftRoom();
+            } else if constexpr (std::is_same_v<T, PlayerJoined>) {
+                if (stale) return;
+                room_->players.push_back(ToPlayer(m.player, room_->masterActor, room_->localActor));
+                if (listener_) listener_->OnPlayerJoined(room_->players.back());
+            } else if constexpr (std::is_same_v<T, PlayerLeft>) {
+                if (stale) return;
+                std::erase_if(room_->players, [&](const RoomPlayer& p) { return p.actor == m.player.actor; });
+                const RoomPlayer leaver = ToPlayer(m.player, room_->masterActor, room_->localActor);
+                if (listener_) listener_->OnPlayerLeft(leaver);
+            } else if constexpr (std::is_same_v<T, MasterSwitched>) {
+                if (stale) return;
+                room_->masterActor = m.actor;
+                for (RoomPlayer& p : room_->players) p.isMaster = p.actor == m.actor;
+                if (const RoomPlayer* master = FindPlayer(m.actor); master && listener_) listener_->OnMasterSwitched(*master);
+            } else if constexpr (std::is_same_v<T, PlayerPropertiesChanged>) {
+                if (stale) return;
+                RoomPlayer* player = FindPlayer(m.actor);
+                if (!player || player->isLocal) return;
+                MergeProperties(player->properties, m.changes);
+                if (listener_) listener_->OnPlayerPropertiesChanged(*player, m.changes);
+            } else if constexpr (std::is_same_v<T, PlayerNickChanged>) {
+                if (stale) return;
+                if (RoomPlayer* player = FindPlayer(m.actor); player && !player->isLocal) player->nickName = m.nickName;
+            } else if constexpr (std::is_same_v<T, RoomPropertiesChanged>) {
+                if (stale) return;
+                MergeProperties(room_->properties, m.changes);
+                if (listener_) listener_->OnRoomPropertiesChanged(m.changes);
+            } else if constexpr (std::is_same_v<T, RoomOpenChanged>) {
+                if (!stale) room_->open = m.open;
+            } else if constexpr (std::is_same_v<T, CallReceived>) {
+                if (!stale && listener_) listener_->OnCall(m.sender, m.name, m.arguments);
+            } else if constexpr (std::is_same_v<T, ObjectCreated>) {
+                if (stale) return;
+                room_->objects.push_back(m.object);
+                if (listener_) listener_->OnObjectCreated(m.object);
+            } else if constexpr (std::is_same_v<T, ObjectDestroyed>) {
+                if (stale) return;
+                std::erase_if(room_->objects, [&](const NetObjectInfo& o) { return o.owner == m.owner && o.id == m.id; });
+                if (listener_) listener_->OnObjectDestroyed(m.owner, m.id);
+            } else if constexpr (std::is_same_v<T, CarStateReceived>) {
+                if (!stale && listener_ && IsValidCarState(m.state)) listener_->OnCarState(m.owner, m.id, m.state);
+            }
+        },
+        message);
+}
+
+void RoomClient::CreateRoom(const std::string& name, const std::string& password, std::uint8_t maxPlayers, const RoomProperties& properties,
+                            const std::vector<std::string>& listedKeys) {
+    joining_ = true;
+    Send(protocol::CreateRoom{name, password, maxPlayers, properties, listedKeys, nickName_, localProperties_});
+}
+
+void RoomClient::JoinRoom(const std::string& name, const std::string& password) {
+    joining_ = true;
+    Send(protocol::JoinRoom{name, password, nickName_, localProperties_});
+}
+
+void RoomClient::LeaveRoom() {
+    if (!room_) return;
+    room_.reset();
+    ++leavesPending_;
+    Send(protocol::LeaveRoom{});
+}
+
+void RoomClient::SetRoomOpen(bool open) {
+    if (!room_ || room_->masterActor != room_->localActor) return;
+    room_->open = open;
+    Send(protocol::SetRoomOpen{open});
+}
+
+void RoomClient::SetLocalProperties(const RoomProperties& changes) {
+    MergeProperties(localProperties_, changes);
+    if (room_) {
+        if (RoomPlayer* local = FindPlayer(room_->localActor)) MergeProperties(local->properties, changes);
+    }
+    Send(SetPlayerProperties{changes});
+}
+
+void RoomClient::SetNickName(const std::string& nickName) {
+    nickName_ = nickName;
+    if (room_) {
+        if (RoomPlayer* local = FindPlayer(room_->localActor)) local->nickName = nickName;
+    }
+    Send(protocol::SetNickName{nickName});
+}
+
+bool RoomClient::SetRoomProperties(const RoomProperties& changes) {
+    if (!room_ || room_->masterActor != room_->localActor) return false;
+    RoomProperties kept = changes;
+    kept.erase(std::string(ROOM_PASSWORD_KEY));  // the server keeps the password
+    MergeProperties(room_->properties, kept);
+    Send(protocol::SetRoomProperties{kept});
+    return true;
+}
+
+void RoomClient::SendCall(const std::string& name, CallTarget target, const std::vector<RoomValue>& arguments) {
+    if (room_) Send(protocol::SendCall{name, target, arguments});
+}
+
+std::optional<std::uint32_t> RoomClient::Instantiate(const std::string& path, const std::array<float, 3>& position,
+                                                     const std::array<float, 4>& rotation) {
+    if (!room_ || !IsInstantiablePath(path)) return std::nullopt;
+    NetObjectInfo object{room_->localActor, nextObjectId_++, path, position, rotation};
+    room_->objects.push_back(object);
+    Send(protocol::Instantiate{object});
+    return object.id;
+}
+
+void RoomClient::Destroy(std::uint32_t id) {
+    if (!room_) return;
+    const auto removed = std::erase_if(room_->objects, [&](const NetObjectInfo& o) { return o.owner == room_->localActor && o.id == id; });
+    if (removed) Send(protocol::Destroy{id});
+}
+
+void RoomClient::SendCarState(std::uint32_t id, std::span<const std::uint8_t> state) {
+    if (room_ && IsValidCarState(state)) Send(protocol::SendCarState{id, std::vector<std::uint8_t>(state.begin(), state.end())});
+}
+
+}  // namespace platform
