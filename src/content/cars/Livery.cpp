@@ -152,8 +152,8 @@ PixelRect Sub(const UvRect& region, Vec2 min, Vec2 max) {
     return Pixels(UvRect{region.At(min), region.At(max)});
 }
 
-/// Fills a region with the design's pattern. `along` runs from the car's front (0) to its
-/// back (1), `up` from the region's bottom; `aspect` is the region's width over its height.
+/// Fills a region with the design's pattern, laid out from the car's front (at the region's
+/// right when `frontAtRight`) to its back; `stretch` widens the pattern's cells.
 void Pattern(Canvas& canvas, const LiveryDesign& d, const UvRect& region, bool frontAtRight, float stretch) {
     const PixelRect r = Pixels(region);
     const float aspect = static_cast<float>(r.Width()) / static_cast<float>(std::max(r.Height(), 1)) * stretch;
@@ -452,7 +452,7 @@ std::vector<unsigned char> PaintLivery(const LiveryDesign& d, CarTypes carType) 
 }
 
 std::shared_ptr<platform::Texture> LiveryTexture(Driver driver, CarTypes carType) {
-    // Kept only while a car wears it: over a long session every driver's livery would
+    // Kept only while a car wears it: after many races every driver's livery would
     // otherwise stay in memory once painted.
     static std::map<std::pair<int, int>, std::weak_ptr<platform::Texture>> textures;
     std::weak_ptr<platform::Texture>& kept = textures[{static_cast<int>(driver), static_cast<int>(carType)}];
