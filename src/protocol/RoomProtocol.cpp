@@ -82,7 +82,11 @@ void Fields(IO& io, Challenge& m) {
 }
 template <typename IO>
 void Fields(IO& io, LobbyList& m) {
-    io(m.rooms);
+    io(m.rooms), io(m.playersOnline);
+}
+template <typename IO>
+void Fields(IO& io, LobbyStats& m) {
+    io(m.playersOnline);
 }
 template <typename IO>
 void Fields(IO& io, LobbyRoomChanged& m) {

@@ -187,6 +187,11 @@ struct Challenge {
 /// The connection is accepted and the client is in the lobby: the whole list.
 struct LobbyList {
     std::vector<LobbyRoomInfo> rooms;
+    std::uint32_t playersOnline = 0;  ///< connected players of this version, in the lobby or a room
+};
+/// The count of players online changed (sent at most about once a second).
+struct LobbyStats {
+    std::uint32_t playersOnline = 0;
 };
 struct LobbyRoomChanged {
     LobbyRoomInfo room;
@@ -254,7 +259,7 @@ struct CarStateReceived {
 
 using ServerMessage = std::variant<Challenge, LobbyList, LobbyRoomChanged, LobbyRoomRemoved, Joined, JoinFailed, LeftRoom, PlayerJoined,
                                    PlayerLeft, MasterSwitched, PlayerPropertiesChanged, PlayerNickChanged, RoomPropertiesChanged,
-                                   RoomOpenChanged, CallReceived, ObjectCreated, ObjectDestroyed, CarStateReceived>;
+                                   RoomOpenChanged, CallReceived, ObjectCreated, ObjectDestroyed, CarStateReceived, LobbyStats>;
 
 // ---- coding ----
 

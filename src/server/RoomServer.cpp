@@ -31,6 +31,7 @@ constexpr std::size_t MAX_PLAYER_ID_BYTES = 64;
 constexpr std::size_t MAX_VERSION_BYTES = 64;
 constexpr std::size_t MAX_ROOM_NAME_BYTES = 64;
 constexpr std::size_t MAX_HELD_MESSAGES = 256;
+constexpr auto HELLO_TIME = std::chrono::seconds(5);
 constexpr std::size_t SEAL_OVERHEAD = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
 
 RoomKey SessionKey(const RoomKey& playerKey, const std::array<std::uint8_t, 16>& challenge) {
@@ -87,6 +88,7 @@ struct Client {
     Bucket carStates;
     int wrongPasswords = 0;
     Clock::time_point holdUntil{};
+    Clock::time_point helloBy{};      ///< a connection that has not proved itself by then is dropped
     std::deque<ClientMessage> held;   ///< waiting out a wrong-password delay, in order
     std::vector<ServerMessage> owed;  ///< answers sent once the delay is over
 };
@@ -141,6 +143,8 @@ struct RoomServer::Impl {
     std::unordered_map<ENetPeer*, Client> clients;
     std::map<std::string, Room> rooms;  ///< by version and name
     std::set<std::string> dirtyRooms;   ///< lobby rows to send again
+    std::set<std::string> dirtyCounts;  ///< versions whose count of players online changed
+    Clock::time_point lastCountsSent{};
 
     Clock::time_point Now() const { return config.now ? config.now() : Clock::now(); }
     void Log(std::string_view line) const {
@@ -173,6 +177,7 @@ struct RoomServer::Impl {
 
     LobbyRoomInfo Listing(const Room& room) const;
     LobbyList LobbyOf(const std::string& version) const;
+    std::uint32_t PlayersOnline(const std::string& version) const;
     void FlushLobby();
 };
 
@@ -213,8 +218,15 @@ LobbyRoomInfo RoomServer::Impl::Listing(const Room& room) const {
     return info;
 }
 
+std::uint32_t RoomServer::Impl::PlayersOnline(const std::string& version) const {
+    std::uint32_t count = 0;
+    for (const auto& [peer, client] : clients) count += client.authenticated && !client.closing && client.version == version;
+    return count;
+}
+
 LobbyList RoomServer::Impl::LobbyOf(const std::string& version) const {
     LobbyList list;
+    list.playersOnline = PlayersOnline(version);
     for (const auto& [key, room] : rooms) {
         if (room.version == version && list.rooms.size() < ROOM_MAX_LISTED_ROOMS) list.rooms.push_back(Listing(room));
     }
@@ -232,11 +244,24 @@ void RoomServer::Impl::FlushLobby() {
         }
     }
     dirtyRooms.clear();
+
+    // Counts change with every arrival and departure, so they go out at most once a second.
+    const Clock::time_point now = Now();
+    if (dirtyCounts.empty() || (lastCountsSent != Clock::time_point{} && now - lastCountsSent < std::chrono::seconds(1))) return;
+    lastCountsSent = now;
+    for (const std::string& version : dirtyCounts) {
+        const LobbyStats stats{PlayersOnline(version)};
+        for (const auto& [peer, client] : clients) {
+            if (client.authenticated && client.room.empty() && client.version == version) Send(client, stats);
+        }
+    }
+    dirtyCounts.clear();
 }
 
 void RoomServer::Impl::Drop(Client& client, DisconnectReason reason) {
     if (client.closing) return;
     Leave(client, false);
+    if (client.authenticated) dirtyCounts.insert(client.version);
     client.closing = true;
     enet_peer_disconnect(client.peer, static_cast<enet_uint32>(reason));
 }
@@ -251,6 +276,7 @@ void RoomServer::Impl::OnConnect(ENetPeer* peer) {
     enet_peer_timeout(peer, 0, ms, ms + 5000);
     Client& client = clients[peer];
     client.peer = peer;
+    client.helloBy = Now() + HELLO_TIME;
     randombytes_buf(client.challenge.data(), client.challenge.size());
     // The challenge goes out before any key is known, so it travels unsealed.
     const std::vector<std::uint8_t> bytes = EncodeServerMessage(Challenge{client.challenge});
@@ -262,6 +288,7 @@ void RoomServer::Impl::OnDisconnect(ENetPeer* peer) {
     const auto found = clients.find(peer);
     if (found == clients.end()) return;
     Leave(found->second, false);
+    if (found->second.authenticated) dirtyCounts.insert(found->second.version);
     clients.erase(found);
 }
 
@@ -304,6 +331,7 @@ void RoomServer::Impl::Hello(Client& client, std::span<const std::uint8_t> data)
     client.playerId = playerId;
     client.version = hello->version;  // rooms are kept apart by version: different versions never meet
     client.authenticated = true;
+    dirtyCounts.insert(client.version);
     Send(client, LobbyOf(client.version));
 }
 
@@ -355,6 +383,7 @@ void RoomServer::Impl::OnReceive(ENetPeer* peer, enet_uint8 channel, std::span<c
 
 void RoomServer::Impl::ReleaseHeld() {
     for (auto& [peer, client] : clients) {
+        if (!client.authenticated && !client.closing && Now() >= client.helloBy) Drop(client, DisconnectReason::BadCredentials);
         while (!client.closing && Now() >= client.holdUntil) {
             for (const ServerMessage& message : client.owed) Send(client, message);
             client.owed.clear();

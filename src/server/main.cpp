@@ -103,7 +103,9 @@ int main(int argc, char** argv) {
         }
         backend = server::BackendServer::Start(config);
         roomService = server::RoomServer::Start(server::WithBackendChecks(rooms, *backend));
-        backend->SetRoomsAddress(roomService->Address());
+        // A service on every address is reached at the backend's own host.
+        const bool everywhere = rooms.host == "0.0.0.0" || rooms.host == "::";
+        backend->SetRoomsAddress(everywhere ? ":" + std::to_string(roomService->Port()) : roomService->Address());
     } catch (const std::exception& error) {
         std::cerr << "vostrel-server: " << error.what() << "\n";
         return 1;

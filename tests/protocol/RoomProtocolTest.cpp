@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -128,7 +129,7 @@ TEST(RoomProtocol, CarStatesMustBeWholeAndFinite) {
 }
 
 // A brief run of the fuzzer: random and mutated packets to both ends' decoders. Whatever
-// decodes must write back to bytes that decode to the same.
+// decodes must write back to bytes that decode to the same. VOSTREL_FUZZ_ROUNDS runs it longer.
 TEST(RoomProtocol, FuzzedPacketsNeverCrashEitherDecoder) {
     std::mt19937 random(20261229);
     std::vector<Bytes> seeds;
@@ -144,7 +145,9 @@ TEST(RoomProtocol, FuzzedPacketsNeverCrashEitherDecoder) {
             ASSERT_TRUE(DecodeClientMessage(again).message);
         }
     };
-    for (int round = 0; round < 20000; ++round) {
+    const char* asked = std::getenv("VOSTREL_FUZZ_ROUNDS");
+    const long rounds = asked ? std::atol(asked) : 20000;
+    for (long round = 0; round < rounds; ++round) {
         Bytes bytes;
         if (round % 2 == 0) {
             bytes.resize(random() % 64);

@@ -76,6 +76,19 @@ RoomClient::~RoomClient() {
     }
 }
 
+std::string RoomClient::RoomAddressFor(const std::string& roomAddress, const std::string& backendUrl) {
+    if (roomAddress.empty() || roomAddress.front() != ':') return roomAddress;
+    std::string host = backendUrl;
+    if (const std::size_t scheme = host.find("://"); scheme != std::string::npos) host = host.substr(scheme + 3);
+    host = host.substr(0, host.find('/'));
+    if (!host.empty() && host.front() == '[') {
+        host = host.substr(1, host.find(']') - 1);
+    } else {
+        host = host.substr(0, host.find(':'));
+    }
+    return host + roomAddress;
+}
+
 int RoomClient::PingMs() const {
     return transport_ && transport_->peer ? static_cast<int>(transport_->peer->roundTripTime) : 0;
 }
@@ -93,6 +106,7 @@ void RoomClient::Connect(const RoomCredentials& credentials) {
     const bool parsed = ready && key && colon != std::string::npos && credentials.playerId.size() > 0 &&
                         credentials.playerId.size() <= 64 &&
                         enet_address_set_host(&address, credentials.address.substr(0, colon).c_str()) == 0;
+    // (ENet here speaks IPv4 only; a bracketed IPv6 host fails to resolve and ends the attempt.)
     if (parsed) {
         try {
             address.port = static_cast<enet_uint16>(std::stoi(credentials.address.substr(colon + 1)));
@@ -134,6 +148,7 @@ void RoomClient::Close(DisconnectReason reason, bool tellServer) {
     joining_ = false;
     leavesPending_ = 0;
     lobby_.clear();
+    playersOnline_ = 0;
     pendingDisconnect_ = reason;
 }
 
@@ -230,6 +245,7 @@ void RoomClient::Handle(ServerMessage message) {
                 const bool first = state_ == State::Connecting;
                 state_ = State::Connected;
                 lobby_ = std::move(m.rooms);
+                playersOnline_ = static_cast<int>(m.playersOnline);
                 if (listener_ && (first || InLobby())) listener_->OnJoinedLobby();
             } else if constexpr (std::is_same_v<T, LobbyRoomChanged>) {
                 auto found = std::find_if(lobby_.begin(), lobby_.end(), [&](const LobbyRoomInfo& r) { return r.name == m.room.name; });
@@ -238,6 +254,9 @@ void RoomClient::Handle(ServerMessage message) {
                 } else {
                     *found = std::move(m.room);
                 }
+                if (listener_) listener_->OnLobbyChanged();
+            } else if constexpr (std::is_same_v<T, LobbyStats>) {
+                playersOnline_ = static_cast<int>(m.playersOnline);
                 if (listener_) listener_->OnLobbyChanged();
             } else if constexpr (std::is_same_v<T, LobbyRoomRemoved>) {
                 std::erase_if(lobby_, [&](const LobbyRoomInfo& r) { return r.name == m.name; });

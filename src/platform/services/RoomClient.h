@@ -86,6 +86,10 @@ public:
     RoomClient(const RoomClient&) = delete;
     RoomClient& operator=(const RoomClient&) = delete;
 
+    /// The address to connect to: `roomAddress` as the backend handed it out, where ":port"
+    /// (a server listening on every address) means the backend's own host.
+    static std::string RoomAddressFor(const std::string& roomAddress, const std::string& backendUrl);
+
     void SetListener(Listener* listener) { listener_ = listener; }
     /// How long the connection lives without `Service` (the game in the background);
     /// takes effect at the next connection. 10 s by default.
@@ -106,6 +110,8 @@ public:
     bool InRoom() const { return room_.has_value(); }
     /// The lobby's rooms, kept current while in the lobby.
     const std::vector<protocol::LobbyRoomInfo>& LobbyRooms() const { return lobby_; }
+    /// Connected players of this game version, as last reported; 0 while not connected.
+    int PlayersOnline() const { return playersOnline_; }
     /// The joined room; empty outside one.
     const std::optional<RoomView>& Room() const { return room_; }
     int PingMs() const;
@@ -157,6 +163,7 @@ private:
     std::optional<protocol::DisconnectReason> pendingDisconnect_;
     RoomCredentials credentials_;
     std::vector<protocol::LobbyRoomInfo> lobby_;
+    int playersOnline_ = 0;
     std::optional<RoomView> room_;
     bool joining_ = false;
     int leavesPending_ = 0;

@@ -219,6 +219,10 @@ TEST_F(RoomBench, LobbyListsRoomsOfTheSameVersionWithoutTheirPassword) {
     Recorder& late = InLobby("Late");
     EXPECT_EQ(late.client.LobbyRooms().size(), 1u);
     EXPECT_TRUE(other.client.LobbyRooms().empty()) << "different versions never meet";
+    EXPECT_EQ(late.client.PlayersOnline(), 3);
+    EXPECT_EQ(other.client.PlayersOnline(), 1);
+    clockMs_ += 1000;
+    EXPECT_TRUE(Pump([&] { return watcher.client.PlayersOnline() == 3; }));
     other.client.JoinRoom("VXM,MidgetCar,1", "4321");
     EXPECT_TRUE(Pump([&] { return other.Has("failed:" + std::to_string(static_cast<int>(RoomError::RoomGone))); }));
 
@@ -414,6 +418,11 @@ TEST_F(RoomBench, TheLinkOutlivesTenSecondsWithoutService) {
 
 namespace platform {
 namespace {
+
+TEST(RoomClientAddress, AnAddressWithoutHostIsTheBackendsHost) {
+    EXPECT_EQ(RoomClient::RoomAddressFor(":8471", "https://race.example.net:8470/x"), "race.example.net:8471");
+    EXPECT_EQ(RoomClient::RoomAddressFor("10.0.0.2:9000", "http://127.0.0.1:8470"), "10.0.0.2:9000");
+}
 
 // The backend hands out the room service's address and the key with the token, and the
 // room service checks them with the backend.
