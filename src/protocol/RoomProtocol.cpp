@@ -98,7 +98,8 @@ void Fields(IO& io, LobbyRoomRemoved& m) {
 }
 template <typename IO>
 void Fields(IO& io, Joined& m) {
-    io(m.name), io(m.maxPlayers), io(m.open), io(m.localActor), io(m.masterActor), io(m.properties), io(m.players), io(m.objects);
+    io(m.name), io(m.maxPlayers), io(m.open), io(m.localActor), io(m.masterActor), io(m.properties), io(m.players), io(m.objects),
+        io(m.created);
 }
 template <typename IO>
 void Fields(IO& io, JoinFailed& m) {

@@ -209,6 +209,7 @@ struct Joined {
     RoomProperties properties;
     std::vector<RoomPlayerInfo> players;  ///< joining order, the local player included
     std::vector<NetObjectInfo> objects;
+    bool created = false;  ///< the room was made by this join
 };
 struct JoinFailed {
     RoomError error = RoomError::None;

@@ -171,7 +171,7 @@ struct RoomServer::Impl {
 
     void Create(Client& client, CreateRoom& message);
     void Join(Client& client, JoinRoom& message);
-    void Enter(Client& client, Room& room, std::string nickName, RoomProperties properties);
+    void Enter(Client& client, Room& room, std::string nickName, RoomProperties properties, bool created);
     void Leave(Client& client, bool backToLobby);
     Room* RoomOf(const Client& client);
 
@@ -413,7 +413,7 @@ void RoomServer::Impl::Create(Client& client, CreateRoom& message) {
     std::erase_if(room.properties, [](const auto& entry) { return std::holds_alternative<std::monostate>(entry.second); });
     PutPasswordMarker(room.properties, room.password);
     room.listedKeys = std::move(message.listedKeys);
-    Enter(client, room, std::move(message.nickName), std::move(message.playerProperties));
+    Enter(client, room, std::move(message.nickName), std::move(message.playerProperties), true);
 }
 
 void RoomServer::Impl::Join(Client& client, JoinRoom& message) {
@@ -439,10 +439,10 @@ void RoomServer::Impl::Join(Client& client, JoinRoom& message) {
         if (player.playerId == client.playerId || player.nickName == message.nickName)
             return Refuse(client, RoomError::AlreadyInside, false);
     }
-    Enter(client, room, std::move(message.nickName), std::move(message.playerProperties));
+    Enter(client, room, std::move(message.nickName), std::move(message.playerProperties), false);
 }
 
-void RoomServer::Impl::Enter(Client& client, Room& room, std::string nickName, RoomProperties properties) {
+void RoomServer::Impl::Enter(Client& client, Room& room, std::string nickName, RoomProperties properties, bool created) {
     std::erase_if(properties, [](const auto& entry) { return std::holds_alternative<std::monostate>(entry.second); });
     RoomPlayer player{room.nextActor++, client.playerId, std::move(nickName), std::move(properties), client.peer};
     if (room.master == 0) room.master = player.actor;
@@ -460,6 +460,7 @@ void RoomServer::Impl::Enter(Client& client, Room& room, std::string nickName, R
     joined.properties = room.properties;
     for (const RoomPlayer& p : room.players) joined.players.push_back({p.actor, p.nickName, p.properties});
     joined.objects = room.objects;
+    joined.created = created;
     Send(client, joined);
     dirtyRooms.insert(client.room);
 }

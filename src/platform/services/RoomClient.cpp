@@ -278,7 +278,8 @@ void RoomClient::Handle(ServerMessage message) {
                     local->properties = localProperties_;
                     local->nickName = nickName_;
                 }
-                if (listener_) listener_->OnJoinedRoom();
+                if (listener_ && m.created) listener_->OnCreatedRoom();
+                if (listener_ && room_) listener_->OnJoinedRoom();
             } else if constexpr (std::is_same_v<T, JoinFailed>) {
                 joining_ = false;
                 if (listener_) listener_->OnJoinFailed(m.error, m.create);

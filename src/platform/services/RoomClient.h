@@ -63,6 +63,8 @@ public:
         virtual void OnJoinedLobby() {}
         /// A row of the lobby list changed, appeared or went away.
         virtual void OnLobbyChanged() {}
+        /// This client's create made the room; OnJoinedRoom follows.
+        virtual void OnCreatedRoom() {}
         /// Every property of the room and its players is readable now.
         virtual void OnJoinedRoom() {}
         virtual void OnJoinFailed(protocol::RoomError /*error*/, bool /*create*/) {}

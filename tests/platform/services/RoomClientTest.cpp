@@ -37,6 +37,7 @@ struct Recorder : RoomClient::Listener {
     bool Has(const std::string& line) const { return Count(line) > 0; }
 
     void OnJoinedLobby() override { Add("lobby"); }
+    void OnCreatedRoom() override { Add("created"); }
     void OnJoinedRoom() override { Add("joined:" + std::to_string(client.Room()->localActor)); }
     void OnJoinFailed(RoomError error, bool) override { Add("failed:" + std::to_string(static_cast<int>(error))); }
     void OnLeftRoom() override { Add("left"); }
@@ -229,6 +230,8 @@ TEST_F(RoomBench, LobbyListsRoomsOfTheSameVersionWithoutTheirPassword) {
     host.client.LeaveRoom();
     EXPECT_TRUE(Pump([&] { return watcher.client.LobbyRooms().empty() && host.Has("left") && host.client.InLobby(); }));
     EXPECT_EQ(host.Count("lobby"), 2u) << "leaving a room rejoins the lobby";
+    EXPECT_EQ(host.events[1], "created");
+    EXPECT_EQ(host.events[2], "joined:1");
 }
 
 TEST_F(RoomBench, JoinFailuresAndASlowedWrongPassword) {
