@@ -18,11 +18,19 @@ struct CastEntry {
     bool matches = false;
 };
 
-/// Slots per target type; a collision only costs a real cast.
+/// Slots per target type. A class may sit in either of two slots, so that two classes
+/// met in turn (the components of one object, say) rarely keep evicting each other; a
+/// miss only costs a real cast.
 constexpr std::size_t CAST_SLOTS = 64;
 
-inline std::size_t CastSlot(const std::type_info* type) {
-    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 58) % CAST_SLOTS;
+inline std::uint64_t CastHash(const std::type_info* type) {
+    return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(type)) * 0x9E3779B97F4A7C15ull;
+}
+inline std::size_t CastSlot(std::uint64_t hash) {
+    return static_cast<std::size_t>(hash >> 58) % CAST_SLOTS;
+}
+inline std::size_t CastSlotAlternative(std::uint64_t hash) {
+    return static_cast<std::size_t>(hash >> 52) % CAST_SLOTS;
 }
 
 }  // namespace detail
@@ -38,15 +46,22 @@ T* ComponentCast(Component* component) {
     if (!component) return nullptr;
     thread_local std::array<detail::CastEntry, detail::CAST_SLOTS> table{};
     const std::type_info* type = &typeid(*component);
-    detail::CastEntry& entry = table[detail::CastSlot(type)];
-    if (entry.type != type) {
-        T* cast = dynamic_cast<T*>(component);
-        entry.type = type;
-        entry.matches = cast != nullptr;
-        entry.offset = cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(component) : 0;
-        return cast;
+    const std::uint64_t hash = detail::CastHash(type);
+    detail::CastEntry* entry = &table[detail::CastSlot(hash)];
+    if (entry->type != type) {
+        detail::CastEntry* alternative = &table[detail::CastSlotAlternative(hash)];
+        if (alternative->type != type) {
+            T* cast = dynamic_cast<T*>(component);
+            // A free second slot keeps the first slot's class; otherwise the first is taken.
+            detail::CastEntry& slot = entry->type && !alternative->type ? *alternative : *entry;
+            slot.type = type;
+            slot.matches = cast != nullptr;
+            slot.offset = cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(component) : 0;
+            return cast;
+        }
+        entry = alternative;
     }
-    return entry.matches ? reinterpret_cast<T*>(reinterpret_cast<char*>(component) + entry.offset) : nullptr;
+    return entry->matches ? reinterpret_cast<T*>(reinterpret_cast<char*>(component) + entry->offset) : nullptr;
 }
 
 }  // namespace platform
