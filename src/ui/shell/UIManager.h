@@ -122,8 +122,8 @@ public:
     const platform::Template* ScreenDirtTemplate = nullptr;
     static constexpr int SCREEN_DIRT_POOL_SIZE = 100;
     static constexpr float SCREEN_DIRT_POOL_FILL_INTERVAL = 0.1f;  ///< s between two pooled splats
-    static constexpr int SCREEN_DIRT_WIPE_STEPS = 20;               ///< frames of one wipe
-    static constexpr int SCREEN_DIRT_SORT_ORDER = -101;             ///< behind every screen
+    static constexpr int SCREEN_DIRT_WIPE_STEPS = 20;              ///< frames of one wipe
+    static constexpr int SCREEN_DIRT_SORT_ORDER = -101;            ///< behind every screen
 
     /// Which folder of track icons `GetSpriteForTrack` reads.
     enum class TrackIconType : std::int32_t { Transparent = 0, Small = 1, Big = 2 };
