@@ -119,6 +119,9 @@ private:
     void TireEffectsSimple();
     /// Track ground: stores a first track material; false when that ends the pass.
     bool LearnTrackMaterial(const platform::PhysicsMaterialPtr& material);
+    /// Continues the wheel's mark at `point` (before its sideways offset).
+    void SkidMark(int wheel, const KALDWheel& tyre, const platform::Vec3& point, const platform::Vec3& normal, float intensity, float width,
+                  float now);
     void OtherGround(int wheel, KALDWheel& tyre, const platform::Vec3& point, const platform::Vec3& normal, float width,
                      const platform::PhysicsMaterialPtr& material);
     void Grass(int wheel, KALDWheel& tyre, const platform::Vec3& point, const platform::Vec3& normal, float intensity);

@@ -34,6 +34,16 @@ platform::Vec3 Unit(const platform::Vec3& v) {
 
 }  // namespace
 
+void KALDCarVisuals::SkidMark(int wheel, const KALDWheel& tyre, const platform::Vec3& point, const platform::Vec3& normal, float intensity,
+                              float width, float now) {
+    const platform::Transform& wheelTransform = tyre.GetTransform();
+    // A mark is the tyre's full width rolling straight and down to 35% of it sliding sideways.
+    const float along = std::abs(glm::dot(Unit(tyre.wheelVelo), wheelTransform.Forward()));
+    lastSkid[wheel] = skid->AddSkidMark(point + wheelTransform.Right() * skidMarkOffset[wheel], normal, intensity - skidMarkThreshold,
+                                        lastSkid[wheel], width * std::clamp(along, 0.35f, 1.f));
+    lastEmitTime[wheel] = now;
+}
+
 bool KALDCarVisuals::LearnTrackMaterial(const platform::PhysicsMaterialPtr& material) {
     KALDSkidmarks& table = *skid;
     if (table.trackPhysicMaterial.physicsMaterials || !material || material->friction < TRACK_FRICTION) return true;
@@ -76,13 +86,7 @@ void KALDCarVisuals::TireEffects() {
                 if (!LearnTrackMaterial(material)) return;
                 const float intensity = std::abs(tyre->slipVelo) * 0.07f - skidEffectsThreshold;
                 if (intensity > 0.f) {
-                    if (dt > platform::Time::PHYSICS_STEP) {
-                        const float along = std::abs(glm::dot(Unit(tyre->wheelVelo), wheelTransform.Forward()));
-                        lastSkid[index] =
-                            table.AddSkidMark(p + offset + wheelTransform.Right() * skidMarkOffset[index], n, intensity - skidMarkThreshold,
-                                              lastSkid[index], width * std::clamp(along, 0.35f, 1.f));
-                        lastEmitTime[index] = now;
-                    }
+                    if (dt > platform::Time::PHYSICS_STEP) SkidMark(index, *tyre, p + offset, n, intensity, width, now);
                     const bool legacy = useLegacyParticle[0];
                     if (std::abs(tyre->slipRatio / tyre->maxSlip) > 0.8f) {
                         OnSkiddingEvent.Raise();
@@ -265,13 +269,7 @@ void KALDCarVisuals::TireEffectsSimple() {
                 if (!LearnTrackMaterial(material)) return;
                 const float intensity = slip - skidEffectsThreshold;
                 if (intensity > 0.f) {
-                    if (dt > platform::Time::PHYSICS_STEP) {
-                        const float along = std::abs(glm::dot(Unit(tyre->wheelVelo), wheelTransform.Forward()));
-                        lastSkid[index] =
-                            table.AddSkidMark(p + offset + wheelTransform.Right() * skidMarkOffset[index], n, intensity - skidMarkThreshold,
-                                              lastSkid[index], width * std::clamp(along, 0.35f, 1.f));
-                        lastEmitTime[index] = now;
-                    }
+                    if (dt > platform::Time::PHYSICS_STEP) SkidMark(index, *tyre, p + offset, n, intensity, width, now);
                     const bool legacy = useLegacyParticle[0];
                     if (slip > 0.f) {
                         const platform::Vec3 q = shape.Position() - shape.Up() * tyre->radius + shape.Right() * RandomAcross(width);

@@ -83,19 +83,24 @@ void ElevenCarRace(benchmark::State& state) {
     state.counters["sim_s_per_cpu_s"] = benchmark::Counter(spent > 0.0 ? raced / spent : 0.0);
 }
 
+/// An off-screen window to draw into, or null with the benchmark skipped where none opens.
+std::unique_ptr<RaceDrawing> OpenDrawing(benchmark::State& state) {
+    try {
+        return std::make_unique<RaceDrawing>(DRAWN_SIZE);
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+        return nullptr;
+    }
+}
+
 /// The same eleven cars over one lap, every frame drawn at 1280x720 through the race
 /// camera with the interface on top, as `vostrel-race --render 1280x720` draws it.
 void DrawnRace(benchmark::State& state) {
     WithoutDevices();
     const PracticeRun::Options options = ElevenCars(1);
     for (auto _ : state) {
-        std::unique_ptr<RaceDrawing> drawing;
-        try {
-            drawing = std::make_unique<RaceDrawing>(DRAWN_SIZE);
-        } catch (const std::exception& error) {
-            state.SkipWithError(error.what());
-            return;
-        }
+        std::unique_ptr<RaceDrawing> drawing = OpenDrawing(state);
+        if (!drawing) return;
         PracticeRun run(options);
         const std::vector<KALDCarControllerAI*> drivers = run.GetWorld().FindAll<KALDCarControllerAI>();
         run.SetFrameHook([&] { drawing->Draw(run.GetWorld()); });
@@ -126,13 +131,8 @@ void TrackBuild(benchmark::State& state, GameConstants::Tracks track) {
     double cpu = 0.0;
     double firstDraw = 0.0;
     for (auto _ : state) {
-        std::unique_ptr<RaceDrawing> drawing;
-        try {
-            drawing = std::make_unique<RaceDrawing>(DRAWN_SIZE);
-        } catch (const std::exception& error) {
-            state.SkipWithError(error.what());
-            return;
-        }
+        std::unique_ptr<RaceDrawing> drawing = OpenDrawing(state);
+        if (!drawing) return;
         PracticeRun run(options);
         wall += run.TrackBuildSeconds();
         cpu += run.TrackBuildCpuSeconds();

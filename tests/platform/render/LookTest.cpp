@@ -20,16 +20,13 @@
 namespace platform {
 namespace {
 
+using testing::Brightness;
 using testing::Colored;
 using testing::Picture;
 using testing::RenderScene;
 using testing::Rgba;
 
 const Color CLAY{0.56f, 0.36f, 0.24f, 1.f};
-
-int Brightness(Rgba c) {
-    return c.r + c.g + c.b;
-}
 
 void Save(const RenderTexture& target, const std::string& name) {
     const char* folder = std::getenv("VOSTREL_SCREEN_PICTURES");

@@ -9,16 +9,13 @@
 namespace platform {
 namespace {
 
+using testing::Brightness;
 using testing::Colored;
 using testing::Picture;
 using testing::RenderScene;
 using testing::Rgba;
 
 const Color CLAY{0.85f, 0.45f, 0.2f, 1.f};
-
-int Brightness(Rgba c) {
-    return c.r + c.g + c.b;
-}
 
 // Next to the test program's folder, so that each build directory keeps its own.
 std::string OutputPath(const std::string& name) {

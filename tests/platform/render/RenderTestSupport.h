@@ -45,6 +45,10 @@ struct Rgba {
     int r = 0, g = 0, b = 0, a = 0;
 };
 
+inline int Brightness(Rgba c) {
+    return c.r + c.g + c.b;
+}
+
 /// Pixels read back from a target, addressed like screen points: origin bottom left.
 struct Picture {
     std::vector<unsigned char> rgba;  ///< top row first
