@@ -220,3 +220,11 @@ void EndOfGameUI::OnCloseButtonPressed() {
     if (ApplicationManager* application = ApplicationManager::Instance()) application->ExitRace(false, false, true, false, false);
     Play(SoundNames::close);
 }
+
+// The online panel's bodies come with the online results; until then these keep the room
+// manager's calls linking.
+void EndOfGameUI::ClearDidNotFinishResults() {}
+void EndOfGameUI::AddMultiplayerRaceResult(const platform::RoomPlayer&) {}
+void EndOfGameUI::StartRestartTimerAndAllowVoteIfAllPlayersFinishedRace() {}
+void EndOfGameUI::RefreshPlayersNewRank() {}
+void EndOfGameUI::ShowNotEnoughPlayers(bool) {}

@@ -12,6 +12,7 @@ namespace platform {
 class Button;
 class Image;
 class Text;
+struct RoomPlayer;
 }  // namespace platform
 
 class HotLapsResultElement;
@@ -61,7 +62,18 @@ public:
     /// type but the single race.
     void RefreshPersonalBestTime(float bestTime);
     /// Starts an empty table of online players who left before finishing.
-    void ClearDidNotFinishResults() {}
+    void ClearDidNotFinishResults();
+
+    // ---- online: called by the room manager ----
+    /// Registers one finished room player (its "TRT", "BLT" and "MPXP") once per nick name;
+    /// repeats are ignored.
+    void AddMultiplayerRaceResult(const platform::RoomPlayer& player);
+    /// Opens the restart vote once every player still in the room has finished.
+    void StartRestartTimerAndAllowVoteIfAllPlayersFinishedRace();
+    /// Starts the rank column's animation, only in a ranked race with the player's car there.
+    void RefreshPlayersNewRank();
+    /// Shows or hides the notice that too few players voted to restart.
+    void ShowNotEnoughPlayers(bool state);
 
     /// Whether a result sequence is running.
     bool IsSequenceRunning() const { return hotLapsRoutine_.IsRunning() || singlePlayerRoutine_.IsRunning(); }
