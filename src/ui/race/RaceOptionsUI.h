@@ -74,8 +74,10 @@ public:
     platform::Handle<platform::Slider> AIQuantitySlider;
     platform::Handle<platform::Text> AIQuantitySliderText;
     // ---- online ----
-    /// Whether the online race is to be private; the online section that sets it comes later.
-    bool IsPrivateToggleTicked = false;
+    /// Whether the online race about to be created is private.
+    bool IsPrivateToggleTicked() const { return isPrivateToggleTicked_; }
+    /// The private race's password; empty for a public race.
+    const std::string& GeneratedPassword() const { return generatedPassword_; }
 
     /// Nothing when `state` is the shown state. Showing reads every control back and, in
     /// a race, silences the effects; hiding gives the effects their level again.
@@ -134,4 +136,6 @@ private:
     platform::Handle<platform::CanvasGroup> _steeringSensitivitySliderGroup;
     platform::Handle<platform::CanvasGroup> _deadZoneSensitivitySliderGroup;
     std::vector<platform::Handle<platform::Toggle>> _controlsToggleGroup;
+    bool isPrivateToggleTicked_ = false;
+    std::string generatedPassword_;
 };

@@ -93,7 +93,7 @@ void RaceSetupUI::RefreshVisuals() {
         const auto& saved = preferences->Prefs.Settings.PreferredMPRaceName;
         SetText(PrivateRaceNameText, saved ? *saved : platform::Format("{0}'s Race", preferences->Prefs.Settings.PlayerName));
         const RaceOptionsUI* options = ui ? ui->RaceOptionsUIInstance.Get() : nullptr;
-        SetText(PrivateRaceStateText, options && options->IsPrivateToggleTicked ? "Yes" : "No");
+        SetText(PrivateRaceStateText, options && options->IsPrivateToggleTicked() ? "Yes" : "No");
     }
 }
 
