@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "protocol/RoomProtocol.h"
+#include "protocol/sealing/RoomSeal.h"
 #include "server/BackendServer.h"
 
 namespace server {
@@ -32,30 +33,7 @@ constexpr std::size_t MAX_VERSION_BYTES = 64;
 constexpr std::size_t MAX_ROOM_NAME_BYTES = 64;
 constexpr std::size_t MAX_HELD_MESSAGES = 256;
 constexpr auto HELLO_TIME = std::chrono::seconds(5);
-constexpr std::size_t SEAL_OVERHEAD = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
-
-RoomKey SessionKey(const RoomKey& playerKey, const std::array<std::uint8_t, 16>& challenge) {
-    RoomKey key{};
-    crypto_generichash(key.data(), key.size(), challenge.data(), challenge.size(), playerKey.data(), playerKey.size());
-    return key;
-}
-
-std::vector<std::uint8_t> Seal(const RoomKey& key, const std::vector<std::uint8_t>& plain) {
-    std::vector<std::uint8_t> sealed(SEAL_OVERHEAD + plain.size());
-    randombytes_buf(sealed.data(), crypto_secretbox_NONCEBYTES);
-    crypto_secretbox_easy(sealed.data() + crypto_secretbox_NONCEBYTES, plain.data(), plain.size(), sealed.data(), key.data());
-    return sealed;
-}
-
-std::optional<std::vector<std::uint8_t>> Open(const RoomKey& key, std::span<const std::uint8_t> sealed) {
-    if (sealed.size() < SEAL_OVERHEAD) return std::nullopt;
-    std::vector<std::uint8_t> plain(sealed.size() - SEAL_OVERHEAD);
-    if (crypto_secretbox_open_easy(plain.data(), sealed.data() + crypto_secretbox_NONCEBYTES, sealed.size() - crypto_secretbox_NONCEBYTES,
-                                   sealed.data(), key.data()) != 0) {
-        return std::nullopt;
-    }
-    return plain;
-}
+constexpr std::size_t SEAL_OVERHEAD = ROOM_SEAL_OVERHEAD;
 
 /// Refills at `rate` per second up to `burst`.
 struct Bucket {
@@ -183,7 +161,7 @@ struct RoomServer::Impl {
 
 void RoomServer::Impl::Send(const Client& client, const ServerMessage& message, enet_uint8 channel) {
     if (client.closing) return;
-    const std::vector<std::uint8_t> sealed = Seal(client.key, EncodeServerMessage(message));
+    const std::vector<std::uint8_t> sealed = SealRoomPacket(client.key, EncodeServerMessage(message));
     ENetPacket* packet = enet_packet_create(sealed.data(), sealed.size(), channel == RELIABLE_CHANNEL ? ENET_PACKET_FLAG_RELIABLE : 0);
     if (packet && enet_peer_send(client.peer, channel, packet) != 0) enet_packet_destroy(packet);
 }
@@ -277,7 +255,7 @@ void RoomServer::Impl::OnConnect(ENetPeer* peer) {
     Client& client = clients[peer];
     client.peer = peer;
     client.helloBy = Now() + HELLO_TIME;
-    randombytes_buf(client.challenge.data(), client.challenge.size());
+    client.challenge = NewChallenge();
     // The challenge goes out before any key is known, so it travels unsealed.
     const std::vector<std::uint8_t> bytes = EncodeServerMessage(Challenge{client.challenge});
     ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
@@ -304,8 +282,8 @@ void RoomServer::Impl::Hello(Client& client, std::span<const std::uint8_t> data)
         Drop(client, DisconnectReason::BadCredentials);
         return;
     }
-    client.key = SessionKey(*playerKey, client.challenge);
-    const auto plain = Open(client.key, data.subspan(1u + data[0]));
+    client.key = DeriveSessionKey(*playerKey, client.challenge);
+    const auto plain = OpenRoomPacket(client.key, data.subspan(1u + data[0]));
     if (!plain) {
         Drop(client, DisconnectReason::BadCredentials);
         return;
@@ -355,7 +333,7 @@ void RoomServer::Impl::OnReceive(ENetPeer* peer, enet_uint8 channel, std::span<c
         Drop(client, DisconnectReason::Flooding);
         return;
     }
-    const auto plain = Open(client.key, data);
+    const auto plain = OpenRoomPacket(client.key, data);
     if (!plain) {
         Drop(client, DisconnectReason::Malformed);
         return;
@@ -623,7 +601,7 @@ RoomServer::~RoomServer() {
 
 std::unique_ptr<RoomServer> RoomServer::Start(RoomConfig config) {
     if (!config.keyOf || !config.isTokenOf) throw std::runtime_error("the room service needs the backend's key and token checks");
-    static const bool ready = sodium_init() >= 0 && enet_initialize() == 0;
+    static const bool ready = InitialiseRoomSealing() && enet_initialize() == 0;
     if (!ready) throw std::runtime_error("the room service could not set up its network or crypto library");
     auto impl = std::make_unique<Impl>();
     impl->config = std::move(config);

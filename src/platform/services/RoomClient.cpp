@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "protocol/sealing/RoomSeal.h"
+
 namespace platform {
 namespace {
 
@@ -12,26 +14,8 @@ using namespace protocol;
 
 constexpr enet_uint8 RELIABLE_CHANNEL = 0;
 constexpr enet_uint8 STATE_CHANNEL = 1;
-constexpr std::size_t SEAL_OVERHEAD = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
 constexpr enet_uint32 CONNECT_TIMEOUT_MS = 5000;
-using Key = std::array<std::uint8_t, 32>;
-
-std::vector<std::uint8_t> Seal(const Key& key, std::span<const std::uint8_t> plain) {
-    std::vector<std::uint8_t> sealed(SEAL_OVERHEAD + plain.size());
-    randombytes_buf(sealed.data(), crypto_secretbox_NONCEBYTES);
-    crypto_secretbox_easy(sealed.data() + crypto_secretbox_NONCEBYTES, plain.data(), plain.size(), sealed.data(), key.data());
-    return sealed;
-}
-
-std::optional<std::vector<std::uint8_t>> Open(const Key& key, std::span<const std::uint8_t> sealed) {
-    if (sealed.size() < SEAL_OVERHEAD) return std::nullopt;
-    std::vector<std::uint8_t> plain(sealed.size() - SEAL_OVERHEAD);
-    if (crypto_secretbox_open_easy(plain.data(), sealed.data() + crypto_secretbox_NONCEBYTES, sealed.size() - crypto_secretbox_NONCEBYTES,
-                                   sealed.data(), key.data()) != 0) {
-        return std::nullopt;
-    }
-    return plain;
-}
+using Key = SealKey;
 
 std::optional<Key> KeyFromBase64(const std::string& text) {
     Key key{};
@@ -95,7 +79,7 @@ int RoomClient::PingMs() const {
 
 void RoomClient::Connect(const RoomCredentials& credentials) {
     if (state_ != State::Disconnected) return;
-    static const bool ready = sodium_init() >= 0 && enet_initialize() == 0;
+    static const bool ready = InitialiseRoomSealing() && enet_initialize() == 0;
     credentials_ = credentials;
     state_ = State::Connecting;
     lobby_.clear();
@@ -155,14 +139,14 @@ void RoomClient::Close(DisconnectReason reason, bool tellServer) {
 void RoomClient::Send(const ClientMessage& message) {
     if (state_ != State::Connected || !transport_ || !transport_->peer) return;
     const bool state = std::holds_alternative<protocol::SendCarState>(message);
-    const std::vector<std::uint8_t> sealed = Seal(transport_->sessionKey, EncodeClientMessage(message));
+    const std::vector<std::uint8_t> sealed = SealRoomPacket(transport_->sessionKey, EncodeClientMessage(message));
     ENetPacket* packet = enet_packet_create(sealed.data(), sealed.size(), state ? 0 : ENET_PACKET_FLAG_RELIABLE);
     if (packet && enet_peer_send(transport_->peer, state ? STATE_CHANNEL : RELIABLE_CHANNEL, packet) != 0) enet_packet_destroy(packet);
 }
 
 void RoomClient::SendRawForTest(std::span<const std::uint8_t> plain, bool reliable) {
     if (!transport_ || !transport_->peer) return;
-    const std::vector<std::uint8_t> sealed = Seal(transport_->sessionKey, plain);
+    const std::vector<std::uint8_t> sealed = SealRoomPacket(transport_->sessionKey, plain);
     ENetPacket* packet = enet_packet_create(sealed.data(), sealed.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
     if (packet && enet_peer_send(transport_->peer, reliable ? RELIABLE_CHANNEL : STATE_CHANNEL, packet) != 0) enet_packet_destroy(packet);
 }
@@ -195,7 +179,7 @@ void RoomClient::Service() {
         if (!current->sealed) {
             plain.emplace(data.begin(), data.end());
         } else {
-            plain = Open(current->sessionKey, data);
+            plain = OpenRoomPacket(current->sessionKey, data);
         }
         enet_packet_destroy(event.packet);
         auto decoded = plain ? DecodeServerMessage(*plain) : Decoded<ServerMessage>{};
@@ -227,11 +211,10 @@ void RoomClient::Handle(ServerMessage message) {
         [&](auto& m) {
             using T = std::decay_t<decltype(m)>;
             if constexpr (std::is_same_v<T, Challenge>) {
-                crypto_generichash(transport_->sessionKey.data(), transport_->sessionKey.size(), m.nonce.data(), m.nonce.size(),
-                                   transport_->playerKey.data(), transport_->playerKey.size());
+                transport_->sessionKey = DeriveSessionKey(transport_->playerKey, m.nonce);
                 transport_->sealed = true;
                 const std::vector<std::uint8_t> hello =
-                    Seal(transport_->sessionKey, EncodeClientMessage(Hello{credentials_.token, credentials_.version}));
+                    SealRoomPacket(transport_->sessionKey, EncodeClientMessage(Hello{credentials_.token, credentials_.version}));
                 std::vector<std::uint8_t> packetBytes;
                 packetBytes.push_back(static_cast<std::uint8_t>(credentials_.playerId.size()));
                 packetBytes.insert(packetBytes.end(), credentials_.playerId.begin(), credentials_.playerId.end());
