@@ -216,6 +216,8 @@ void BuildRaceOptionsScreen(ShellContext& shell) {
     level.slider->SetMinValue(0.f);
     level.slider->SetMaxValue(3.f);
     level.slider->SetWholeNumbers(true);
+    // Online races have no AI field: their own rows take its place.
+    BuildRaceOptionsOnlineSection(world, screen, race, area, y - SLIDER_ROW);
 
     shell.ui.RaceOptionsUIInstance = &screen;
 }

@@ -8,6 +8,8 @@ class SceneObject;
 class World;
 }  // namespace platform
 
+class RaceOptionsUI;
+
 /// What every screen layout is built into: the world, the navigation shell's registry and
 /// the shell's canvases, one per drawing layer (see `Theme::Layer`). The registry's object
 /// holds them all, so the whole shell lives as long as the bootstrap scene.
@@ -44,6 +46,12 @@ void BuildTrackSelectionScreen(ShellContext& shell);
 void BuildCarSelectionScreen(ShellContext& shell);
 void BuildMenuCarPreview(ShellContext& shell);
 void BuildCareerScreen(ShellContext& shell);
+void BuildMultiplayerMenuScreen(ShellContext& shell);
+void BuildMultiPlayerLobbyScreen(ShellContext& shell);
+/// The race options' online rows in its race panel from `top` down, and their password
+/// popup over the screen's `screenArea`.
+void BuildRaceOptionsOnlineSection(platform::World& world, RaceOptionsUI& screen, platform::SceneObject& racePanel,
+                                   platform::SceneObject& screenArea, float top);
 /// Lets the player turn the menu car by dragging across it on `screen`, whose content lies
 /// under `screenArea`: a clear area over the car's film, beneath every control there.
 void AddCarDragArea(platform::World& world, platform::SceneObject& screenArea, UIManager::UIScreen screen);

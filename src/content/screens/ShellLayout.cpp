@@ -33,6 +33,8 @@ void BuildShell(platform::World& world, platform::SceneObject& root) {
     BuildInGameScreen(shell);
     BuildResultsScreen(shell);
     BuildCareerScreen(shell);
+    BuildMultiplayerMenuScreen(shell);
+    BuildMultiPlayerLobbyScreen(shell);
     BuildWarningPopups(shell);
     BuildTopBar(shell);
     BuildRaceLoadingScreen(shell);

@@ -110,6 +110,7 @@ void RaceOptionsUI::OnCreate() {
              GameConstants::MAX_EXTERNAL_CONTROLLER_SENSITIVITY);
     SetRange(ControllerDeadZoneSlider, 0.f, GameConstants::MAX_CONTROLLER_DEAD_ZONE_ANGLE);
     SetRange(LapsSlider, static_cast<float>(GameConstants::MIN_LAP_VALUE), static_cast<float>(GameConstants::MAX_LAP_VALUE));
+    if (const platform::Text* label = RaceNameLabelText.Get()) raceNameLabelColour_ = label->GetColor();
 }
 
 void RaceOptionsUI::Show(bool state) {
@@ -178,6 +179,7 @@ void RaceOptionsUI::RefreshVisuals() {
     for (const auto& [toggle, level] : assists)
         if (toggle) ToggleHelpers::SilentValueChange(*toggle, level == assist);
     RefreshSteerAssistVisuals();
+    RefreshOnlineSection();
 }
 
 void RaceOptionsUI::UpdateSelectedInputMode(ControlMode controlModeInstance) {
@@ -265,6 +267,7 @@ void RaceOptionsUI::OnEnable() {
     for (const auto& [toggle, handler] : assists)
         if (toggle) toggle->onValueChanged.Add(this, handler);
     if (CF2VOQManager* controls = CF2VOQManager::Instance()) controls->raceOptionsRefresh.Add(this, &RaceOptionsUI::RefreshVisuals);
+    AttachOnlineHandlers();
 }
 
 void RaceOptionsUI::OnDisable() {
@@ -277,6 +280,7 @@ void RaceOptionsUI::OnDisable() {
     for (platform::Toggle* toggle : {FullAssistToggle.Get(), NormalAssistToggle.Get(), LimitedAssistToggle.Get(), NoAssistToggle.Get()})
         if (toggle) toggle->onValueChanged.RemoveAll(this);
     if (CF2VOQManager* controls = CF2VOQManager::Instance()) controls->raceOptionsRefresh.Remove(this, &RaceOptionsUI::RefreshVisuals);
+    DetachOnlineHandlers();
 }
 
 void RaceOptionsUI::OnControlGroupToggleChanged(bool isOn) {

@@ -11,7 +11,10 @@
 class InputControlMode;
 
 namespace platform {
+class Button;
 class CanvasGroup;
+class Image;
+class InputField;
 class SceneObject;
 class Slider;
 class Text;
@@ -27,6 +30,11 @@ class Toggle;
 /// In a race (while the player's car facade exists) the laps and AI sliders hide, the
 /// effects sounds are silenced while it shows, and an assist change reaches the car at
 /// once. Main thread only.
+///
+/// For an online race it also names the race about to be created and makes it private
+/// with a password: the name is saved in the preferences, the private switch and the
+/// password are only held here, for the race setup screen to create the room with. In a
+/// race they show as read-only lines. The race name and the password are drawn literally.
 class RaceOptionsUI : public UIScreen {
 public:
     static constexpr const char* SENSITIVITY_TEXT = "Sensitivity: <color=#e9a70c>{0:0.0}</color>";
@@ -74,10 +82,52 @@ public:
     platform::Handle<platform::Slider> AIQuantitySlider;
     platform::Handle<platform::Text> AIQuantitySliderText;
     // ---- online ----
+    static constexpr const char* RACE_NAME_LABEL_TEXT = "Race Name:";
+    static constexpr const char* PRIVATE_RACE_LABEL_TEXT = "Private Race:";
+    static constexpr const char* PRIVATE_RACE_IN_RACE_TEXT = "Private Race: <color=#e9a70c>{0}</color>";
+    /// The value colour of the lines above, also of the race name and the password, which
+    /// are drawn literally in it.
+    inline static const platform::Color VALUE_TEXT_COLOR = platform::Color::FromHex(0xe9a70c);
+    inline static const platform::Vec2 PRIVATE_TOGGLE_ON_ANCHORED_POSITION{10.f, -0.8f};
+    inline static const platform::Vec2 PRIVATE_TOGGLE_OFF_ANCHORED_POSITION{-10.f, -0.8f};
+
+    platform::Handle<platform::SceneObject> MPRaceNameGo;
+    /// "Race Name:"; in a race the race name itself.
+    platform::Handle<platform::Text> RaceNameLabelText;
+    platform::Handle<platform::InputField> RaceNameField;
+    platform::Handle<platform::SceneObject> PrivateRaceGo;
+    /// "Private Race:"; in a race with "Yes" or "No".
+    platform::Handle<platform::Text> PrivateRaceLabelText;
+    platform::Handle<platform::Button> PrivateToggleButton;
+    platform::Handle<platform::Image> PrivateToggleSelection;  ///< the switch's knob
+    platform::Color PrivateToggleOnColour{0.65f, 0.94f, 0.03f, 1.f};
+    platform::Color PrivateToggleOffColour{0.64f, 0.67f, 0.71f, 1.f};
+    /// The password line, shown for a private race outside a race.
+    platform::Handle<platform::SceneObject> PasswordSectionGo;
+    /// The password itself, after the line's caption.
+    platform::Handle<platform::Text> PasswordText;
+    platform::Handle<platform::Button> SetPasswordButton;
+    platform::Handle<platform::SceneObject> PasswordPopupBg;
+    /// Its character limit is the length a typed password must reach.
+    platform::Handle<platform::InputField> PasswordField;
+    platform::Handle<platform::Button> ClosePasswordPopupButton;
+    platform::Handle<platform::Button> ConfirmPasswordButton;
+    platform::Handle<platform::Button> CancelButton;
+
     /// Whether the online race about to be created is private.
     bool IsPrivateToggleTicked() const { return isPrivateToggleTicked_; }
     /// The private race's password; empty for a public race.
     const std::string& GeneratedPassword() const { return generatedPassword_; }
+
+    // The online section's handlers, attached with the others.
+    /// The end of editing the race name: saved (with the next save), and an empty name shows the default.
+    void OnRaceNameFieldEdited(const std::string& raceName);
+    void OnPrivateToggleButtonClicked();
+    void OnSetPasswordButtonClicked();
+    void OnPasswordTextValueChanged(const std::string& passwordEntered);
+    void OnConfirmPasswordButtonClicked();
+    void OnClosePasswordPopupButtonClicked();
+    void OnCancelButtonClicked();
 
     /// Nothing when `state` is the shown state. Showing reads every control back and, in
     /// a race, silences the effects; hiding gives the effects their level again.
@@ -114,6 +164,13 @@ private:
     void RefreshLapsText();
     void ApplyRaceRowsVisibility();
     void SetSliderUsable(platform::Slider* slider, platform::CanvasGroup* group, bool usable);
+    // The online section (RaceOptionsUIOnline.cpp).
+    void RefreshOnlineSection();
+    void RefreshRaceName();
+    void RefreshPrivateToggleButtonState(bool ticked);
+    void ShowPasswordPopup(bool show);
+    void AttachOnlineHandlers();
+    void DetachOnlineHandlers();
 
     void OnControlGroupToggleChanged(bool isOn);
     void OnArrowValueChanged(float value);
@@ -138,4 +195,6 @@ private:
     std::vector<platform::Handle<platform::Toggle>> _controlsToggleGroup;
     bool isPrivateToggleTicked_ = false;
     std::string generatedPassword_;
+    std::string _lastRaceNameEntered;
+    platform::Color raceNameLabelColour_{1.f, 1.f, 1.f, 1.f};  ///< the label's own colour, outside a race
 };
