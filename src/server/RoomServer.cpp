@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "protocol/RoomProtocol.h"
@@ -119,6 +120,9 @@ struct RoomServer::Impl {
     bool stopped = false;
 
     std::unordered_map<ENetPeer*, Client> clients;
+    /// Clients yet to prove themselves or with messages held or answers owed: the only ones
+    /// the loop needs to look at between packets.
+    std::unordered_set<ENetPeer*> waiting;
     std::map<std::string, Room> rooms;  ///< by version and name
     std::set<std::string> dirtyRooms;   ///< lobby rows to send again
     std::set<std::string> dirtyCounts;  ///< versions whose count of players online changed
@@ -142,6 +146,7 @@ struct RoomServer::Impl {
     void ReleaseHeld();
     void Drop(Client& client, DisconnectReason reason);
 
+    void SendPlain(const Client& client, std::span<const std::uint8_t> plain, enet_uint8 channel);
     void Send(const Client& client, const ServerMessage& message, enet_uint8 channel = RELIABLE_CHANNEL);
     void SendTo(ENetPeer* peer, const ServerMessage& message, enet_uint8 channel = RELIABLE_CHANNEL);
     void SendRoom(const Room& room, const ServerMessage& message, std::int32_t except, enet_uint8 channel = RELIABLE_CHANNEL);
@@ -159,11 +164,18 @@ struct RoomServer::Impl {
     void FlushLobby();
 };
 
-void RoomServer::Impl::Send(const Client& client, const ServerMessage& message, enet_uint8 channel) {
+void RoomServer::Impl::SendPlain(const Client& client, std::span<const std::uint8_t> plain, enet_uint8 channel) {
     if (client.closing) return;
-    const std::vector<std::uint8_t> sealed = SealRoomPacket(client.key, EncodeServerMessage(message));
-    ENetPacket* packet = enet_packet_create(sealed.data(), sealed.size(), channel == RELIABLE_CHANNEL ? ENET_PACKET_FLAG_RELIABLE : 0);
-    if (packet && enet_peer_send(client.peer, channel, packet) != 0) enet_packet_destroy(packet);
+    // Sealed straight into the packet's own buffer: a car state goes out to a whole room.
+    ENetPacket* packet =
+        enet_packet_create(nullptr, plain.size() + SEAL_OVERHEAD, channel == RELIABLE_CHANNEL ? ENET_PACKET_FLAG_RELIABLE : 0);
+    if (!packet) return;
+    SealRoomPacketInto(client.key, plain, std::span<std::uint8_t>(packet->data, packet->dataLength));
+    if (enet_peer_send(client.peer, channel, packet) != 0) enet_packet_destroy(packet);
+}
+
+void RoomServer::Impl::Send(const Client& client, const ServerMessage& message, enet_uint8 channel) {
+    if (!client.closing) SendPlain(client, EncodeServerMessage(message), channel);
 }
 
 void RoomServer::Impl::SendTo(ENetPeer* peer, const ServerMessage& message, enet_uint8 channel) {
@@ -172,8 +184,11 @@ void RoomServer::Impl::SendTo(ENetPeer* peer, const ServerMessage& message, enet
 }
 
 void RoomServer::Impl::SendRoom(const Room& room, const ServerMessage& message, std::int32_t except, enet_uint8 channel) {
+    const std::vector<std::uint8_t> plain = EncodeServerMessage(message);
     for (const RoomPlayer& player : room.players) {
-        if (player.actor != except) SendTo(player.peer, message, channel);
+        if (player.actor == except) continue;
+        const auto found = clients.find(player.peer);
+        if (found != clients.end()) SendPlain(found->second, plain, channel);
     }
 }
 
@@ -253,6 +268,7 @@ void RoomServer::Impl::OnConnect(ENetPeer* peer) {
     const auto ms = static_cast<enet_uint32>(config.silenceTimeout.count());
     enet_peer_timeout(peer, 0, ms, ms + 5000);
     Client& client = clients[peer];
+    waiting.insert(peer);
     client.peer = peer;
     client.helloBy = Now() + HELLO_TIME;
     client.challenge = NewChallenge();
@@ -268,6 +284,7 @@ void RoomServer::Impl::OnDisconnect(ENetPeer* peer) {
     Leave(found->second, false);
     if (found->second.authenticated) dirtyCounts.insert(found->second.version);
     clients.erase(found);
+    waiting.erase(peer);
 }
 
 void RoomServer::Impl::Hello(Client& client, std::span<const std::uint8_t> data) {
@@ -354,14 +371,25 @@ void RoomServer::Impl::OnReceive(ENetPeer* peer, enet_uint8 channel, std::span<c
             return;
         }
         client.held.push_back(std::move(*decoded.message));
+        waiting.insert(peer);
         return;
     }
     Handle(client, std::move(*decoded.message));
 }
 
 void RoomServer::Impl::ReleaseHeld() {
-    for (auto& [peer, client] : clients) {
-        if (!client.authenticated && !client.closing && Now() >= client.helloBy) Drop(client, DisconnectReason::BadCredentials);
+    if (waiting.empty()) return;
+    const Clock::time_point now = Now();
+    // Handling a held message may hold another client's answers, so the set is copied first.
+    const std::vector<ENetPeer*> due(waiting.begin(), waiting.end());
+    for (ENetPeer* peer : due) {
+        const auto found = clients.find(peer);
+        if (found == clients.end()) {
+            waiting.erase(peer);
+            continue;
+        }
+        Client& client = found->second;
+        if (!client.authenticated && !client.closing && now >= client.helloBy) Drop(client, DisconnectReason::BadCredentials);
         while (!client.closing && Now() >= client.holdUntil) {
             for (const ServerMessage& message : client.owed) Send(client, message);
             client.owed.clear();
@@ -370,6 +398,7 @@ void RoomServer::Impl::ReleaseHeld() {
             client.held.pop_front();
             Handle(client, std::move(message));
         }
+        if (client.closing || (client.authenticated && client.held.empty() && client.owed.empty())) waiting.erase(peer);
     }
 }
 
@@ -410,6 +439,7 @@ void RoomServer::Impl::Join(Client& client, JoinRoom& message) {
         client.wrongPasswords = std::min(client.wrongPasswords + 1, 5);
         client.holdUntil = Now() + config.wrongPasswordDelay * client.wrongPasswords;
         client.owed.push_back(JoinFailed{RoomError::WrongPassword, false});
+        waiting.insert(client.peer);
         return;
     }
     client.wrongPasswords = 0;
@@ -616,6 +646,9 @@ std::unique_ptr<RoomServer> RoomServer::Start(RoomConfig config) {
         throw std::runtime_error("the room service cannot listen on " + impl->config.host + ":" + std::to_string(impl->config.port));
     impl->host->maximumPacketSize = ROOM_MAX_PACKET_BYTES + 256;
     impl->host->maximumWaitingData = 64 * 1024;
+    // Room after room of car states arrive together; a larger buffer rides out a moment in
+    // which this thread is not running instead of dropping them.
+    enet_socket_set_option(impl->host->socket, ENET_SOCKOPT_RCVBUF, 4 * 1024 * 1024);
     ENetAddress bound{};
     impl->port = enet_socket_get_address(impl->host->socket, &bound) == 0 ? bound.port : impl->config.port;
     Impl* raw = impl.get();

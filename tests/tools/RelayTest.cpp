@@ -41,6 +41,8 @@ struct Endpoint {
     std::vector<std::pair<int, std::string>> received;  ///< source port, payload
 
     Endpoint() {
+        const int buffer = 4 * 1024 * 1024;  // a whole burst from the relay fits
+        setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);

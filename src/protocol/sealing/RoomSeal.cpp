@@ -2,6 +2,9 @@
 
 #include <sodium.h>
 
+#include <cstring>
+#include <stdexcept>
+
 namespace protocol {
 
 static_assert(ROOM_SEAL_OVERHEAD == crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES);
@@ -24,11 +27,35 @@ ChallengeNonce NewChallenge() {
     return nonce;
 }
 
+namespace {
+
+/// Random nonces drawn from the system in blocks: a server seals a packet for every player
+/// of a room for every car state, and one system call per packet would cost more than the
+/// sealing. Nonces need only be unique under their key, never secret.
+void RandomNonce(std::uint8_t* nonce) {
+    constexpr std::size_t BLOCK = 64 * crypto_secretbox_NONCEBYTES;
+    thread_local std::array<std::uint8_t, BLOCK> block{};
+    thread_local std::size_t used = BLOCK;
+    if (used == BLOCK) {
+        randombytes_buf(block.data(), block.size());
+        used = 0;
+    }
+    std::memcpy(nonce, block.data() + used, crypto_secretbox_NONCEBYTES);
+    used += crypto_secretbox_NONCEBYTES;
+}
+
+}  // namespace
+
 std::vector<std::uint8_t> SealRoomPacket(const SealKey& key, std::span<const std::uint8_t> plain) {
     std::vector<std::uint8_t> sealed(ROOM_SEAL_OVERHEAD + plain.size());
-    randombytes_buf(sealed.data(), crypto_secretbox_NONCEBYTES);
-    crypto_secretbox_easy(sealed.data() + crypto_secretbox_NONCEBYTES, plain.data(), plain.size(), sealed.data(), key.data());
+    SealRoomPacketInto(key, plain, sealed);
     return sealed;
+}
+
+void SealRoomPacketInto(const SealKey& key, std::span<const std::uint8_t> plain, std::span<std::uint8_t> sealed) {
+    if (sealed.size() != plain.size() + ROOM_SEAL_OVERHEAD) throw std::invalid_argument("a sealed packet needs room for its seal");
+    RandomNonce(sealed.data());
+    crypto_secretbox_easy(sealed.data() + crypto_secretbox_NONCEBYTES, plain.data(), plain.size(), sealed.data(), key.data());
 }
 
 std::optional<std::vector<std::uint8_t>> OpenRoomPacket(const SealKey& key, std::span<const std::uint8_t> sealed) {

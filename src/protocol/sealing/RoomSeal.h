@@ -35,6 +35,9 @@ ChallengeNonce NewChallenge();
 
 /// `plain` sealed under `key` with a fresh random nonce.
 std::vector<std::uint8_t> SealRoomPacket(const SealKey& key, std::span<const std::uint8_t> plain);
+/// The same, written to `sealed`, which holds exactly plain.size() + ROOM_SEAL_OVERHEAD bytes
+/// (a packet buffer of the transport, say).
+void SealRoomPacketInto(const SealKey& key, std::span<const std::uint8_t> plain, std::span<std::uint8_t> sealed);
 
 /// The plain message of `sealed`, or nothing when it is short or was not sealed under `key`
 /// (altered, forged or meant for another connection).
