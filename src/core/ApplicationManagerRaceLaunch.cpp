@@ -71,12 +71,12 @@ void ApplicationManager::LoadNextCareerTrackScene() {
 
 void ApplicationManager::LoadSceneToMultiplayer() {
     const PhotonManager* rooms = PhotonManager::Instance();
-    if (!rooms || !rooms->CurrentRaceRoom() || !KALDLoader) {
+    if (!rooms || !KALDLoader) {
         VOQDebug::LogError("No online race can start outside a room.");
         return;
     }
     isInRace_ = true;
-    const VOQRaceRoom room = *rooms->CurrentRaceRoom();
+    const VOQRaceRoom& room = rooms->CurrentRaceRoom();
     SetAIValues(room.Track, room.Car, AIDifficulty::Easy);
     KALDLoader->numberOfAiCars = 0;
     KALDLoader->carsDrivers.clear();

@@ -129,7 +129,7 @@ void PlayFabManager::RequestRealtimeToken() {
                        // The token is a credential: only its arrival is logged.
                        VOQDebug::LogWarningFormat("OnPhotonAuthenticationSuccess: {0}", "token received");
                        self->realtimeToken_ = result.token;
-                       if (PhotonManager* rooms = PhotonManager::Instance()) rooms->ConnectToPhoton(result.token);
+                       if (PhotonManager* rooms = PhotonManager::Instance()) rooms->ConnectToPhoton(result);
                    });
 }
 

@@ -106,7 +106,7 @@ void PlayerAPI::SamplePing(float deltaTime) {
     if (elapsedTimeRefreshingAverage_ <= PING_SAMPLE_INTERVAL) return;
     elapsedTimeRefreshingAverage_ = 0.f;
     const PhotonManager* rooms = PhotonManager::Instance();
-    pingTimes_.push_back(rooms ? static_cast<float>(rooms->GetPing()) / 1000.f : 0.f);
+    pingTimes_.push_back(rooms ? static_cast<float>(rooms->GetCurrentPing()) / 1000.f : 0.f);
     if (pingTimes_.size() > MAX_PING_SAMPLES) pingTimes_.pop_front();
     float sum = 0.f;
     for (const float sample : pingTimes_) sum += sample;

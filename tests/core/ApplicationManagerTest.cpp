@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../online/LoopbackRooms.h"
 #include "GameFlowFixture.h"
 #include "core/AudioManager.h"
 #include "core/ImportSpreadSheetDataManager.h"
@@ -157,7 +158,12 @@ TEST_F(ApplicationFlow, AnOnlineLaunchZeroesTheCollisionMarginsOfItsOwnCopyOnly)
 
     const DriversSettings shared = sheet.GetDriverSettings(Tracks::ElbowsUp, CarTypes::NonWingedCar, AIDifficulty::Easy);
     preferences.SetRaceMode(RaceType::MultiPlayer);
-    PhotonManager::Instance()->SetCurrentRaceRoom({Tracks::ElbowsUp, CarTypes::NonWingedCar, 12, GameConstants::DayNight::Night});
+    LoopbackRooms service;
+    PhotonManager& rooms = *PhotonManager::Instance();
+    ASSERT_TRUE(service.Connect(rooms, "Ada"));
+    rooms.CreateRoom("Race", "", Tracks::ElbowsUp, CarTypes::NonWingedCar, GameConstants::DayNight::Night, 12, 15);
+    ASSERT_TRUE(service.Settle([&] { return rooms.InRoom(); }));
+    ASSERT_EQ(rooms.CurrentRaceRoom().Track, Tracks::ElbowsUp);
     application.SetKALDProperties(12, Tracks::ElbowsUp, CarTypes::NonWingedCar);
     application.LoadSceneToMultiplayer();
 
@@ -289,7 +295,11 @@ TEST_F(ApplicationFlow, AnIdleDriverIsTakenOutOfTheRaceAndTheRoomOnceThreeHundre
     EXPECT_EQ(application.IdleTime(), 0.f) << "no player car, no idleness";
 
     World().CreateObject("PlayerCar").AddComponent<PlayerAPI>();
-    PhotonManager::Instance()->SetCurrentRaceRoom({});
+    LoopbackRooms service;
+    PhotonManager& rooms = *PhotonManager::Instance();
+    ASSERT_TRUE(service.Connect(rooms, "Ada"));
+    rooms.CreateRoom("Race", "", Tracks::CushinPushin, CarTypes::WingedCar, GameConstants::DayNight::Day, 3, 15);
+    ASSERT_TRUE(service.Settle([&] { return rooms.InRoom(); }));
     for (int i = 0; i < 2000; ++i) frame();
     EXPECT_GT(application.IdleTime(), 90.f);
     keys.input.InjectKey(platform::Key::Space, true);  // held across frames, it still counts

@@ -252,7 +252,9 @@ TEST_F(PlayerFacadeFinish, ASingleRacesFinishCountsTheRaceHandsTheCarToTheAutopi
 
 TEST_F(PlayerFacadeFinish, AnOnlineFinishWritesTheTimesToTheRoomAndCountsNothing) {
     Finish(GameConstants::RaceType::MultiPlayer);
-    EXPECT_EQ(rooms->LocalPlayerProperties(), (std::map<std::string, float>{{"BLT", 11.f}, {"TRT", 34.5f}}));
+    const protocol::RoomProperties& written = rooms->Client().LocalProperties();
+    EXPECT_EQ(PhotonManager::FloatProperty(written, "BLT"), 11.f);
+    EXPECT_EQ(PhotonManager::FloatProperty(written, "TRT"), 34.5f);
     EXPECT_EQ(Raced().MpGamesPlayed, 0);
     EXPECT_EQ(shell->CurrentUIScreen(), UIManager::UIScreen::EndOfGame);
 }

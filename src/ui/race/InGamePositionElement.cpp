@@ -27,8 +27,8 @@ void InGamePositionElement::SetValues(int numberValue, const std::string& driver
     bool disconnected = false;
     if (online && driverName != EMPTY_DRIVER_NAME) {
         const PhotonManager* rooms = PhotonManager::Instance();
-        const auto& players = rooms ? rooms->PlayerList() : std::vector<PhotonManager::RoomPlayer>{};
-        disconnected = std::ranges::none_of(players, [&](const auto& player) { return player.NickName == driverName; });
+        const std::vector<PhotonManager::Player> players = rooms ? rooms->PlayerList() : std::vector<PhotonManager::Player>{};
+        disconnected = std::ranges::none_of(players, [&](const auto& player) { return player.nickName == driverName; });
     }
     const PlayerPreferencesManager* preferences = PlayerPreferencesManager::Instance();
     const bool own = preferences && driverName == preferences->Prefs.Settings.PlayerName;

@@ -22,11 +22,11 @@ void LoadingScreenElementHandler::OnCreate() {
     GroupInstance->SetAlpha(0.f);
 }
 
-void LoadingScreenElementHandler::Setup(const PhotonManager::RoomPlayer& player) {
-    actorNumber_ = player.ActorNumber;
+void LoadingScreenElementHandler::Setup(const PhotonManager::Player& player) {
+    actorNumber_ = player.actor;
     const PhotonManager* rooms = PhotonManager::Instance();
-    const bool own = rooms && rooms->LocalActorNumber() == player.ActorNumber;
-    NameText->SetText(player.NickName);
+    const bool own = rooms && rooms->LocalActorNumber() == player.actor;
+    NameText->SetText(player.nickName);
     NameText->SetColor(own ? PlayerNameTextColor : platform::Color{1.f, 1.f, 1.f, 1.f});
     platform::TextOutline outline = NameText->Outline();
     outline.enabled = true;
@@ -38,19 +38,21 @@ void LoadingScreenElementHandler::Setup(const PhotonManager::RoomPlayer& player)
 
 void LoadingScreenElementHandler::Refresh() {
     const PhotonManager* rooms = PhotonManager::Instance();
-    const PhotonManager::RoomPlayer* player = nullptr;
+    std::optional<PhotonManager::Player> player;
     if (rooms) {
-        const auto& players = rooms->PlayerList();
-        const auto found = std::ranges::find(players, actorNumber_, &PhotonManager::RoomPlayer::ActorNumber);
-        if (found != players.end()) player = &*found;
+        const std::vector<PhotonManager::Player> players = rooms->PlayerList();
+        const auto found = std::ranges::find(players, actorNumber_, &PhotonManager::Player::actor);
+        if (found != players.end()) player = *found;
     }
     if (!player) {
         State = LoadingState::Disconnected;
         return;
     }
-    NameText->SetText(player->NickName);
-    if (const auto stage = player->IntProperties.find(LoadingScreenUI::LOADING_STATE_KEY); stage != player->IntProperties.end())
-        State = static_cast<LoadingState>(stage->second);
+    NameText->SetText(player->nickName);
+    // A stage this screen does not know counts as none: the row keeps its last one.
+    const std::optional<int> stage = PhotonManager::IntProperty(player->properties, LoadingScreenUI::LOADING_STATE_KEY);
+    if (stage && *stage >= static_cast<int>(LoadingState::Connecting) && *stage <= static_cast<int>(LoadingState::Spawned))
+        State = static_cast<LoadingState>(*stage);
     ++refreshCount_;
     const platform::Sprite* blink = refreshCount_ % BLINK_PERIOD == 0 ? &LoadingSpriteBlack : &LoadingSpriteRed;
     switch (State) {

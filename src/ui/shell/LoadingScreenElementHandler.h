@@ -39,7 +39,7 @@ public:
     /// The last state read; `Connecting` until the first refresh finds one.
     LoadingState State = LoadingState::Connecting;
 
-    void Setup(const PhotonManager::RoomPlayer& player);
+    void Setup(const PhotonManager::Player& player);
     void Refresh();
     int RefreshCount() const { return refreshCount_; }
     int ActorNumber() const { return actorNumber_; }

@@ -33,6 +33,15 @@ bool IsOnline() {
     return application && application->CurrentRaceMode() == GameConstants::RaceType::MultiPlayer;
 }
 
+std::optional<int> OwnStage(const PhotonManager& rooms) {
+    const std::optional<PhotonManager::Player> local = rooms.LocalPlayer();
+    return local ? PhotonManager::IntProperty(local->properties, LoadingScreenUI::LOADING_STATE_KEY) : std::nullopt;
+}
+
+void SetOwnStage(PhotonManager& rooms, LoadingState stage) {
+    rooms.SetLocalPlayerProperties({{LoadingScreenUI::LOADING_STATE_KEY, static_cast<std::int32_t>(stage)}});
+}
+
 // The triangle wave rising from 0 at t = 0 to `length` at t = `length` and back to 0 at 2 `length`.
 float PingPong(float t, float length) {
     const float phase = std::fmod(std::fabs(t), length * 2.f);
@@ -112,8 +121,7 @@ void LoadingScreenUI::OnFrame() {
     if (p >= 1.f && load && load->Progress() >= ACTIVATION_PROGRESS) {
         if (IsOnline()) {
             PhotonManager* rooms = PhotonManager::Instance();
-            if (rooms && rooms->LocalPlayerProperty(LOADING_STATE_KEY) == static_cast<int>(LoadingState::Loading))
-                rooms->SetLocalPlayerProperty(LOADING_STATE_KEY, static_cast<int>(LoadingState::Loaded));
+            if (rooms && OwnStage(*rooms) == static_cast<int>(LoadingState::Loading)) SetOwnStage(*rooms, LoadingState::Loaded);
         } else {
             application->ActivateSceneNow();
         }
@@ -130,14 +138,14 @@ void LoadingScreenUI::OnFrame() {
 void LoadingScreenUI::SetupMultiplayerRows() {
     PhotonManager* rooms = PhotonManager::Instance();
     if (!rooms) return;
-    rooms->SetLocalPlayerProperty(LOADING_STATE_KEY, static_cast<int>(LoadingState::Loading));
-    for (const PhotonManager::RoomPlayer& player : rooms->PlayerList()) {
+    SetOwnStage(*rooms, LoadingState::Loading);
+    for (const PhotonManager::Player& player : rooms->PlayerList()) {
         platform::SceneObject& object =
             GetWorld().Instantiate(RowTemplate, {}, platform::math::Identity(), MultiplayerScrollViewContentParent.Get());
         LoadingScreenElementHandler* row = object.GetComponent<LoadingScreenElementHandler>();
         if (!row) throw std::runtime_error("Component of type 'LoadingScreenElementHandler' is missing");
         row->Setup(player);
-        if (player.ActorNumber == rooms->LocalActorNumber()) object.SetAsFirstSibling();
+        if (player.actor == rooms->LocalActorNumber()) object.SetAsFirstSibling();
         rows_.emplace_back(row);
     }
     elapsedTimeMPRefresh_ = MULTIPLAYER_REFRESH_RATE;
@@ -201,12 +209,14 @@ void LoadingScreenUI::ClearMultiplayerRows() {
                                        AnalyticsData{{"MPTimeOutPlayerCount", static_cast<std::int64_t>(droppedRows_.size())}});
     rows_.clear();
     droppedRows_.clear();
+    // A barrier left half way must not go on in the next race.
     shouldRefreshMPUI_ = false;
+    handleOnActivateScene_ = false;
+    isWaitingToActivateScene_ = isWaitingToSpawnCar_ = isWaitingToStartRace_ = false;
 }
 
 void LoadingScreenUI::OnActiveSceneChanged(platform::Scene*, platform::Scene&) {
     if (!handleOnActivateScene_) return;
     handleOnActivateScene_ = false;
-    if (PhotonManager* rooms = PhotonManager::Instance())
-        rooms->SetLocalPlayerProperty(LOADING_STATE_KEY, static_cast<int>(LoadingState::Activated));
+    if (PhotonManager* rooms = PhotonManager::Instance()) SetOwnStage(*rooms, LoadingState::Activated);
 }
