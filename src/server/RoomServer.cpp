@@ -267,6 +267,10 @@ void RoomServer::Impl::OnConnect(ENetPeer* peer) {
     }
     const auto ms = static_cast<enet_uint32>(config.silenceTimeout.count());
     enet_peer_timeout(peer, 0, ms, ms + 5000);
+    // The transport would start dropping unreliable packets, both ways, whenever the round
+    // trip wobbles; car states are small and only the newest matters, so they all go out.
+    // (The peer is told, and keeps the same setting for what it sends.)
+    enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_ACCELERATION, 0);
     Client& client = clients[peer];
     waiting.insert(peer);
     client.peer = peer;
