@@ -181,12 +181,14 @@ void MultiPlayerLobbyUI::RefreshJoinRandomButton() {
 void MultiPlayerLobbyUI::OnJoinRandomGameButtonClicked() {
     RefreshLobbyUI();
     // Hidden rows count too: they hold races that were listed a moment ago, which the
-    // join checks again against the lobby.
+    // join checks again against the lobby. A full race is no choice: joining it can only fail.
     std::vector<VOQRaceRoom> candidates;
     for (auto& entry : LobbyElements) {
         const LobbyElementHandler* row = entry.Get();
-        if (row && row->RaceRoom && !row->RaceRoom->IsPrivate() && row->RaceRoom->Status == State::WaitingRoom)
-            candidates.push_back(*row->RaceRoom);
+        if (!row || !row->RaceRoom) continue;
+        const VOQRaceRoom& room = *row->RaceRoom;
+        if (!room.IsPrivate() && room.Status == State::WaitingRoom && room.PlayersInRoom < room.MaxPlayersInRoom)
+            candidates.push_back(room);
     }
     if (candidates.empty()) return;
     ApplicationManager* application = ApplicationManager::Instance();

@@ -101,7 +101,8 @@ public:
     const std::optional<VOQRaceRoom>& SelectedRaceRoom() const { return _selectedRaceRoom; }
     int LobbyRefreshCount() const { return _lobbyRefreshCount; }
 
-    /// Joins one public race that waits for players, at random among the rows of the pool.
+    /// Joins one public race that waits for players and has room, at random among the rows
+    /// of the pool.
     void OnJoinRandomGameButtonClicked();
 
 protected:
