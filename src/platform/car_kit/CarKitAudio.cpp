@@ -122,6 +122,14 @@ void CarKitAudio::SetSettings(const CarAudioSettings& settings) {
     voices_->gravelLevel = settings.gravelLevel;
 }
 
+float CarKitAudio::SimulatedEngineRpm() const {
+    return engineRpm_ * READOUT_FULL_RPM / std::max(voices_->limiterRpm, 1.f);
+}
+
+void CarKitAudio::SetSimulatedEngineRpm(float readoutRpm) {
+    engineRpm_ = readoutRpm * std::max(voices_->limiterRpm, 1.f) / READOUT_FULL_RPM;
+}
+
 void CarKitAudio::SetOutput(AudioMixerGroup* group) {
     output_ = group;
     for (AudioSource* source : {EngineSource(), TyreSource(), ImpactSource()})
@@ -145,8 +153,8 @@ void CarKitAudio::OnCreate() {
         const EngineSettings& engine = kit->Settings().engine;
         voices_->limiterRpm = engine.limiterRpm;
         if (settings_.engine.idleRpm <= 0.f) voices_->voice.idleRpm = engine.idleRpm;
-        simulatedEngineRpm_ = kit->Drives() ? kit->EngineRpm() : engine.idleRpm;
-        if (simulatedEngineRpm_ <= 0.f) simulatedEngineRpm_ = engine.idleRpm;
+        engineRpm_ = kit->Drives() ? kit->EngineRpm() : engine.idleRpm;
+        if (engineRpm_ <= 0.f) engineRpm_ = engine.idleRpm;
     }
     lastPosition_ = GetTransform().Position();
     CreateSources();
@@ -210,8 +218,7 @@ void CarKitAudio::OnFrame() {
 
     // A still clock is a paused game: the car falls silent and takes up where it was.
     const bool still = time.timeScale == 0.f;
-    voices_->engineTarget = {
-        .rpm = simulatedEngineRpm_, .load = load_, .level = still ? 0.f : settings_.engine.level * (0.7f + 0.3f * load_)};
+    voices_->engineTarget = {.rpm = engineRpm_, .load = load_, .level = still ? 0.f : settings_.engine.level * (0.7f + 0.3f * load_)};
     // A slide hisses louder the faster the car goes; wheelspin at a standstill only mutters.
     const float skid = std::clamp((skidRatio_ - SKID_ONSET) / SKID_RANGE, 0.f, 1.f) * std::clamp(speed_ / SKID_FULL_SPEED, 0.3f, 1.f);
     voices_->tyreTarget = {
@@ -240,7 +247,7 @@ void CarKitAudio::UpdateEngine(const CarKit& kit, float dt, float acceleration) 
         throttle = std::clamp(0.2f + acceleration / FULL_LOAD_ACCELERATION, 0.f, 1.f);
     }
     if (dt <= 0.f) return;
-    simulatedEngineRpm_ += (target - simulatedEngineRpm_) * (1.f - std::exp(-settings_.rpmResponse * dt));
+    engineRpm_ += (target - engineRpm_) * (1.f - std::exp(-settings_.rpmResponse * dt));
     load_ += (throttle - load_) * (1.f - std::exp(-LOAD_RESPONSE * dt));
 }
 

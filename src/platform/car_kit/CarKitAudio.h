@@ -88,8 +88,14 @@ public:
     void SetOutput(AudioMixerGroup* group);
 
     /// rpm of the engine as the sound simulates it (it eases towards the kit's engine).
-    float SimulatedEngineRpm() const { return simulatedEngineRpm_; }
-    void SetSimulatedEngineRpm(float rpm) { simulatedEngineRpm_ = rpm; }
+    float EngineRpm() const { return engineRpm_; }
+    void SetEngineRpm(float rpm) { engineRpm_ = rpm; }
+    /// The same engine speed on the scale of the game's rev readouts, which are full at
+    /// `READOUT_FULL_RPM`: the kit's limiter reads as that, and the scale is linear from 0.
+    float SimulatedEngineRpm() const;
+    void SetSimulatedEngineRpm(float readoutRpm);
+    /// What the readouts show at the kit's limiter.
+    static constexpr float READOUT_FULL_RPM = 3'900.f;
     /// 0..1: how hard the engine pulls, as the sound hears it.
     float EngineLoad() const { return load_; }
     /// How hard the tyres slide: the sum over the grounded wheels of their combined slip
@@ -125,7 +131,7 @@ private:
 
     CarAudioSettings settings_;
     AudioMixerGroup* output_ = nullptr;
-    float simulatedEngineRpm_ = 0.f;
+    float engineRpm_ = 0.f;
     float load_ = 0.f;
     float skidRatio_ = 0.f;
     float gravelLevel_ = 0.f;

@@ -135,7 +135,7 @@ TEST(CarKitAudio, AFieldOfElevenSoundsWithoutClipping) {
             CarAudioWorld::Kit(*cars[i]).SetBrake(phase > cycle * 0.85f ? 0.6f : 0.f);
         }
         w.Follow(player);
-        rpm.push_back(player.SimulatedEngineRpm());
+        rpm.push_back(player.EngineRpm());
     });
     Keep("field", mix);
     EXPECT_LT(Peak(mix), 0.89f);  // below -1 dBFS
@@ -212,7 +212,7 @@ TEST(CarKitAudio, ACarDrivenFromElsewhereRevsWithItsDrivenWheels) {
     for (const float spin : {30.f, 60.f}) {
         for (const int wheel : {CarKit::REAR_LEFT, CarKit::REAR_RIGHT}) kit.Wheel(wheel).spinSpeed = spin;
         w.Run(1.f);
-        EXPECT_NEAR(car.SimulatedEngineRpm(), spin * ratio * 60.f / (2.f * 3.14159265f), 30.f) << spin << " rad/s";
+        EXPECT_NEAR(car.EngineRpm(), spin * ratio * 60.f / (2.f * 3.14159265f), 30.f) << spin << " rad/s";
     }
 }
 
@@ -221,11 +221,11 @@ TEST(CarKitAudio, ThePausedGameIsSilentAndTheCarSoundsAgainAfter) {
     CarKitAudio& car = w.Car(CarKitPresets::WingedSprint(), EngineVoice::Sprint(), {0.f, 0.6f, 0.f});
     CarAudioWorld::Kit(car).SetThrottle(1.f);
     w.Run(2.f, [&] { w.Follow(car); });
-    const float rpm = car.SimulatedEngineRpm();
+    const float rpm = car.EngineRpm();
     w.world->SetTimeScale(0.f);
     w.Run(0.2f);  // the note glides out over one buffer
     EXPECT_LT(Peak(w.Run(1.f)), 1e-4f);
-    EXPECT_EQ(car.SimulatedEngineRpm(), rpm);
+    EXPECT_EQ(car.EngineRpm(), rpm);
     w.world->SetTimeScale(1.f);
     w.Run(0.2f);
     EXPECT_GT(Rms(w.Run(0.5f)), 0.01f);
@@ -250,8 +250,43 @@ TEST(CarKitAudio, WithoutASoundDeviceNothingIsMadeButTheCarIsStillMeasured) {
     w.Run(3.f, [&] { skid = std::max(skid, car.SkidRatio()); });
     EXPECT_EQ(car.EngineSource(), nullptr);
     EXPECT_EQ(car.TyreSource(), nullptr);
-    EXPECT_GT(car.SimulatedEngineRpm(), 3'000.f);
+    EXPECT_GT(car.EngineRpm(), 3'000.f);
     EXPECT_GT(skid, 3.5f);  // a standing start spins the rears
+}
+
+// The rev readouts are full at 3900 whatever the engine: each class's limiter reads as
+// that, and a lap of pulling and lifting sweeps the readout over most of its range.
+TEST(CarKitAudio, TheReadoutsEngineSpeedSweepsUpToFullAtTheLimiter) {
+    const struct {
+        CarKitSettings (*preset)();
+        EngineVoice (*voice)();
+    } classes[] = {{&CarKitPresets::WingedSprint, &EngineVoice::Sprint},
+                   {&CarKitPresets::Midget, &EngineVoice::Midget},
+                   {&CarKitPresets::BigBlockModified, &EngineVoice::BigBlock}};
+    for (const auto& c : classes) {
+        CarAudioWorld w(AudioOutputMode::Silent);
+        CarKitAudio& car = w.Car(c.preset(), c.voice(), {0.f, 0.6f, 0.f});
+        CarKit& kit = CarAudioWorld::Kit(car);
+        const float limiter = kit.Settings().engine.limiterRpm;
+        SCOPED_TRACE(limiter);
+        car.SetEngineRpm(limiter);
+        EXPECT_NEAR(car.SimulatedEngineRpm(), CarKitAudio::READOUT_FULL_RPM, 1.f);
+        car.SetSimulatedEngineRpm(1'950.f);
+        EXPECT_NEAR(car.EngineRpm(), limiter / 2.f, 1.f);
+
+        float low = 1e9f, high = 0.f;
+        int frame = 0;
+        w.Run(14.f, [&] {
+            const bool pulling = frame++ * STEP < 10.f;
+            kit.SetThrottle(pulling ? 1.f : 0.f);
+            kit.SetBrake(pulling ? 0.f : 1.f);
+            if (!pulling) low = std::min(low, car.SimulatedEngineRpm());
+            high = std::max(high, car.SimulatedEngineRpm());
+        });
+        EXPECT_GT(high, 0.85f * CarKitAudio::READOUT_FULL_RPM);
+        EXPECT_LT(high, 1.02f * CarKitAudio::READOUT_FULL_RPM);
+        EXPECT_LT(low, 0.5f * CarKitAudio::READOUT_FULL_RPM);
+    }
 }
 
 TEST(CarKitAudio, HitsAreHeardAndReportedByKindAndStrength) {
