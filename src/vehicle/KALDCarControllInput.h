@@ -112,6 +112,9 @@ public:
     /// The latched brake; setting writes the request unclamped.
     float brake() const { return actualBrake; }
     void SetBrake(float value) { _brake = value; }
+    /// Replaces the latched brake with what the car really applies, for those who read it
+    /// between steps (lamps, sound); the next step latches the request again.
+    void SetAppliedBrake(float value) { actualBrake = value; }
     void SetCarPilot(bool flag) { carPilot = flag; }
     void SetGoPits(bool flag) { goPits = flag; }
     void SetDigitalControl(bool digital) { controllerInputDigital = digital; }

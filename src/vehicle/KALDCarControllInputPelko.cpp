@@ -55,12 +55,16 @@ void KALDCarControllInputPelko::OnFirstFrame() {
 
 void KALDCarControllInputPelko::OnPhysicsStep() {
     platform::CarKit* kit = drivetrain.Get();
-    const KALDCarControllInput* hub = carInputs.Get();
+    KALDCarControllInput* hub = carInputs.Get();
     if (!kit || !hub) return;
     if (hub->carPilot)
         DrivePlayer(*kit, *hub);
     else
         DriveFromHub(*kit, *hub);
+    // The player's pedals go straight to the kit, and the kit brakes on a reversed
+    // throttle too: the hub shows what the kit applied, after it has been handed on. A
+    // car driven from elsewhere keeps what it is told.
+    if (kit->Drives()) hub->SetAppliedBrake(kit->AppliedBrake());
 }
 
 void KALDCarControllInputPelko::DriveFromHub(platform::CarKit& kit, const KALDCarControllInput& hub) {

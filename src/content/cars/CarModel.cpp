@@ -19,6 +19,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
+#include "presentation/BackFireFlames.h"
 #include "ui/race/GasNeedleAnimation.h"
 #include "vehicle/KALDBackFireFinder.h"
 
@@ -635,6 +636,8 @@ CarModel BuildCarModel(platform::SceneObject& root, const CarClass& car, const C
     platform::SceneObject& midLights = world.CreateObject("BrakeLightsMid", *model.brakeLights);
     levels[1].renderers.emplace_back(Draw(midLights, meshes.brakeLights, lamp, false));
 
+    // The flames that the car's visuals copy to every exhaust marker.
+    if (!world.FindTemplate(BackFireFlames::RESOURCE)) world.RegisterTemplate(BackFireFlames::RESOURCE, BackFireFlames::MakeTemplate());
     for (std::size_t i = 0; i < meshes.outlets.size(); ++i) {
         platform::SceneObject& marker = world.CreateObject("Exhaust" + std::to_string(i), *model.bodyTilt);
         marker.GetTransform().SetLocalPosition(meshes.outlets[i]);

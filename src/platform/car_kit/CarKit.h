@@ -88,6 +88,8 @@ public:
     void SetCenterOfMassHeight(float height) { comHeight_ = height; }
 
     float EngineRpm() const { return engineRpm_; }
+    /// 0..1: the brake the last step applied, from the brake and a reversed throttle.
+    float AppliedBrake() const { return brakeInput_; }
     int Gear() const { return gear_; }  ///< 0 the lowest, -1 reverse
 
     /// Puts the car upright on its wheels where it is, keeping its heading,

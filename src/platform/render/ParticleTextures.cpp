@@ -71,7 +71,20 @@ float ClodAt(Vec2 at, float& shade) {
     return std::clamp((reach - distance) * 12.f, 0.f, 1.f);
 }
 
+float GlowAt(Vec2 at, float& shade) {
+    const float distance = std::min(glm::length(at * 2.f - 1.f), 1.f);
+    const float halo = (1.f - distance) * (1.f - distance);
+    const float core = std::exp(-distance * distance * 40.f);
+    shade = 1.f;
+    return std::clamp(0.55f * halo + core, 0.f, 1.f);
+}
+
 }  // namespace
+
+std::shared_ptr<Texture> Glow() {
+    static const std::shared_ptr<Texture> texture = Draw(64, &GlowAt);
+    return texture;
+}
 
 std::shared_ptr<Texture> Puff() {
     static const std::shared_ptr<Texture> texture = Draw(64, &PuffAt);

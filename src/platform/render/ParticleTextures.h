@@ -13,6 +13,9 @@ namespace particle_textures {
 std::shared_ptr<Texture> Puff();
 /// A small chunk with a ragged hard edge, lit from above: thrown clay and stones.
 std::shared_ptr<Texture> Clod();
+/// A white-hot core in a soft halo that fades to nothing at the edge: flames, lamps and
+/// flares, drawn additively.
+std::shared_ptr<Texture> Glow();
 
 }  // namespace particle_textures
 

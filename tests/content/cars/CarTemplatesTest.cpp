@@ -13,12 +13,18 @@
 #include "platform/car_kit/CarKitAudio.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/LodGroup.h"
+#include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Shader.h"
 #include "platform/scene/Animator.h"
+#include "presentation/BackFireFlames.h"
 #include "presentation/CarVisuals.h"
 #include "presentation/DirtScript.h"
 #include "race/KALDNavigateTWaypoints.h"
+#include "race/KALDStatistics.h"
 #include "vehicle/CoGController.h"
+#include "vehicle/InputAxes.h"
 #include "vehicle/KALDBackFireFinder.h"
 #include "vehicle/KALDCameraPosition.h"
 #include "vehicle/KALDCarControllInput.h"
@@ -239,3 +245,79 @@ TEST_F(CarTemplatesTest, TheCockpitFollowsTheEngineAndTheSteeringOnEveryCar) {
 }
 
 }  // namespace
+
+// The brake lamps glow with the brake that the kit applies, however it is asked for: the
+// field brakes on a reversed throttle as well as on its brake, and the player's pedal
+// goes straight to the kit.
+TEST_F(CarTemplatesTest, BrakeLampsGlowWhenTheKitBrakes) {
+    FlatGround();
+    SceneObject& player = Spawn("WingedCar", {0.f, 0.1f, 0.f});
+    SceneObject& rival = Spawn("WingedCarAI", {20.f, 0.1f, 0.f});
+    const auto glow = [](SceneObject& car) {
+        const auto* lamp = car.FindDescendant("BrakeLights")->GetComponent<platform::MeshRenderer>();
+        float most = 0.f;
+        for (const auto& material : lamp->SharedMaterials())
+            if (material && material->GetShader() && material->GetShader()->Name() == "Car/LightsEmmissive")
+                most = std::max(most, material->GetFloat("_Intensity"));
+        return most;
+    };
+    const bool couldRace = KALDStatistics::GetCanRace();
+    KALDStatistics::SetCanRace(true);
+    auto* hub = rival.GetComponent<KALDCarControllInput>();
+    hub->targetGearExtarnelPhysics = 2;
+    hub->SetInputTorque(1.f);
+    Steps(StepsIn(2.f));
+    EXPECT_EQ(glow(rival), 0.f) << "dark on the throttle";
+    hub->targetGearExtarnelPhysics = 1;
+    Steps(10);
+    EXPECT_GT(glow(rival), 1.f) << "a reversed throttle on the move brakes";
+    EXPECT_EQ(hub->GetBrakeInput(), rival.GetComponent<CarKit>()->AppliedBrake());
+
+    player.GetComponent<KALDCarControllInput>()->SetCarPilot(true);
+    auto* kit = player.GetComponent<CarKit>();
+    InputAxes::SetAxis(InputAxes::VERTICAL, 1.f);
+    Steps(StepsIn(2.f));
+    ASSERT_GT(kit->ForwardSpeed(), 3.f);
+    EXPECT_EQ(glow(player), 0.f) << "dark on the throttle";
+    InputAxes::SetAxis(InputAxes::VERTICAL, -1.f);
+    Steps(10);
+    EXPECT_GT(kit->AppliedBrake(), 0.9f);
+    EXPECT_GT(glow(player), 1.f) << "lit on the brake pedal";
+    InputAxes::SetAxis(InputAxes::VERTICAL, 0.f);
+    Steps(StepsIn(1.f));
+    EXPECT_EQ(glow(player), 0.f) << "dark again once it is released";
+    KALDStatistics::SetCanRace(couldRace);
+}
+
+// Every exhaust gets a backfire: a lift at high revs opens a spell of pops, a steady
+// throttle never does, and each pop throws a tongue of flame that soon dies.
+TEST_F(CarTemplatesTest, ExhaustsPopWhenTheThrottleLiftsAtHighRevs) {
+    FlatGround();
+    SceneObject& car = Spawn("NonWingedCarAI", {0.f, 0.1f, 0.f});
+    Steps(StepsIn(0.5f));
+    const std::vector<KALDBackFireFinder*> markers = car.GetComponentsInChildren<KALDBackFireFinder>();
+    const std::vector<BackFireFlames*> exhausts = car.GetComponentsInChildren<BackFireFlames>();
+    ASSERT_EQ(exhausts.size(), markers.size());
+    for (std::size_t i = 0; i < markers.size(); ++i)
+        EXPECT_LT(math::Distance(exhausts[i]->GetTransform().Position(), markers[i]->GetTransform().Position()), 0.05f) << i;
+
+    car.GetComponent<KALDCarControllInputPelko>()->SetEnabled(false);
+    auto* kit = car.GetComponent<CarKit>();
+    kit->SetBrake(0.f);
+    kit->SetThrottle(1.f);
+    float spell = 0.f;
+    Drive(6.f, [&] { spell = std::max(spell, exhausts.front()->SpellLeft()); });
+    EXPECT_EQ(spell, 0.f) << "a steady throttle";
+    ASSERT_GT(car.GetComponent<platform::CarKitAudio>()->SimulatedEngineRpm(), 0.6f * platform::CarKitAudio::READOUT_FULL_RPM);
+    kit->SetThrottle(0.f);
+    Drive(0.3f, [&] { spell = std::max(spell, exhausts.front()->SpellLeft()); });
+    EXPECT_GT(spell, 0.2f) << "the lift";
+
+    BackFireFlames& exhaust = *exhausts.front();
+    auto* flame = exhaust.Owner().GetComponent<platform::ParticleSystem>();
+    ASSERT_NE(flame, nullptr);
+    exhaust.Pop();
+    EXPECT_GT(flame->ParticleCount(), 0);
+    Steps(StepsIn(0.4f));
+    EXPECT_EQ(flame->ParticleCount(), 0);
+}
