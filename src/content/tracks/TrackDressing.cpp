@@ -9,8 +9,11 @@
 #include "content/tracks/TrackSigns.h"
 #include "platform/car_kit/CarKitEffects.h"
 #include "platform/car_kit/TyreMarks.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/ParticleTextures.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
@@ -23,6 +26,10 @@ using platform::Vec3;
 using DayNight = GameConstants::DayNight;
 
 namespace {
+
+/// m across a floodlight's glow, and s that it lives (the whole race and more).
+constexpr float HALO_SIZE = 9.f;
+constexpr float HALO_LIFETIME = 1.e7f;
 
 Color Mix(const Color& a, const Color& b, float t) {
     return math::Lerp(a, b, t);
@@ -47,6 +54,31 @@ platform::Light& Sun(platform::World& world, SceneObject& parent, const TrackRow
     return light;
 }
 
+// The glare round each bank of floodlights, as a lens sees it: one still, camera-facing
+// glow per pole, all in one draw, which the scenery in front of a lamp hides.
+void LampHalos(platform::World& world, SceneObject& parent, const TrackScenery::Built& scenery, float intensity) {
+    if (scenery.floodlights.empty()) return;
+    auto& halos = world.CreateObject("LampHalos", parent).AddComponent<platform::ParticleSystem>();
+    platform::ParticleSettings settings;
+    settings.playOnStart = false;
+    settings.looping = false;
+    settings.rateOverTime = 0.f;
+    settings.maxParticles = static_cast<int>(scenery.floodlights.size());
+    settings.space = platform::ParticleSpace::World;
+    settings.startLifetime = {HALO_LIFETIME, HALO_LIFETIME};
+    settings.startSize = {HALO_SIZE, HALO_SIZE};
+    const float glare = std::clamp(0.22f * intensity, 0.f, 0.6f);
+    settings.startColorA = settings.startColorB = Color{glare, glare * 0.95f, glare * 0.82f, 1.f};
+    // Near a pole the glow would fill the view: it fades out within a few metres.
+    settings.nearFade = 24.f;
+    halos.SetSettings(std::move(settings));
+    auto material = platform::Material::Create("ParticleAdditive");
+    material->SetName("LampHalo");
+    material->SetMainTexture(platform::particle_textures::Glow());
+    halos.SetMaterial(std::move(material));
+    for (const TrackScenery::Floodlight& lamp : scenery.floodlights) halos.EmitAt(lamp.position + lamp.aim * 0.6f, Vec3(0.f));
+}
+
 void Floodlights(platform::World& world, SceneObject& parent, const TrackScenery::Built& scenery, float intensity) {
     int k = 0;
     for (const TrackScenery::Floodlight& lamp : scenery.floodlights) {
@@ -59,6 +91,7 @@ void Floodlights(platform::World& world, SceneObject& parent, const TrackScenery
         light.SetColor(Color{1.f, 0.95f, 0.84f, 1.f});
         light.SetIntensity(intensity);
     }
+    LampHalos(world, parent, scenery, intensity);
 }
 
 std::shared_ptr<platform::Material> Marks(float shade) {
@@ -123,6 +156,10 @@ TrackPostProcessor& TrackDressing::Build(platform::World& world, SceneObject& ro
     processor.NightVFXColor = WithAlpha(Mix(dust, Color{0.6f, 0.6f, 0.65f, 1.f}, 0.2f), 0.45f);
     processor.TireMarksRenderer = &world.CreateObject("TyreMarks", root).AddComponent<platform::TyreMarksRenderer>();
     processor.TireParticleEmitter = &world.CreateObject("TyreDust", root).AddComponent<platform::TyreParticleEmitter>();
+    // Only the racing surface is dirt: the walls, the infield and the grass beyond take no marks.
+    if (SceneObject* track = root.FindChild("Track"))
+        if (SceneObject* surface = track->FindChild("Surface"))
+            if (auto* clay = surface->GetComponent<platform::Collider>()) processor.TireParticleEmitter->AddDirt(*clay);
 
     AddCrowd(root, scenery.grandstand);
     return processor;

@@ -166,6 +166,18 @@ void TyreParticleEmitter::EmitDust(const Vec3& position, const Vec3& velocity, f
     dust->EmitAt(position, velocity, size);
 }
 
+void TyreParticleEmitter::AddDirt(Collider& ground) {
+    if (!Named(&ground)) dirt_.emplace_back(&ground);
+}
+
+bool TyreParticleEmitter::IsDirt(const Collider* ground) const {
+    return dirt_.empty() || Named(ground);
+}
+
+bool TyreParticleEmitter::Named(const Collider* ground) const {
+    return ground && std::any_of(dirt_.begin(), dirt_.end(), [ground](const Handle<Collider>& dirt) { return dirt.Get() == ground; });
+}
+
 // ---- one car ----
 
 void CarKitEffects::OnCreate() {
@@ -258,6 +270,12 @@ float CarKitEffects::TyreWidth(int wheel) const {
     return TYRE_WIDTH_SHARE * (front ? g.frontWheelRadius : g.rearWheelRadius);
 }
 
+bool CarKitEffects::OnDirt(const WheelRecord& record) const {
+    if (!record.grounded) return false;
+    const TyreParticleEmitter* emitter = emitter_.Get();
+    return !emitter || emitter->IsDirt(record.collider.Get());
+}
+
 float CarKitEffects::Slide(int wheel) const {
     const CarKit* kit = kit_.Get();
     if (!kit || wheel < 0 || wheel >= CarKit::WHEEL_COUNT) return 0.f;
@@ -294,7 +312,7 @@ void CarKitEffects::OnFrame() {
         const WheelRecord& record = kit->Wheel(wheel);
         WheelEffects& effects = wheels_[static_cast<std::size_t>(wheel)];
         const bool rear = wheel == CarKit::REAR_LEFT || wheel == CarKit::REAR_RIGHT;
-        if (!record.grounded) {
+        if (!OnDirt(record)) {
             TyreMarksRenderer::End(effects.trail);
             effects.clodsDue = 0.f;
             continue;
@@ -333,8 +351,9 @@ void CarKitEffects::RaiseDust(float dt) {
     // One cloud for the car, off the rear tyre that slides the harder: the two
     // would raise one cloud between them, at twice the cost to draw.
     TyreParticleEmitter* emitter = emitter_.Get();
-    const int wheel = Slide(CarKit::REAR_RIGHT) > Slide(CarKit::REAR_LEFT) ? CarKit::REAR_RIGHT : CarKit::REAR_LEFT;
-    const float slide = Slide(wheel);
+    const auto dirtSlide = [this](int wheel) { return OnDirt(kit_->Wheel(wheel)) ? Slide(wheel) : 0.f; };
+    const int wheel = dirtSlide(CarKit::REAR_RIGHT) > dirtSlide(CarKit::REAR_LEFT) ? CarKit::REAR_RIGHT : CarKit::REAR_LEFT;
+    const float slide = dirtSlide(wheel);
     if (!emitter || slide <= 0.f) {
         dustDue_ = 0.f;
         return;

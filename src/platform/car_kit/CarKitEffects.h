@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "platform/base/Object.h"
 #include "platform/car_kit/TyreMarks.h"
@@ -16,6 +17,7 @@ class Collider;
 class Material;
 class ParticleSystem;
 class SceneObject;
+struct WheelRecord;
 
 /// The dust that every car of a scene raises, in one particle system on this
 /// component's object (one draw for the whole field). One per track scene;
@@ -38,11 +40,20 @@ public:
 
     static constexpr int MAX_DUST = 300;  ///< live clouds for the whole field
 
+    /// Makes `ground` dirt. Tyres mark, raise dust and throw clods only on dirt; while
+    /// none is named, every ground is dirt.
+    void AddDirt(Collider& ground);
+    /// Whether a tyre on `ground` (null for none) stands on dirt.
+    bool IsDirt(const Collider* ground) const;
+
 protected:
     void OnCreate() override;
 
 private:
+    bool Named(const Collider* ground) const;
+
     Handle<ParticleSystem> dust_;
+    std::vector<Handle<Collider>> dirt_;
 };
 
 /// When a car's tyres mark the clay, raise dust and throw clods.
@@ -72,8 +83,9 @@ struct CarKitEffectsSettings {
 /// whose records are written from elsewhere gets them too): marks in the
 /// scene's `TyreMarksRenderer`, dust from the rear tyres in the scene's
 /// `TyreParticleEmitter`, and clods thrown from the rear tyres that hit the
-/// cars behind. Both scene components are found at the first frame; without
-/// them there are no marks or dust, but clods still fly.
+/// cars behind, all only from tyres on the emitter's dirt. Both scene
+/// components are found at the first frame; without them there are no marks
+/// or dust, but clods still fly, from any ground.
 ///
 /// Marks and dust only show, so they are skipped while no camera draws. Clods
 /// are simulated in any case: they fly in a particle system on the child
@@ -119,6 +131,8 @@ private:
     };
     /// Whether any camera drew the last frame.
     bool Shown() const;
+    /// Grounded on the scene's dirt (any ground without the scene's emitter).
+    bool OnDirt(const WheelRecord& record) const;
     float TyreWidth(int wheel) const;
     void Mark(int wheel, float slide);
     void RaiseDust(float dt);

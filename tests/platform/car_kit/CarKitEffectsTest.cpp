@@ -29,6 +29,7 @@ struct TyreState {
     bool grounded = true;
     float slipAngle = 0.f;  ///< degrees, on every wheel
     float slipRatio = 0.f;  ///< on the rear wheels
+    Collider* ground = nullptr;
 };
 
 /// Cars whose kits are off, moved along +z at a steady speed, with the
@@ -69,6 +70,7 @@ struct CarKitEffectsTest : testing::CarKitFixture {
                     const bool rear = wheel >= CarKit::REAR_LEFT;
                     const Vec3 at = car.kit->GetTransform().TransformPoint(car.kit->WheelRestPosition(wheel));
                     record.grounded = car.tyres.grounded;
+                    record.collider = car.tyres.ground;
                     record.hitPoint = Vec3(at.x, 0.f, at.z);
                     record.hitNormal = math::UP;
                     record.contactVelocity = Vec3(0.f, 0.f, speed);
@@ -150,6 +152,33 @@ TEST_F(CarKitEffectsTest, WithoutACameraTheSceneGetsNoMarksOrDustAndTheWorldsRan
     EXPECT_EQ(marks.SegmentCount(), 0);
     EXPECT_EQ(dust.Dust()->ParticleCount(), 0);
     EXPECT_EQ(world.GetRandom().Value(), reference.GetRandom().Value());
+}
+
+// Only the scene's dirt throws clods (and takes marks and dust): a slide on the grass or
+// the infield's concrete throws nothing, and a scene that names no dirt has dirt everywhere.
+TEST_F(CarKitEffectsTest, OnlyTheScenesDirtThrowsClods) {
+    SceneObject& scene = world.CreateObject("TyreEffects");
+    auto& emitter = scene.AddComponent<TyreParticleEmitter>();
+    BoxCollider& clay = Slab("Clay", {0.f, -5.f, 0.f}, math::Identity(), {10.f, 1.f, 10.f});
+    BoxCollider& grass = Slab("Grass", {0.f, -8.f, 0.f}, math::Identity(), {10.f, 1.f, 10.f});
+    EXPECT_TRUE(emitter.IsDirt(&grass)) << "no dirt named: all ground is dirt";
+    emitter.AddDirt(clay);
+    emitter.AddDirt(clay);
+    EXPECT_TRUE(emitter.IsDirt(&clay));
+    EXPECT_FALSE(emitter.IsDirt(&grass));
+    EXPECT_FALSE(emitter.IsDirt(nullptr));
+
+    const TyreState sliding{true, 25.f, 0.6f, &clay};
+    Car& onClay = AddCar({0.f, 0.f, 0.f}, sliding);
+    TyreState offClay = sliding;
+    offClay.ground = &grass;
+    Car& onGrass = AddCar({20.f, 0.f, 0.f}, offClay);
+    Frames(StepsIn(1.f));
+    EXPECT_GT(Live(onClay), 0);
+    EXPECT_EQ(Live(onGrass), 0);
+    onClay.tyres.ground = &grass;
+    Frames(StepsIn(3.f));
+    EXPECT_EQ(Live(onClay), 0) << "off the clay the last clods land and no more come";
 }
 
 }  // namespace
