@@ -324,6 +324,30 @@ void main() {
 }
 )";
 
+// Quads laid out on the screen itself: positions are in clip space at the far plane.
+const char* const FLARE_VERTEX = R"(
+layout(location = 0) in vec3 a_Position;
+layout(location = 3) in vec4 a_Color;
+layout(location = 4) in vec2 a_Uv0;
+out vec4 v_Color;
+out vec2 v_Uv0;
+void main() {
+    v_Color = a_Color;
+    v_Uv0 = a_Uv0;
+    gl_Position = vec4(a_Position.xy, 1.0, 1.0);
+}
+)";
+
+const char* const FLARE_FRAGMENT = R"(
+in vec4 v_Color;
+in vec2 v_Uv0;
+uniform sampler2D u_MainTex;
+out vec4 o_Color;
+void main() {
+    o_Color = texture(u_MainTex, v_Uv0) * v_Color;
+}
+)";
+
 // One triangle that covers the screen at the far plane.
 const char* const SKY_VERTEX = R"(
 out vec2 v_Ndc;
@@ -397,7 +421,7 @@ void main() {
         }
         // The moon: a pale disc with soft darker seas.
         float toMoon = dot(direction, u_Moon.xyz);
-        if (toMoon > u_Moon.w - 0.002) {
+        if (toMoon > u_Moon.w - 0.002 && u_MoonColor != vec3(0.0)) {
             float disc = smoothstep(u_Moon.w - 0.00015, u_Moon.w + 0.00015, toMoon);
             float seas = Noise(direction.xy * 900.0) * 0.25;
             color = mix(color, u_MoonColor * (1.0 - seas), disc);
@@ -490,6 +514,10 @@ std::map<std::string, std::shared_ptr<Shader>> MakeShaders() {
 
 std::shared_ptr<Shader> MakeAlphaFadeShader() {
     return std::make_shared<Shader>("Alpha fade", Source({SKY_VERTEX}), Source({FADE_FRAGMENT}));
+}
+
+std::shared_ptr<Shader> MakeFlareShader() {
+    return std::make_shared<Shader>("Sun flare", Source({FLARE_VERTEX}), Source({FLARE_FRAGMENT}));
 }
 
 std::shared_ptr<Shader> MakeDepthShader() {

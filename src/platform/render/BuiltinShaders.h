@@ -18,6 +18,8 @@ std::map<std::string, std::shared_ptr<Shader>> MakeShaders();
 std::shared_ptr<Shader> MakeDepthShader();
 /// The program that fades a camera's target (see `Camera::SetAlphaFade`).
 std::shared_ptr<Shader> MakeAlphaFadeShader();
+/// The program of the sun's flare: textured, tinted quads given in clip space.
+std::shared_ptr<Shader> MakeFlareShader();
 
 /// The texture unit that lit shaders read the sun's shadow map from.
 inline constexpr int SHADOW_MAP_UNIT = 7;

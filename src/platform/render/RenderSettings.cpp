@@ -14,6 +14,7 @@ RenderSettings RenderSettings::Day() {
     day.fogEnd = 900.f;
     day.sunDiscSize = 1.1f;
     day.sunGlow = 0.3f;
+    day.sunFlare = 0.35f;
     day.cloudCover = 0.38f;
     day.cloudColor = Color{1.f, 1.f, 1.f, 1.f};
     day.cloudShade = Color{0.66f, 0.72f, 0.82f, 1.f};
@@ -34,6 +35,7 @@ RenderSettings RenderSettings::Sunset() {
     sunset.fogEnd = 800.f;
     sunset.sunDiscSize = 2.6f;
     sunset.sunGlow = 0.7f;
+    sunset.sunFlare = 1.f;
     sunset.cloudCover = 0.3f;
     sunset.cloudColor = Color{1.f, 0.66f, 0.50f, 1.f};
     sunset.cloudShade = Color{0.46f, 0.32f, 0.42f, 1.f};

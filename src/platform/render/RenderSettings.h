@@ -42,6 +42,9 @@ struct RenderSettings {
     float moonSize = 1.6f;                       ///< degrees, the disc's radius
     /// Light hanging over the horizon, such as floodlights in a night haze; black: none.
     Color horizonGlow{0.f, 0.f, 0.f, 1.f};
+    /// 0..1, strength of the flare that a sun in view throws across the lens while
+    /// nothing hides it; 0: none.
+    float sunFlare = 0.f;
 
     /// Scales all lit colours before they roll off softly towards white, so
     /// bright days keep their colours and nights can be lifted to readable.

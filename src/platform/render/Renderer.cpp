@@ -51,6 +51,7 @@ Renderer::Impl::~Impl() {
         if (vao->Valid()) glDeleteVertexArrays(1, &vao->id);
     for (gl::Name* buffer : {&particleVertices, &particleIndices})
         if (buffer->Valid()) glDeleteBuffers(1, &buffer->id);
+    if (flare.query.Valid()) glDeleteQueries(1, &flare.query.id);
     if (shadow.framebuffer.Valid()) glDeleteFramebuffers(1, &shadow.framebuffer.id);
     if (shadow.depth.Valid()) glDeleteTextures(1, &shadow.depth.id);
 }
@@ -135,6 +136,7 @@ void Renderer::Impl::RenderCamera(Camera& camera, IVec2 drawableSize, const Pass
     DrawItems(items, camera, lights);
     if (camera.GetClearMode() == ClearMode::Sky) DrawSky(camera, lights);
     DrawItems(transparent, camera, lights);
+    if (camera.GetClearMode() == ClearMode::Sky) DrawSunFlare(camera, lights);
     if (camera.GetAlphaFade().on) DrawAlphaFade(camera);
     // What a camera drew into a texture may be shown by later draws of this frame.
     if (camera.TargetTexture()) glFlush();

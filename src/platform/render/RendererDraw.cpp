@@ -241,12 +241,7 @@ void Renderer::Impl::DrawItems(const std::vector<DrawItem>& items, const Camera&
     glBindVertexArray(0);
 }
 
-void Renderer::Impl::DrawParticles(const ParticleSystem& system, const Camera& camera) {
-    std::vector<float> vertices;
-    std::vector<std::uint32_t> indices;
-    const Transform& eye = camera.GetTransform();
-    system.AppendBillboards(eye.Position(), eye.Right(), eye.Up(), vertices, indices);
-    if (indices.empty()) return;
+void Renderer::Impl::BindStreamedQuads() {
     if (!particleVao.Valid()) {
         const unsigned generation = gl::Generation();
         glGenVertexArrays(1, &particleVao.id);
@@ -259,6 +254,15 @@ void Renderer::Impl::DrawParticles(const ParticleSystem& system, const Camera& c
         vertex::DescribeLayout();
     }
     glBindVertexArray(particleVao.id);
+}
+
+void Renderer::Impl::DrawParticles(const ParticleSystem& system, const Camera& camera) {
+    std::vector<float> vertices;
+    std::vector<std::uint32_t> indices;
+    const Transform& eye = camera.GetTransform();
+    system.AppendBillboards(eye.Position(), eye.Right(), eye.Up(), vertices, indices);
+    if (indices.empty()) return;
+    BindStreamedQuads();
     glBindBuffer(GL_ARRAY_BUFFER, particleVertices.id);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(), GL_STREAM_DRAW);

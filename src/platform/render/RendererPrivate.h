@@ -82,6 +82,14 @@ struct Renderer::Impl {
     gl::Name particleVao, particleVertices, particleIndices;
     gl::Name emptyVao;
     ShadowMap shadow;
+    /// Whether the sun could be seen last frame, asked of the GPU a frame late.
+    struct SunFlare {
+        gl::Name query;
+        bool asked = false;    ///< a question is out
+        float seen = 0.f;      ///< 0..1, eased towards the last answer
+        bool visible = false;  ///< the last answer
+    } flare;
+    std::shared_ptr<Shader> flareShader;
     std::shared_ptr<Shader> depthShader;
     std::shared_ptr<Shader> fadeShader;
     std::shared_ptr<Material> defaultMaterial;
@@ -111,6 +119,9 @@ struct Renderer::Impl {
     void DrawItems(const std::vector<DrawItem>& items, const Camera& camera, const PassLights& lights);
     void DrawSky(const Camera& camera, const PassLights& lights);
     void DrawAlphaFade(const Camera& camera);
+    // RendererFlare.cpp
+    /// The low sun's glare and ghosts across the lens, faded while the scenery hides it.
+    void DrawSunFlare(const Camera& camera, const PassLights& lights);
     /// The camera's view and projection as drawn: upside down for a flipped camera.
     static Mat4 DrawnViewProjection(const Camera& camera);
     void BindPass(const Shader& shader, const Camera& camera, const PassLights& lights);
@@ -120,6 +131,8 @@ struct Renderer::Impl {
     /// Up to the shader's limit of point lights that reach `bounds`, nearest first.
     void BindPointLights(const Shader& shader, const Bounds& bounds, const PassLights& lights);
     void DrawParticles(const ParticleSystem& system, const Camera& camera);
+    /// Binds the vertex array of quads streamed each draw (particles, the flare), in the mesh layout.
+    void BindStreamedQuads();
     void SetBlend(const Shader& shader);
 };
 

@@ -12,6 +12,7 @@
 
 #include "RenderTestSupport.h"
 #include "platform/render/LodGroup.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/Shader.h"
 #include "platform/render/Texture.h"
@@ -378,6 +379,56 @@ TEST(LookTest, SpotLightsLightOnlyWithinTheirCone) {
         away.SetSpotAngle(40.f);
     }
     EXPECT_GT(Brightness(scene.Draw().At(scene.camera->WorldToScreenPoint({8.f, 1.f, 0.f}))), 300);
+}
+
+// A low sun in view throws its flare across the lens, towards the far side of the picture.
+// It fades once scenery hides the sun, and a sun behind the camera throws none.
+TEST(LookTest, ALowSunInViewFlaresUntilSomethingHidesIt) {
+    REQUIRE_GL();
+    RenderScene scene;
+    scene.camera->SetClearMode(ClearMode::Sky);
+    RenderSettings& look = scene.GetRenderer().Settings();
+    look = RenderSettings::Sunset();
+    const Vec3 towards = math::Normalize(Vec3(0.35f, 0.14f, 1.f));
+    Light& light = scene.AddSun({0.f, 0.f, 0.f}, 1.2f);
+    light.GetTransform().SetRotation(math::LookRotation(-towards));
+    light.SetColor(Color{1.f, 0.62f, 0.36f, 1.f});
+    scene.AddMesh("Field", Mesh::Plane(Vec2(400.f)), {0.f, -1.5f, 0.f}, Colored(Color{0.12f, 0.1f, 0.08f, 1.f}));
+    const Vec3 sun = towards * 100.f;
+    const Vec3 onScreen = scene.camera->WorldToScreenPoint(sun);
+    const IVec2 size = scene.target->Size();
+    ASSERT_GT(onScreen.x, size.x * 0.55f);
+    ASSERT_LT(onScreen.x, size.x * 0.95f);
+    // The ghosts land on the dark field below the horizon, where they show.
+    const auto total = [&](const Picture& picture) {
+        long sum = 0;
+        for (int y = 0; y < size.y / 2; ++y)
+            for (int x = 0; x < size.x; ++x) sum += Brightness(picture.At(x, y));
+        return sum;
+    };
+    const auto settled = [&](float flare) {
+        look.sunFlare = flare;
+        Picture picture;
+        for (int i = 0; i < 30; ++i) picture = scene.Draw();
+        return total(picture);
+    };
+
+    const long plain = settled(0.f);
+    const long flared = settled(1.f);
+    Save(*scene.target, "sun_flare.png");
+    EXPECT_GT(flared, plain + plain / 100) << "the flare shows";
+    EXPECT_LE(scene.GetRenderer().Stats().drawCalls, 4) << "the field, the sky, the probe and the flare";
+
+    MeshRenderer& wall = scene.AddMesh("Wall", Mesh::Cube(), sun * 0.2f, Colored(CLAY));
+    wall.GetTransform().SetLocalScale(Vec3(8.f));
+    const long hiddenPlain = settled(0.f);
+    EXPECT_EQ(settled(1.f), hiddenPlain) << "hidden, it fades away";
+    wall.SetEnabled(false);
+    EXPECT_GT(settled(1.f), plain + plain / 100) << "and comes back";
+
+    scene.camera->GetTransform().SetRotation(math::AngleAxis(180.f, math::UP));
+    ASSERT_LT(scene.camera->WorldToScreenPoint(sun).z, 0.f);
+    EXPECT_EQ(settled(1.f), settled(0.f)) << "behind the camera: none";
 }
 
 // Not a test of speed: prints what an 11-car frame with shadows costs here.
