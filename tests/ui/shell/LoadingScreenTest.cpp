@@ -222,6 +222,7 @@ TEST_F(RaceLoadingScreen, AStuckBarrierDropsEveryRowAfter160RefreshesAndOnlyTheM
         ASSERT_TRUE(service.Settle([&] { return Rooms().InLobby() && other->client.InLobby(); }));
         preferences.SetRaceMode(RaceType::SinglePlayer);
         application.LoadEmptyScene();
+        Ui().ClearNavigationHistory();
         Ui().ShowUI(Screen::HomeScreen);
         Run(0.1f);
         EXPECT_FALSE(loading.IsRefreshingBarrier()) << "hiding the screen ends its barrier";
