@@ -3,10 +3,13 @@
 
 #include "content/screens/ScreenKit.h"
 #include "content/screens/ScreenLayouts.h"
+#include "online/MultiPlayerResultElement.h"
+#include "online/PhotonManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Canvas.h"
+#include "platform/widgets/CanvasGroup.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/RectTransform.h"
 #include "platform/widgets/SpriteLibrary.h"
@@ -31,7 +34,12 @@ constexpr float ROW_HEIGHT = 38.f;
 constexpr float ROW_GAP = 4.f;
 constexpr float HEADER_HEIGHT = 34.f;
 constexpr int HOT_LAPS_ROWS = 8;
-constexpr int SINGLE_RACE_ROWS = 11;  ///< a full field: ten AI cars and the player
+constexpr int SINGLE_RACE_ROWS = 11;                             ///< a full field: ten AI cars and the player
+constexpr int ONLINE_ROWS = PhotonManager::MAX_PLAYERS_IN_ROOM;  ///< every player of a full room
+constexpr float ONLINE_ROW_HEIGHT = 33.f;                        ///< a full room's rows fit the table
+constexpr float ONLINE_ROW_GAP = 3.f;
+constexpr float ONLINE_TEXT_SIZE = 22.f;
+constexpr float STATUS_ICON_SIZE = 24.f;
 
 struct Column {
     const char* heading;
@@ -85,6 +93,70 @@ platform::Sprite Plate(platform::SpriteLibrary& art, const std::string& path) {
     platform::Sprite sprite = art.Get(path);
     sprite.border = {24.f, 16.f, 16.f, 16.f};
     return sprite;
+}
+
+// The online table: place, the player's state, name, times and rank points, a row for
+// every player of a full room.
+std::vector<platform::Handle<MultiPlayerResultElement>> OnlineRows(platform::World& world, SceneObject& table,
+                                                                   const std::vector<Column>& columns, const platform::Sprite& plate) {
+    platform::SpriteLibrary& art = world.GetService<platform::SpriteLibrary>();
+    const platform::Sprite idle = art.Get("Room/Idle"), restarting = art.Get("Room/Restarting"), gone = art.Get("Room/Disconnected");
+    std::vector<platform::Handle<MultiPlayerResultElement>> rows;
+    for (int i = 0; i < ONLINE_ROWS; ++i) {
+        platform::Image& plateImage = ScreenKit::Icon(world, table, "Row" + std::to_string(i + 1), plate, {1.f, 1.f, 1.f, 1.f});
+        plateImage.SetType(platform::Image::Type::Sliced);
+        SceneObject& row = plateImage.Owner();
+        RectOf(row)->Place({0.f, 1.f}, {0.f, -HEADER_HEIGHT - static_cast<float>(i) * (ONLINE_ROW_HEIGHT + ONLINE_ROW_GAP)},
+                           {TABLE_WIDTH, ONLINE_ROW_HEIGHT});
+        platform::CanvasGroup& group = row.AddComponent<platform::CanvasGroup>();
+        const std::vector<platform::Text*> cells = Cells(world, row, columns, TextStyle::BodyBold, true);
+        for (platform::Text* cell : cells) cell->SetFontSize(ONLINE_TEXT_SIZE);
+        cells[0]->SetFont(Theme::DISPLAY_FONT);
+        cells[0]->SetSlant(Theme::DISPLAY_SLANT);
+        cells[0]->SetColor(Theme::YELLOW);
+        platform::Image& icon = ScreenKit::Icon(world, row, "StatusIcon", idle, {1.f, 1.f, 1.f, 1.f});
+        RectOf(icon.Owner())->Place({0.f, 0.5f}, {Theme::GAP + columns[0].width, 0.f}, {STATUS_ICON_SIZE, STATUS_ICON_SIZE});
+        row.SetActive(false);
+        MultiPlayerResultElement& element = row.AddComponent<MultiPlayerResultElement>();
+        element.BgImage = &plateImage;
+        element.StatusIcon = &icon;
+        element.FinishPositionText = cells[0];
+        element.DriverNameText = cells[2];
+        element.TotalRaceTimeText = cells[3];
+        element.BestLapTimeText = cells[4];
+        element.RankText = cells[5];
+        element.GroupInstance = &group;
+        element.IdleIcon = idle;
+        element.RestartingIcon = restarting;
+        element.DisconnectedIcon = gone;
+        rows.emplace_back(&element);
+    }
+    return rows;
+}
+
+// Told over the results when too few players voted to race again; a tap anywhere closes it.
+SceneObject& NotEnoughPlayers(platform::World& world, SceneObject& page, EndOfGameUI& results) {
+    SceneObject& notice = ScreenKit::Node(world, page, "NotEnoughPlayers");
+    platform::Image& scrim = ScreenKit::Panel(world, notice, "Scrim", Theme::SCRIM, 0.f);
+    platform::Button& outside = scrim.Owner().AddComponent<platform::Button>();
+    outside.SetTargetGraphic(&scrim);
+    platform::Image& box = ScreenKit::Panel(world, notice, "Box", Theme::PANEL_RAISED);
+    RectOf(box.Owner())->Place({0.5f, 0.5f}, {0.f, 0.f}, {600.f, 280.f});
+    platform::Text& heading =
+        ScreenKit::Label(world, box.Owner(), "Title", "NOT ENOUGH PLAYERS", TextStyle::Heading, platform::Alignment::MiddleCenter);
+    RectOf(heading.Owner())->Place({0.5f, 1.f}, {0.f, -Theme::MARGIN}, {540.f, 44.f});
+    platform::Text& body =
+        ScreenKit::Label(world, box.Owner(), "Text", "Fewer than two drivers voted to race again, so the room has closed.", TextStyle::Body,
+                         platform::Alignment::MiddleCenter);
+    body.SetColor(Theme::INK_DIM);
+    RectOf(body.Owner())->Place({0.5f, 1.f}, {0.f, -Theme::MARGIN - 44.f - Theme::GAP / 2.f}, {520.f, 72.f});
+    platform::Button& ok = ScreenKit::MakeButton(world, box.Owner(), "CloseButton", "OK", ScreenKit::ButtonStyle::Primary);
+    RectOf(ok.Owner())->Place({0.5f, 0.f}, {0.f, Theme::MARGIN}, {240.f, Theme::TOUCH_TARGET});
+    notice.SetActive(false);
+    results.NotEnoughPlayersGo = &notice;
+    results.NotEnoughPlayersBgButton = &outside;
+    results.NotEnoughPlayersCloseButton = &ok;
+    return notice;
 }
 
 }  // namespace
@@ -164,8 +236,18 @@ void BuildResultsScreen(ShellContext& shell) {
         element.BestLapTimeText = cells[3];
         raceRows.emplace_back(&element);
     }
-    SceneObject& online = ScreenKit::Node(world, panel, "MultiPlayer");
+    const float timeWidth = 150.f, rankWidth = 130.f, placeWidth = 60.f, iconWidth = STATUS_ICON_SIZE + Theme::GAP;
+    const std::vector<Column> onlineColumns = {
+        {"POS", placeWidth, platform::Alignment::MiddleLeft},
+        {"", iconWidth, platform::Alignment::MiddleLeft},
+        {"DRIVER", TABLE_WIDTH - placeWidth - iconWidth - 2.f * timeWidth - rankWidth - Theme::GAP, platform::Alignment::MiddleLeft},
+        {"TOTAL", timeWidth, platform::Alignment::MiddleRight},
+        {"BEST LAP", timeWidth, platform::Alignment::MiddleRight},
+        {"RANK", rankWidth, platform::Alignment::MiddleRight}};
+    SceneObject& online = Table(world, panel, "MultiPlayer", onlineColumns);
+    const std::vector<platform::Handle<MultiPlayerResultElement>> onlineRows = OnlineRows(world, online, onlineColumns, plate);
     online.SetActive(false);
+    NotEnoughPlayers(world, page, results);
 
     results.MainBg = &panel;
     results.TrackImage = &track;
@@ -176,6 +258,9 @@ void BuildResultsScreen(ShellContext& shell) {
     results.DefaultRaceResultBg = plate;
     results.PlayerRaceResultBg = ownPlate;
     results.MultiPlayerEndOfRaceBgGo = &online;
+    results.MultiPlayerResultElements = onlineRows;
+    results.MPDefaultRaceResultBg = plate;
+    results.MPPlayerRaceResultBg = ownPlate;
     results.CloseGameButton = &close;
     results.RestartGameButton = &restart;
     results.RestartGameButtonText = ScreenKit::CaptionOf(restart.Owner());

@@ -46,6 +46,7 @@ void BuildTrackSelectionScreen(ShellContext& shell);
 void BuildCarSelectionScreen(ShellContext& shell);
 void BuildMenuCarPreview(ShellContext& shell);
 void BuildCareerScreen(ShellContext& shell);
+void BuildWaitingRoomScreen(ShellContext& shell);
 void BuildMultiplayerMenuScreen(ShellContext& shell);
 void BuildMultiPlayerLobbyScreen(ShellContext& shell);
 /// The race options' online rows in its race panel from `top` down, and their password

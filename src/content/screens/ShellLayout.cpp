@@ -33,6 +33,7 @@ void BuildShell(platform::World& world, platform::SceneObject& root) {
     BuildInGameScreen(shell);
     BuildResultsScreen(shell);
     BuildCareerScreen(shell);
+    BuildWaitingRoomScreen(shell);
     BuildMultiplayerMenuScreen(shell);
     BuildMultiPlayerLobbyScreen(shell);
     BuildWarningPopups(shell);

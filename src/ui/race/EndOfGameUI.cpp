@@ -12,6 +12,8 @@
 #include "core/VOQDriver.h"
 #include "core/log/VOQDebug.h"
 #include "core/util/EnumHelpers.h"
+#include "online/MultiPlayerResultElement.h"
+#include "online/PhotonManager.h"
 #include "online/PlayerAPI.h"
 #include "platform/base/Format.h"
 #include "platform/scene/SceneObject.h"
@@ -46,16 +48,26 @@ void HideAll(const std::vector<platform::Handle<T>>& rows) {
 void EndOfGameUI::OnEnable() {
     if (platform::Button* close = CloseGameButton.Get()) close->onClick.Add(this, &EndOfGameUI::OnCloseButtonPressed);
     if (platform::Button* restart = RestartGameButton.Get()) restart->onClick.Add(this, &EndOfGameUI::OnRestartButtonPressed);
+    if (platform::Button* scrim = NotEnoughPlayersBgButton.Get()) scrim->onClick.Add(this, &EndOfGameUI::HideNotEnoughPlayers);
+    if (platform::Button* close = NotEnoughPlayersCloseButton.Get()) close->onClick.Add(this, &EndOfGameUI::HideNotEnoughPlayers);
+    PhotonManager::OnJoinedRoomEvent.Add(this, &EndOfGameUI::OnJoinedRoom);
+    PhotonManager::OnOtherPlayerLeftEvent.Add(this, &EndOfGameUI::OnOtherPlayerLeftRoom);
 }
 
 void EndOfGameUI::OnDisable() {
     if (platform::Button* close = CloseGameButton.Get()) close->onClick.Remove(this, &EndOfGameUI::OnCloseButtonPressed);
     if (platform::Button* restart = RestartGameButton.Get()) restart->onClick.Remove(this, &EndOfGameUI::OnRestartButtonPressed);
+    if (platform::Button* scrim = NotEnoughPlayersBgButton.Get()) scrim->onClick.Remove(this, &EndOfGameUI::HideNotEnoughPlayers);
+    if (platform::Button* close = NotEnoughPlayersCloseButton.Get()) close->onClick.Remove(this, &EndOfGameUI::HideNotEnoughPlayers);
+    PhotonManager::OnJoinedRoomEvent.Remove(this, &EndOfGameUI::OnJoinedRoom);
+    PhotonManager::OnOtherPlayerLeftEvent.Remove(this, &EndOfGameUI::OnOtherPlayerLeftRoom);
 }
 
 void EndOfGameUI::OnDestroy() {
     StopRoutine(hotLapsRoutine_);
     StopRoutine(singlePlayerRoutine_);
+    StopRoutine(rankAnimationRoutine_);
+    StopRoutine(grantRoutine_);
 }
 
 void EndOfGameUI::SetActive(const platform::Handle<platform::SceneObject>& object, bool active) {
@@ -71,7 +83,7 @@ void EndOfGameUI::Show(bool state) {
         StopRoutine(hotLapsRoutine_);
         StopRoutine(singlePlayerRoutine_);
         elapsedTimeShowing_ = 0.f;
-        ClearDidNotFinishResults();
+        HideMultiplayerResults();
         return;
     }
     elapsedTimeShowing_ = 0.f;
@@ -85,6 +97,12 @@ void EndOfGameUI::OnLateFrame() {
     elapsedTimeShowing_ += GetWorld().GetTime().deltaTime;
     if (elapsedTimeShowing_ > TIME_BEFORE_SHOWING_RESULTS)
         if (platform::Button* root = MainBackgroundButton.Get(); root && !root->Owner().ActiveSelf()) root->Owner().SetActive(true);
+    const platform::SceneObject* online = MultiPlayerEndOfRaceBgGo.Get();
+    if (!online || !online->ActiveSelf()) return;
+    _elapsedTimeSinceLastMPRefresh += GetWorld().GetTime().deltaTime;
+    if (_elapsedTimeSinceLastMPRefresh < MULTIPLAYER_REFRESH_INTERVAL) return;
+    _elapsedTimeSinceLastMPRefresh = 0.f;
+    RefreshMultiplayerResults();
 }
 
 void EndOfGameUI::RefreshVisuals() {
@@ -107,7 +125,8 @@ void EndOfGameUI::RefreshVisuals() {
             singlePlayerRoutine_ = StartRoutine(SetSinglePlayerResults());
             break;
         case RaceType::MultiPlayer:
-            break;  // the online panel comes with the online results
+            ShowMultiplayerResults();
+            break;
         default:
             VOQDebug::LogErrorFormat("Race mode: {0} is not yet supported.", race);
             break;
@@ -211,20 +230,20 @@ platform::Routine EndOfGameUI::SetSinglePlayerResults() {
 }
 
 void EndOfGameUI::OnRestartButtonPressed() {
+    const ApplicationManager* race = ApplicationManager::Instance();
+    if (race && race->CurrentRaceMode() == RaceType::MultiPlayer) {
+        OnMultiplayerRestartButtonPressed();
+        return;
+    }
     if (platform::Button* restart = RestartGameButton.Get()) restart->SetInteractable(false);
     Play(SoundNames::click);
     if (ApplicationManager* application = ApplicationManager::Instance()) application->RestartGame();
 }
 
 void EndOfGameUI::OnCloseButtonPressed() {
-    if (ApplicationManager* application = ApplicationManager::Instance()) application->ExitRace(false, false, true, false, false);
+    ApplicationManager* application = ApplicationManager::Instance();
+    const bool online = application && application->CurrentRaceMode() == RaceType::MultiPlayer;
+    if (application) application->ExitRace(false, false, true, false, false);
     Play(SoundNames::close);
+    if (PhotonManager* rooms = PhotonManager::Instance(); rooms && online) rooms->LeaveRoom();
 }
-
-// The online panel's bodies come with the online results; until then these keep the room
-// manager's calls linking.
-void EndOfGameUI::ClearDidNotFinishResults() {}
-void EndOfGameUI::AddMultiplayerRaceResult(const platform::RoomPlayer&) {}
-void EndOfGameUI::StartRestartTimerAndAllowVoteIfAllPlayersFinishedRace() {}
-void EndOfGameUI::RefreshPlayersNewRank() {}
-void EndOfGameUI::ShowNotEnoughPlayers(bool) {}

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "online/MPEndOfRacePlayerStatus.h"
 #include "platform/base/Object.h"
 #include "platform/math/Math.h"
 #include "platform/routines/Routine.h"
@@ -16,9 +20,11 @@ struct RoomPlayer;
 }  // namespace platform
 
 class HotLapsResultElement;
+class MultiPlayerResultElement;
 class SinglePlayerResultElement;
+struct VOQRaceRoom;
 
-/// The results of a hot-laps run or a single race (an online race adds its own panel).
+/// The results of a hot-laps run, a single race or an online race.
 ///
 /// Showing it reports the completed race, fades the cars' sounds and starts the race
 /// type's sequence at once: rows fill one every `ROW_INTERVAL` s, then the personal-best
@@ -26,7 +32,15 @@ class SinglePlayerResultElement;
 /// `TIME_BEFORE_SHOWING_RESULTS` s later, after the finish has been seen. The single race
 /// takes the final standings once, when its sequence starts, so that the rows it fills
 /// while the standings keep sorting name each driver once. Hiding it stops the sequence.
-/// Main thread only.
+///
+/// Online, the room manager registers each finished player as the room's finish order
+/// arrives, also while the screen is hidden; the panel lists the finished players by total
+/// time, then those still racing, then those who left before finishing, refreshed once a
+/// second. The local player's rank points and statistics are added once a showing, shortly
+/// after the first registration. Once every player still in the room has finished, the
+/// restart vote opens and, in a ranked race, the rank column counts up to each player's new
+/// points. Points for a place are reckoned on the field as it was before the vote took the
+/// cars out of the race. Main thread only.
 class EndOfGameUI : public UIScreen {
 public:
     static constexpr float TIME_BEFORE_SHOWING_RESULTS = 3.f;  ///< s
@@ -36,6 +50,12 @@ public:
     inline static const platform::Color FASTER_COLOUR = platform::Color::FromHex(0xa6f007);
     inline static const platform::Color SLOWER_COLOUR = platform::Color::FromHex(0xff5a4a);
     inline static const platform::Color SAME_COLOUR = platform::Color::FromHex(0xa3aab6);
+    static constexpr float TIME_TAKEN_TO_DISPLAY_NEXT_PLAYER_RANK = 0.5f;  ///< s between two rows of the rank animation
+    static constexpr float RANK_ANIMATION_DELAY = 1.f;                     ///< s before the rank animation's first row
+    static constexpr float RANK_AWARD_DELAY = 0.5f;                        ///< s from the first registration to the award
+    static constexpr float MULTIPLAYER_REFRESH_INTERVAL = 1.f;             ///< s between two refreshes of the online rows
+    static constexpr int RANK_SHOWN_FROM_FINISHERS = 4;                    ///< finishers before the points for places show
+    static constexpr const char* VOTE_RESTART_TEXT = "VOTE RESTART";
 
     // ---- wiring, set by the layout ----
     platform::Handle<platform::SceneObject> MainBg;
@@ -46,6 +66,12 @@ public:
     std::vector<platform::Handle<SinglePlayerResultElement>> SinglePlayerResultElements;
     platform::Sprite DefaultRaceResultBg, PlayerRaceResultBg;
     platform::Handle<platform::SceneObject> MultiPlayerEndOfRaceBgGo;
+    /// At least as many as a room holds players.
+    std::vector<platform::Handle<MultiPlayerResultElement>> MultiPlayerResultElements;
+    platform::Sprite MPDefaultRaceResultBg, MPPlayerRaceResultBg;
+    platform::Handle<platform::SceneObject> NotEnoughPlayersGo;
+    platform::Handle<platform::Button> NotEnoughPlayersBgButton;
+    platform::Handle<platform::Button> NotEnoughPlayersCloseButton;
     platform::Handle<platform::Button> CloseGameButton;
     platform::Handle<platform::Button> RestartGameButton;
     platform::Handle<platform::Text> RestartGameButtonText;
@@ -75,6 +101,16 @@ public:
     /// Shows or hides the notice that too few players voted to restart.
     void ShowNotEnoughPlayers(bool state);
 
+    /// The online players registered as finished this showing, in registration order.
+    const std::vector<std::pair<std::string, MPEndOfRacePlayerStatus>>& MultiplayerFinishedPlayers() const { return _mpFinishedPlayers; }
+    /// Players who left the room before finishing, with their rank points then.
+    const std::vector<std::pair<std::string, int>>& MultiplayerDidNotFinishPlayers() const { return _mpDidNotFinishPlayerNamesAndRank; }
+    bool IsRestartTimerRunning() const { return _isRestartTimerRunning; }
+    bool IsAnimatingPlayersNewRank() const { return _isAnimatingPlayersNewRank; }
+    /// "<points> ..." while fewer than four have finished, else "<points> <change>" with the
+    /// change for `position` ("+3", "-1", or "-" for none).
+    std::string FormatPlayerRank(int position, int playerRankXP, MultiPlayerResultElement::CurrentPlayerStatus status) const;
+
     /// Whether a result sequence is running.
     bool IsSequenceRunning() const { return hotLapsRoutine_.IsRunning() || singlePlayerRoutine_.IsRunning(); }
 
@@ -92,7 +128,37 @@ private:
     void OnCloseButtonPressed();
     void SetActive(const platform::Handle<platform::SceneObject>& object, bool active);
 
+    // ---- online ----
+    void ShowMultiplayerResults();
+    void HideMultiplayerResults();
+    void RefreshMultiplayerResults();
+    void OnMultiplayerRestartButtonPressed();
+    void OnJoinedRoom(const VOQRaceRoom& room);
+    void OnOtherPlayerLeftRoom(const platform::RoomPlayer& player);
+    void HideNotEnoughPlayers();
+    platform::Routine GrantRankPointsAndStatsLater();
+    void GrantRankPointsAndStats();
+    platform::Routine AnimatePlayersNewRank();
+    /// Finished players ordered by total time; equal times keep their registration order.
+    std::vector<std::pair<std::string, MPEndOfRacePlayerStatus>> FinishedByTime() const;
+    /// Points for a 1-based place among the finishers.
+    int PointsForPosition(int position) const;
+    bool IsRankedRace() const;
+    MPEndOfRacePlayerStatus* FindFinished(const std::string& nickName);
+    MultiPlayerResultElement* RowShowing(const std::string& nickName, std::size_t expected) const;
+
     float elapsedTimeShowing_ = 0.f;
     platform::RoutineHandle hotLapsRoutine_;
     platform::RoutineHandle singlePlayerRoutine_;
+
+    std::vector<std::pair<std::string, MPEndOfRacePlayerStatus>> _mpFinishedPlayers;
+    std::vector<std::pair<std::string, int>> _mpDidNotFinishPlayerNamesAndRank;
+    bool _isRestartTimerRunning = false;
+    float _elapsedTimeSinceLastMPRefresh = 0.f;
+    bool _hasGrantedRankPointsAndStats = false;
+    bool _isAnimatingPlayersNewRank = false;
+    /// Cars in the standings when the vote opened; voting takes them all out of the race.
+    std::optional<int> fieldSizeBeforeVote_;
+    platform::RoutineHandle rankAnimationRoutine_;
+    platform::RoutineHandle grantRoutine_;
 };
