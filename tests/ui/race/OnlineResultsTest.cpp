@@ -1,0 +1,186 @@
+// The results screen's online panel over a real room service on loopback: the game's room
+// manager for the local player, bare room clients for the other players, and a track whose
+// AI cars stand in for their cars.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../../online/LoopbackRooms.h"
+#include "../../platform/render/RenderTestSupport.h"
+#include "RaceScreensFixture.h"
+#include "ScreenPictures.h"
+#include "core/PlayerStatisticsManager.h"
+#include "online/MultiPlayerResultElement.h"
+#include "online/PhotonManager.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/CanvasGroup.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/Text.h"
+#include "race/KALDStatistics.h"
+#include "ui/race/EndOfGameUI.h"
+
+namespace {
+
+using Status = MultiPlayerResultElement::CurrentPlayerStatus;
+
+class OnlineResults : public RaceScreensFixture {
+protected:
+    ~OnlineResults() override { World().Quit(); }
+
+    bool Await(const std::function<bool()>& done) {
+        return rooms.Settle([&] {
+            Run(FRAME, FRAME);
+            return done();
+        });
+    }
+    void Wait(float seconds) {
+        const float end = World().GetTime().time + seconds;
+        Await([&] { return World().GetTime().time >= end; });
+    }
+    PhotonManager& Rooms() { return *PhotonManager::Instance(); }
+    EndOfGameUI& Results() { return *Ui().EndOfGameUIInstance; }
+
+    /// The room player of that nick name as the local client sees it, once `key` has arrived.
+    std::optional<platform::RoomPlayer> Seen(const std::string& name, std::string_view key) {
+        for (const platform::RoomPlayer& player : Rooms().PlayerList())
+            if (player.nickName == name && player.properties.count(std::string(key))) return player;
+        return std::nullopt;
+    }
+    void Register(const std::string& name) {
+        std::optional<platform::RoomPlayer> player;
+        ASSERT_TRUE(Await([&] { return (player = Seen(name, "TRT")).has_value(); })) << name;
+        Results().AddMultiplayerRaceResult(*player);
+    }
+    MultiPlayerResultElement& Row(std::size_t i) { return *Results().MultiPlayerResultElements[i]; }
+    std::vector<std::string> Column(std::size_t rows, platform::Handle<platform::Text> MultiPlayerResultElement::*text) {
+        std::vector<std::string> cells;
+        for (std::size_t i = 0; i < rows; ++i) cells.push_back((Row(i).*text)->GetText());
+        return cells;
+    }
+
+    LoopbackRooms rooms;
+};
+
+// Five finish and one leaves early, in a ranked race: the pending texts, the points for each
+// place, the vote, the places kept after the vote empties the standings, and the count-up.
+TEST_F(OnlineResults, ARankedRaceShowsEachPlacesPointsOpensTheVoteAndCountsTheNewPointsUp) {
+    ASSERT_TRUE(Launch(RaceType::SinglePlayer, Tracks::VXM, 4));
+    // The race is online from its start on, so that it counts for rank points.
+    preferences.SetRaceMode(RaceType::MultiPlayer);
+    application.SetCurrentRaceMode(RaceType::MultiPlayer);
+    application.MultiPlayerXp = 20;
+    ASSERT_TRUE(RunToTheStart());
+    Run(0.1f);  // the cars hear the start at their next step
+    ASSERT_TRUE(PlayerAPI::Instance()->IsCurrentRaceMpRanked());
+
+    ASSERT_TRUE(rooms.Connect(Rooms(), PLAYER));
+    Rooms().CreateRoom("", "", Tracks::VXM, GameConstants::CarTypes::WingedCar, GameConstants::DayNight::Day, 5, 15);
+    ASSERT_TRUE(Await([&] { return Rooms().InRoom(); }));
+    const std::string room = Rooms().CurrentRaceRoom().ID;
+    // The AI cars drive for the other players: they carry their nick names.
+    const std::vector<std::pair<std::string, int>> others = {{"Ada", 57}, {"Ben", 40}, {"Cy", 33}, {"<b>Dee</b>", 12}};
+    int car = 0;
+    for (const auto& handle : KALDStatistics::Instance()->GetAllDriversList())
+        if (!handle->Owner().GetComponent<PlayerAPI>()) handle->SetDriverName(others[static_cast<std::size_t>(car++)].first);
+    ASSERT_EQ(car, 4);
+    float time = 100.f;
+    std::map<std::string, LoopbackRooms::Peer*> peers;
+    for (const auto& [name, points] : others) {
+        LoopbackRooms::Peer& peer = rooms.AddPeerInRoom(name, room);
+        peer.client.SetLocalProperties({{"MPXP", std::int32_t{points}}, {"TRT", time}, {"BLT", time / 5.f}, {"WTR", false}});
+        peers[name] = &peer;
+        time += name == "Ben" ? 2.f : 1.f;  // the local player finishes third, at 102
+    }
+    LoopbackRooms::Peer& eve = rooms.AddPeerInRoom("Eve", room);
+    eve.client.SetLocalProperties({{"MPXP", std::int32_t{0}}});
+    Rooms().SetTotalRaceTime(102.f);
+    Rooms().SetBestLapTime(20.f);
+    ASSERT_TRUE(Await([&] { return Seen("Eve", "MPXP").has_value(); }));
+
+    const int lapsBefore = PlayerStatisticsManager::Instance()->GetTotalLapsDone(false, {}, false, {});
+    Ui().ShowUI(Screen::EndOfGame);
+    EndOfGameUI& results = Results();
+    ASSERT_TRUE(results.MultiPlayerEndOfRaceBgGo->ActiveSelf());
+    EXPECT_FALSE(results.RestartGameButton->IsInteractable());
+    EXPECT_EQ(results.RestartGameButtonText->GetText(), "VOTE RESTART");
+
+    // Two have finished; the others still race; one leaves before finishing.
+    Register("Ada");
+    Register("Ben");
+    eve.client.LeaveRoom();
+    ASSERT_TRUE(Await([&] { return results.MultiplayerDidNotFinishPlayers().size() == 1u; }));
+    Wait(EndOfGameUI::MULTIPLAYER_REFRESH_INTERVAL + FRAME);
+    // Finished first by time, then the cars still racing, then the leaver. The local
+    // player's own finish may have come back from the room already.
+    EXPECT_EQ(Row(0).DriverNameText->GetText(), "Ada");
+    EXPECT_EQ(Row(0).RankText->GetText(), "57 ...");
+    EXPECT_EQ(Row(1).RankText->GetText(), "40 ...");
+    for (std::size_t i = results.MultiplayerFinishedPlayers().size(); i < 5u; ++i) {
+        EXPECT_NE(Row(i).DriverNameText->GetText().find(" in race"), std::string::npos) << i;
+        EXPECT_FLOAT_EQ(Row(i).GroupInstance->Alpha(), MultiPlayerResultElement::IN_RACE_ALPHA);
+        EXPECT_FALSE(Row(i).StatusIcon->Owner().ActiveSelf());
+        EXPECT_EQ(Row(i).RankText->GetText(), "-");
+        EXPECT_EQ(Row(i).TotalRaceTimeText->GetText(), "-");
+    }
+    EXPECT_EQ(Row(5).DriverName(), "Eve");
+    EXPECT_EQ(Row(5).FinishPositionText->GetText(), "DNF");
+    EXPECT_EQ(Row(5).StatusIcon->GetSprite().texture, Row(5).DisconnectedIcon.texture);
+    EXPECT_FALSE(results.RestartGameButton->IsInteractable()) << "three still race";
+
+    // Everyone in the room has finished (the local player's own finish comes back from the room too).
+    Register(PLAYER);
+    Register("Cy");
+    Register("<b>Dee</b>");
+    Wait(EndOfGameUI::MULTIPLAYER_REFRESH_INTERVAL + FRAME);
+    ASSERT_EQ(results.MultiplayerFinishedPlayers().size(), 5u);
+    EXPECT_EQ(Column(6, &MultiPlayerResultElement::DriverNameText),
+              (std::vector<std::string>{"Ada", "Ben", PLAYER, "Cy", "<b>Dee</b>", "Eve"}));
+    EXPECT_TRUE(Row(4).DriverNameText->Literal());
+    EXPECT_EQ(Column(6, &MultiPlayerResultElement::FinishPositionText), (std::vector<std::string>{"1", "2", "3", "4", "5", "DNF"}));
+    EXPECT_EQ(Row(2).BgImage->GetSprite().texture, results.MPPlayerRaceResultBg.texture);
+    EXPECT_EQ(Row(1).BgImage->GetSprite().texture, results.MPDefaultRaceResultBg.texture);
+    EXPECT_EQ(Column(6, &MultiPlayerResultElement::RankText),
+              (std::vector<std::string>{"57 +3", "40 +2", "20 +1", "33 -", "12 -1", "0 -1"}));
+    EXPECT_TRUE(results.IsRestartTimerRunning());
+    EXPECT_TRUE(results.RestartGameButton->IsInteractable());
+    EXPECT_EQ(PlayerStatisticsManager::Instance()->GetTotalLapsDone(false, {}, false, {}), lapsBefore + application.CurrentLapCount())
+        << "the race counts once in the statistics";
+    ASSERT_TRUE(Await([&] { return results.MainBackgroundButton->Owner().ActiveSelf(); }));
+    const platform::IVec2 size{1280, 720};
+    std::string noGl;
+    platform::testing::SharedGlWindow(noGl);  // pictures only where the machine can draw
+    screen_pictures::SetScreen(World(), size);
+    Run(FRAME, FRAME);
+    platform::SceneObject& root = results.MainBackgroundButton->Owner();
+    screen_pictures::ExpectReadable(root, screen_pictures::CanvasSizeOf(root), "online results");
+    screen_pictures::Save(screen_pictures::Render(World(), size), size, "OnlineResults");
+
+    // The local vote takes every car out of the race; the places keep their points.
+    results.RestartGameButton->onClick.Raise();
+    EXPECT_FALSE(results.RestartGameButton->IsInteractable());
+    EXPECT_TRUE(KALDStatistics::Instance()->GetAllDriversList().empty() ||
+                std::ranges::none_of(KALDStatistics::Instance()->GetAllDriversList(), [](const auto& c) { return c.Get() != nullptr; }));
+    peers["Ada"]->client.SetLocalProperties({{"WTR", true}});
+    peers["Cy"]->client.LeaveRoom();
+    Wait(EndOfGameUI::RANK_ANIMATION_DELAY + 6 * EndOfGameUI::TIME_TAKEN_TO_DISPLAY_NEXT_PLAYER_RANK + FRAME);
+    EXPECT_EQ(Column(6, &MultiPlayerResultElement::RankText), (std::vector<std::string>{"60", "42", "21", "33", "11", "0"}))
+        << "each place's points added, never below zero";
+    EXPECT_EQ(results.RestartGameButtonText->GetText().rfind("VOTE RESTART - ", 0), 0u) << results.RestartGameButtonText->GetText();
+    EXPECT_EQ(Row(0).StatusIcon->GetSprite().texture, Row(0).RestartingIcon.texture);
+    EXPECT_EQ(Row(1).StatusIcon->GetSprite().texture, Row(1).IdleIcon.texture);
+    EXPECT_EQ(Row(3).StatusIcon->GetSprite().texture, Row(3).DisconnectedIcon.texture);
+    EXPECT_EQ(Row(3).FinishPositionText->GetText(), "4") << "a finisher who left keeps his place";
+
+    // Too few voted: the notice over the results, which a tap on either button closes.
+    results.ShowNotEnoughPlayers(true);
+    Run(FRAME, FRAME);
+    screen_pictures::ExpectReadable(*results.NotEnoughPlayersGo, screen_pictures::CanvasSizeOf(root), "not enough players");
+    screen_pictures::Save(screen_pictures::Render(World(), size), size, "OnlineResultsNotEnoughPlayers");
+    results.NotEnoughPlayersCloseButton->onClick.Raise();
+    EXPECT_FALSE(results.NotEnoughPlayersGo->ActiveSelf());
+}
+
+}  // namespace
