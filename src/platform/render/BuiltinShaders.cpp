@@ -215,7 +215,9 @@ void main() {
     float spray = smoothstep(0.35, 0.95, v_LocalUnit.z) * flank * (1.0 - v_LocalUnit.y * 0.6);
     float reach = low * low * 0.9 + spray * 0.45;
     float splat = Noise(v_Local * 7.0) * 0.65 + Noise(v_Local * 23.0) * 0.35;
-    float cover = amount * (0.85 + reach);
+    // A little dirt stays a few splashes, and the upper body keeps its colours longest:
+    // only a car that is dirty all over is caked from top to bottom.
+    float cover = pow(amount, 1.5) * (0.78 + reach);
     float dirt = smoothstep(1.0 - cover - 0.03, 1.0 - cover + 0.05, splat) * step(0.001, amount);
     // Thick clay is darker and lumpy, thin splashes lighter.
     float lumps = Noise(v_Local * 41.0);

@@ -315,7 +315,7 @@ TEST(LookTest, DirtCoversTheSideItIsThrownAtAndCakesAtFull) {
     EXPECT_GT(clayShare(Vec3(1.f, 0.f, 0.f), true), 0.5f) << "red dirt lies on the left";
     EXPECT_LT(clayShare(Vec3(1.f, 0.f, 0.f), false), 0.05f) << "and not on the right";
     EXPECT_GT(clayShare(Vec3(0.f, 1.f, 0.f), false), 0.5f) << "green dirt lies on the right";
-    const float splashed = clayShare(Vec3(0.f, 0.f, 0.3f), true);
+    const float splashed = clayShare(Vec3(0.f, 0.f, 0.45f), true);
     const float caked = clayShare(Vec3(0.f, 0.f, 1.f), true);
     EXPECT_GT(splashed, 0.f);
     EXPECT_GT(caked, splashed + 0.3f) << "more dirt covers more of the car";
