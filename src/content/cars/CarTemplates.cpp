@@ -12,6 +12,9 @@
 #include "content/cars/CarModel.h"
 #include "content/cars/Livery.h"
 #include "content/tracks/TrackBuilder.h"
+#include "online/CarSmoothing.h"
+#include "online/MPAPI.h"
+#include "online/NetworkIdentity.h"
 #include "platform/car_kit/CarKit.h"
 #include "platform/car_kit/CarKitAudio.h"
 #include "platform/car_kit/CarKitEffects.h"
@@ -95,6 +98,19 @@ float ReckonedGrip(const platform::CarKitSettings& settings) {
     return settings.tyres.friction * settings.tyres.rearGrip * (1.f + downforce / weight);
 }
 
+/// What a player's car needs in an online race: its state exchange, its identity in the room
+/// and the set-up that strips both again offline. The set-up switches the dirt on, offline at
+/// once and online once the car knows whose it is.
+void AddNetworkParts(platform::SceneObject& root, platform::Collider& body,
+                     const std::array<platform::SceneObject*, platform::CarKit::WHEEL_COUNT>& wheels) {
+    auto& smoothing = root.AddComponent<CarSmoothing>();
+    root.AddComponent<NetworkIdentity>().SetObserved(&smoothing);
+    auto& network = root.AddComponent<MPAPI>();
+    network.BodyCollider = &body;
+    for (platform::SceneObject* wheel : wheels) network.WheelColliders.emplace_back(wheel);
+    if (auto* dirt = root.GetComponent<DirtScript>()) dirt->SetEnabled(false);
+}
+
 void BuildCar(platform::SceneObject& root, const CarClass& car, bool player) {
     platform::CarKitSettings settings = car.preset();
     // The wheels stand on the road, never on a wall that the car leans on.
@@ -160,6 +176,7 @@ void BuildCar(platform::SceneObject& root, const CarClass& car, bool player) {
     root.AddComponent<platform::CarKitEffects>();  // tyre marks, dust and clods, from the wheel records
 
     if (!player) return;
+    AddNetworkParts(root, shell, wheels);
     root.AddComponent<ThrottleInputOverride>();
     root.AddComponent<CoGController>();
     AnimateDriver(model, kit);

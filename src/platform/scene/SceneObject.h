@@ -59,6 +59,9 @@ public:
     /// Survives scene loads, together with its children: the whole tree this
     /// object belongs to moves to the persistent scene.
     void KeepAcrossLoads();
+    /// Moves the whole tree this object belongs to into `scene` (a loaded one), where it is
+    /// unloaded with that scene from now on.
+    void MoveToScene(Scene& scene);
 
     /// Adds a component; its creation step runs before this returns (or, while
     /// a scene or template is being built, once all of its objects exist).

@@ -118,4 +118,12 @@ void SceneObject::KeepAcrossLoads() {
     persistent.roots_.push_back(&root);
 }
 
+void SceneObject::MoveToScene(Scene& scene) {
+    SceneObject& root = *Root();
+    if (root.scene_ == &scene || !scene.IsLoaded()) return;
+    std::erase(root.scene_->roots_, &root);
+    world_.impl_->MoveToScene(root, scene);
+    scene.roots_.push_back(&root);
+}
+
 }  // namespace platform
