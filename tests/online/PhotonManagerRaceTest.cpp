@@ -232,4 +232,22 @@ TEST_F(RoomRace, TheConnectionWaitsThenJoinsTheLobbyAndADeliberateDisconnectStay
     PhotonManager::OnJoinedLobbyEvent.Remove(onLobby);
 }
 
+TEST_F(RoomRace, AServiceThatDiesEndsTheOnlineRaceOnTheWarningAndTheGameTriesAgain) {
+    service.Watch(*rooms);
+    rooms->ConnectToPhoton(service.Token("RIDER7"));
+    Run(2.1f, FRAME);
+    ASSERT_TRUE(service.Settle([&] { return rooms->InLobby(); }));
+    rooms->CreateRoom("Race", "", Tracks::VXM, CarTypes::MidgetCar, DayNight::Day, 5, 15);
+    ASSERT_TRUE(service.Settle([&] { return rooms->InRoom(); }));
+    application->SetCurrentRaceMode(GameConstants::RaceType::MultiPlayer);
+    ui->ShowUI(UIManager::UIScreen::InGame);
+    service.Server().Stop();
+    ASSERT_TRUE(service.Settle([&] { return !rooms->IsConnected(); }));
+    EXPECT_FALSE(rooms->InRoom());
+    EXPECT_EQ(ui->CurrentUIScreen(), UIManager::UIScreen::GenericWarning);
+    EXPECT_EQ(CountLines("retrying the connection"), 1);
+    Run(2.1f, FRAME);
+    EXPECT_TRUE(rooms->Client().IsConnecting()) << "a new attempt follows";
+}
+
 }  // namespace
