@@ -61,9 +61,10 @@ TEST_F(LoadRunTest, ARelayInBetweenShowsInWhatArrivesAndWhen) {
     options.relay = RelaySettings{30ms, 10ms, 0.1, 5};
     const LoadReport report = RunLoad(options);
     EXPECT_EQ(report.players, 6);
-    // Each state crosses the relay twice: into the service and out to its receiver.
-    EXPECT_GT(report.deliveredRatio, 0.6);
-    EXPECT_LT(report.deliveredRatio, 0.95);
+    // Each state crosses the relay twice, into the service and out to its receiver, so
+    // about 0.9 * 0.9 of them arrive.
+    EXPECT_GT(report.deliveredRatio, 0.7);
+    EXPECT_LT(report.deliveredRatio, 0.9);
     EXPECT_GE(report.relayP50Ms, 60);
 }
 

@@ -72,7 +72,7 @@ struct Endpoint {
     }
 };
 
-TEST(Relay, CarriesEachClientOnItsOwnLineAndLosesItsShare) {
+TEST(Relay, CarriesEachClientOnItsOwnLineInOrderAndLosesItsShare) {
     Endpoint service;
     auto relay = Relay::Start("127.0.0.1:" + std::to_string(service.Port()), RelaySettings{2ms, 3ms, 0.1, 7});
     Endpoint first;
@@ -94,19 +94,17 @@ TEST(Relay, CarriesEachClientOnItsOwnLineAndLosesItsShare) {
     EXPECT_EQ(counts.clients, 2u);
     EXPECT_GT(counts.dropped, SENT * 5 / 100);
     EXPECT_LT(counts.dropped, SENT * 15 / 100);
-    // The service sees two peers, and each of them stands for one client.
+    // The service sees two peers, each standing for one client, whose packets keep their order.
     std::map<int, std::set<int>> parityByPort;
-    bool overtaken = false;
-    int last = -1;
+    std::map<int, int> lastByPort;
     for (const auto& [port, payload] : service.received) {
         const int index = std::stoi(payload);
         parityByPort[port].insert(index % 2);
-        overtaken |= index < last;
-        last = index;
+        EXPECT_GT(index, lastByPort.count(port) ? lastByPort[port] : -1) << "on the line from port " << port;
+        lastByPort[port] = index;
     }
     ASSERT_EQ(parityByPort.size(), 2u);
     for (const auto& [port, parities] : parityByPort) EXPECT_EQ(parities.size(), 1u) << port;
-    EXPECT_TRUE(overtaken) << "jitter lets packets overtake one another";
 
     // Answers go back to the client whose line they came in on, past the same losses.
     relay->SetSettings(RelaySettings{});
@@ -119,6 +117,16 @@ TEST(Relay, CarriesEachClientOnItsOwnLineAndLosesItsShare) {
     other.Read();
     EXPECT_TRUE(other.received.empty());
     EXPECT_EQ(asked.received.front().first, relay->Port());
+
+    // Asked to, jitter lets packets overtake one another.
+    RelaySettings reordering{0ms, 5ms, 0, 7};
+    reordering.reorder = true;
+    relay->SetSettings(reordering);
+    service.received.clear();
+    for (int i = 0; i < 200; ++i) first.SendTo(relay->Port(), std::to_string(i));
+    ASSERT_TRUE(WaitFor([&] { return service.received.size() == 200; }, [&] { service.Read(); }));
+    EXPECT_FALSE(std::is_sorted(service.received.begin(), service.received.end(),
+                                [](const auto& a, const auto& b) { return std::stoi(a.second) < std::stoi(b.second); }));
 
     EXPECT_THROW(Relay::Start("127.0.0.1:1", RelaySettings{0ms, 0ms, 1.5}), std::runtime_error);
     EXPECT_THROW(Relay::Start("no port", RelaySettings{}), std::runtime_error);

@@ -96,6 +96,7 @@ struct Relay::Impl {
     std::unordered_map<std::uint64_t, int> sessionByClient;  ///< client address to its socket towards the service
     std::unordered_map<int, sockaddr_in> clientBySession;
     std::priority_queue<Held, std::vector<Held>, std::greater<>> held;
+    std::unordered_map<int, Clock::time_point> lastDue;  ///< by line: a session's socket, doubled, plus 1 towards the client
     std::uint64_t nextOrder = 0;
     std::mt19937 random{1};
     std::vector<std::uint8_t> buffer = std::vector<std::uint8_t>(MAX_DATAGRAM);
@@ -145,7 +146,7 @@ struct Relay::Impl {
     }
 
     /// Drops the packet or holds it for its delay.
-    void Pass(int fd, bool toClient, const sockaddr_in& client, std::size_t size, const RelaySettings& now) {
+    void Pass(int session, bool toClient, const sockaddr_in& client, std::size_t size, const RelaySettings& now) {
         if (now.loss > 0 && std::uniform_real_distribution<double>(0, 1)(random) < now.loss) {
             dropped.fetch_add(1, std::memory_order_relaxed);
             return;
@@ -153,8 +154,14 @@ struct Relay::Impl {
         auto delay = now.delay;
         if (now.jitter.count() > 0)
             delay += std::chrono::microseconds(std::uniform_int_distribution<std::int64_t>(0, now.jitter.count())(random));
-        Held packet{
-            Clock::now() + delay, nextOrder++, fd, toClient, client, std::vector<std::uint8_t>(buffer.begin(), buffer.begin() + size)};
+        Clock::time_point due = Clock::now() + delay;
+        if (!now.reorder) {
+            Clock::time_point& last = lastDue[session * 2 + (toClient ? 1 : 0)];
+            due = std::max(due, last);
+            last = due;
+        }
+        Held packet{due,      nextOrder++, toClient ? listenFd : session,
+                    toClient, client,      std::vector<std::uint8_t>(buffer.begin(), buffer.begin() + size)};
         if (delay.count() == 0 && held.empty()) {
             SendNow(packet);
         } else {
@@ -182,7 +189,7 @@ struct Relay::Impl {
                 if (errno == EAGAIN || errno == EWOULDBLOCK) return;
                 continue;  // an ICMP error from a service not (yet) listening: nothing to carry
             }
-            Pass(listenFd, true, found->second, static_cast<std::size_t>(size), now);
+            Pass(fd, true, found->second, static_cast<std::size_t>(size), now);
         }
     }
 

@@ -8,9 +8,12 @@
 /// How a relay treats each packet, the same in both directions.
 struct RelaySettings {
     std::chrono::microseconds delay{0};   ///< added to every packet
-    std::chrono::microseconds jitter{0};  ///< up to this much more, drawn per packet (so packets may overtake)
+    std::chrono::microseconds jitter{0};  ///< up to this much more, drawn per packet
     double loss = 0;                      ///< fraction of packets dropped, 0 to 1
     std::uint32_t seed = 1;               ///< of the delays and losses drawn
+    /// Whether a packet's jitter may carry it past earlier ones of its line. Off, a packet
+    /// waits for the one before it, as behind a queue on a real line.
+    bool reorder = false;
 };
 
 /// A UDP relay on loopback that stands between room clients and a room service, making the

@@ -28,6 +28,8 @@ using namespace std::chrono_literals;
 
 /// How long logging in, connecting and filling the rooms may take.
 constexpr auto SETUP_LIMIT = 180s;
+/// How often a client tries to make its first connection.
+constexpr int MAX_CONNECT_TRIES = 3;
 /// How long the clients keep listening after the last state was sent.
 constexpr auto DRAIN_TIME = 1s;
 /// Relay times are counted in buckets of this width up to HISTOGRAM_BUCKETS of them.
@@ -94,8 +96,10 @@ struct Bot : platform::RoomClient::Listener {
     std::string nickName;
     std::optional<std::uint32_t> car;
     std::optional<protocol::RoomError> joinError;
+    std::optional<protocol::DisconnectReason> lostWith;
     Clock::time_point nextSend{};
     bool connected = false;
+    int connectTries = 1;
 
     void OnCarState(std::int32_t, std::uint32_t, std::span<const std::uint8_t> state) override;
     void OnJoinFailed(protocol::RoomError error, bool) override { joinError = error; }
@@ -129,6 +133,20 @@ struct Worker {
     bool Until(const std::function<bool()>& done, Clock::time_point giveUp) {
         while (!done()) {
             if (Clock::now() > giveUp || shared.Failed()) return false;
+            for (const auto& bot : bots) {
+                // A first connection that fails (a lossy relay, a busy machine) is tried again.
+                if (bot->lostWith && !bot->connected && bot->connectTries < MAX_CONNECT_TRIES) {
+                    bot->lostWith.reset();
+                    ++bot->connectTries;
+                    bot->client.Connect(bot->credentials);
+                    continue;
+                }
+                if (bot->lostWith && shared.phase.load() == Phase::Setup) {
+                    shared.Fail(bot->nickName + " lost its connection while the rooms filled (" +
+                                std::string(protocol::DisconnectReasonName(*bot->lostWith)) + ")");
+                    return false;
+                }
+            }
             ServiceAll();
             std::this_thread::sleep_for(IDLE_REST);
         }
@@ -148,9 +166,11 @@ void Bot::OnCarState(std::int32_t, std::uint32_t, std::span<const std::uint8_t> 
     worker->Received(state);
 }
 
-void Bot::OnDisconnected(protocol::DisconnectReason) {
-    if (connected && worker->shared.phase.load() != Phase::Finish) ++worker->disconnects;
+void Bot::OnDisconnected(protocol::DisconnectReason reason) {
+    if (worker->shared.phase.load() == Phase::Finish) return;
+    if (connected) ++worker->disconnects;
     connected = false;
+    lostWith = reason;
 }
 
 /// Logs one player in and asks for its realtime token, as the game does after its login.

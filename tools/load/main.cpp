@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
     double delayMs = 0;
     double jitterMs = 0;
     double loss = 0;
+    bool reorder = false;
     bool quiet = false;
     app.add_option("--server", options.serverUrl, "URL of the backend, e.g. http://127.0.0.1:8470")->required();
     app.add_option("--rooms", options.rooms, "rooms to fill")->capture_default_str()->check(CLI::Range(1, 500));
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0.0, 10'000.0));
     app.add_option("--jitter", jitterMs, "ms of extra delay up to which the relay draws per packet")->check(CLI::Range(0.0, 10'000.0));
     app.add_option("--loss", loss, "fraction of packets the relay drops, 0 to 1")->check(CLI::Range(0.0, 1.0));
+    app.add_flag("--reorder", reorder, "let the relay's jitter carry packets past earlier ones");
     app.add_flag("--quiet", quiet, "print only the JSON");
     try {
         app.parse(argc, argv);
@@ -59,9 +61,9 @@ int main(int argc, char** argv) {
         std::cerr << "vostrel-load: --server wants an http:// or https:// URL, not \"" << options.serverUrl << "\"\n";
         return 2;
     }
-    if (app.count("--delay") || app.count("--jitter") || app.count("--loss")) {
+    if (app.count("--delay") || app.count("--jitter") || app.count("--loss") || reorder) {
         options.relay = RelaySettings{std::chrono::microseconds(std::llround(delayMs * 1000)),
-                                      std::chrono::microseconds(std::llround(jitterMs * 1000)), loss, 1};
+                                      std::chrono::microseconds(std::llround(jitterMs * 1000)), loss, 1, reorder};
     }
 
     LoadReport report;
