@@ -184,3 +184,57 @@ TEST_F(OnlineResults, ARankedRaceShowsEachPlacesPointsOpensTheVoteAndCountsTheNe
 }
 
 }  // namespace
+
+namespace {
+
+// Three drivers do not make a ranked race. The local player is a guest here, so its own
+// finish comes back only when the test registers it, after a rival's.
+TEST_F(OnlineResults, AnUnrankedRaceShowsPlainPointsAddsTheRaceOnceAndALeaverOpensTheVote) {
+    ASSERT_TRUE(Launch(RaceType::SinglePlayer, Tracks::VXM, 2));
+    ASSERT_TRUE(RunToTheStart());
+    Run(0.1f);
+    application.SetCurrentRaceMode(RaceType::MultiPlayer);
+    ASSERT_FALSE(PlayerAPI::Instance()->IsCurrentRaceMpRanked());
+
+    ASSERT_TRUE(rooms.Connect(Rooms(), PLAYER));
+    LoopbackRooms::Peer& ada = rooms.AddPeer("Ada");
+    ada.client.SetLocalProperties({{"MPXP", std::int32_t{57}}, {"TRT", 100.f}, {"BLT", 20.f}});
+    ada.client.CreateRoom("VXM,WingedCar,1", "", 15, {{"S", std::int32_t{1}}}, {"S"});
+    ASSERT_TRUE(rooms.Settle([&] { return ada.client.InRoom(); }));
+    Rooms().Client().JoinRoom("VXM,WingedCar,1", "");
+    ASSERT_TRUE(Await([&] { return Rooms().InRoom(); }));
+    Rooms().SetLocalPlayerProperties({{"MPXP", std::int32_t{20}}, {"TRT", 101.f}, {"BLT", 20.f}});
+    LoopbackRooms::Peer& ben = rooms.AddPeerInRoom("Ben", "VXM,WingedCar,1");
+    ben.client.SetLocalProperties({{"MPXP", std::int32_t{40}}, {"TRT", 102.f}, {"BLT", 20.f}});
+    LoopbackRooms::Peer& eve = rooms.AddPeerInRoom("Eve", "VXM,WingedCar,1");
+    eve.client.SetLocalProperties({{"MPXP", std::int32_t{9}}});
+    ASSERT_TRUE(Await([&] { return Seen("Eve", "MPXP").has_value(); }));
+    int car = 0;
+    for (const auto& handle : KALDStatistics::Instance()->GetAllDriversList())
+        if (!handle->Owner().GetComponent<PlayerAPI>()) handle->SetDriverName(car++ == 0 ? "Ada" : "Ben");
+
+    const int lapsBefore = PlayerStatisticsManager::Instance()->GetTotalLapsDone(false, {}, false, {});
+    Ui().ShowUI(Screen::EndOfGame);
+    EndOfGameUI& results = Results();
+    Register("Ada");
+    Wait(1.f);
+    EXPECT_EQ(PlayerStatisticsManager::Instance()->GetTotalLapsDone(false, {}, false, {}), lapsBefore) << "not finished yet";
+    Register(PLAYER);
+    Register("Ben");
+    Wait(EndOfGameUI::MULTIPLAYER_REFRESH_INTERVAL + FRAME);
+    EXPECT_EQ(PlayerStatisticsManager::Instance()->GetTotalLapsDone(false, {}, false, {}), lapsBefore + application.CurrentLapCount())
+        << "the race counts once, after the local player's own finish";
+    EXPECT_EQ(Column(3, &MultiPlayerResultElement::RankText), (std::vector<std::string>{"57", "20", "40"}));
+    EXPECT_FALSE(results.IsRestartTimerRunning()) << "Eve is in the room and has not finished";
+    EXPECT_FALSE(results.RestartGameButton->IsInteractable());
+
+    eve.client.LeaveRoom();
+    ASSERT_TRUE(Await([&] { return results.IsRestartTimerRunning(); }));
+    EXPECT_TRUE(results.RestartGameButton->IsInteractable());
+    Wait(EndOfGameUI::MULTIPLAYER_REFRESH_INTERVAL + FRAME);
+    EXPECT_EQ(Row(3).DriverName(), "Eve");
+    EXPECT_EQ(Row(3).FinishPositionText->GetText(), "DNF");
+    EXPECT_EQ(Row(3).RankText->GetText(), "9");
+}
+
+}  // namespace
