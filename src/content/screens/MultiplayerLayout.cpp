@@ -37,6 +37,9 @@ constexpr Vec2 ROW_TRACK{150.f, 88.f};  ///< the track icon's proportions
 constexpr Vec2 ROW_CAR{96.f, 48.f};
 constexpr float ROW_TIME = 56.f;
 constexpr Vec2 JOIN_BUTTON{170.f, Theme::TOUCH_TARGET};
+constexpr float PADLOCK = 40.f;
+constexpr float LAPS_WIDTH = 150.f;
+constexpr float PLAYERS_WIDTH = 320.f;
 constexpr float JOIN_RANDOM_WIDTH = 300.f;
 constexpr float HEADER_HEIGHT = Theme::TOUCH_TARGET;
 
@@ -81,7 +84,7 @@ platform::Button& MenuTile(platform::World& world, SceneObject& parent, const st
 }
 
 // One race of the lobby, left to right: track with its time of day, the name line with the
-// car class and laps beneath, the players, a padlock for a private race, and the join button.
+// car class, laps and players beneath, a padlock for a private race, and the join button.
 platform::Template LobbyRowTemplate(platform::World& world) {
     const platform::Sprite padlock = world.GetService<platform::SpriteLibrary>().Get("Online/Padlock");
     return {"LobbyRow", [&world, padlock](SceneObject& root) {
@@ -97,28 +100,35 @@ platform::Template LobbyRowTemplate(platform::World& world) {
                 platform::Image& time = ScreenKit::Icon(world, root, "Time", {}, white);
                 RectOf(time.Owner())->Place({0.f, 0.5f}, {Theme::GAP + ROW_TRACK.x + 2.f, 0.f}, {ROW_TIME, ROW_TIME});
 
+                // The name across the top line, up to the padlock; the car, laps and players beneath.
                 const float textLeft = Theme::GAP * 2.f + ROW_TRACK.x + ROW_TIME + 16.f;
-                const float rightBlock = JOIN_BUTTON.x + Theme::GAP + 48.f + Theme::GAP + 260.f + Theme::GAP;
-                platform::Text& name = ScreenKit::Label(world, root, "ServerName", "", TextStyle::BodyBold, Alignment::MiddleLeft, true);
+                const float rightBlock = JOIN_BUTTON.x + PADLOCK + Theme::GAP * 3.f;
+                // A name of wide letters may be longer than its place: it is cut at the padlock.
+                SceneObject& nameClip = ScreenKit::Node(world, root, "NameClip");
+                nameClip.AddComponent<platform::Mask>();
+                RectOf(nameClip)->SetAnchors({0.f, 1.f}, {1.f, 1.f});
+                RectOf(nameClip)->SetPivot({0.f, 1.f});
+                RectOf(nameClip)->SetAnchoredPosition({textLeft, -Theme::GAP * 0.75f});
+                RectOf(nameClip)->SetSizeDelta({-(textLeft + rightBlock), 36.f});
+                platform::Text& name =
+                    ScreenKit::Label(world, nameClip, "ServerName", "", TextStyle::BodyBold, Alignment::MiddleLeft, true);
                 name.SetWrap(false);
                 name.SetOverflow(platform::Text::Overflow::Truncate);
-                RectOf(name.Owner())->SetAnchors({0.f, 1.f}, {1.f, 1.f});
-                RectOf(name.Owner())->SetPivot({0.f, 1.f});
-                RectOf(name.Owner())->SetAnchoredPosition({textLeft, -Theme::GAP * 0.75f});
-                RectOf(name.Owner())->SetSizeDelta({-(textLeft + rightBlock), 36.f});
                 platform::Image& car = ScreenKit::Icon(world, root, "Car", {}, Theme::INK);
                 RectOf(car.Owner())->Place({0.f, 0.f}, {textLeft - 4.f, Theme::GAP * 0.5f}, ROW_CAR);
+                const float lineLeft = textLeft + ROW_CAR.x + Theme::GAP;
                 platform::Text& laps = ScreenKit::Label(world, root, "Laps", "", TextStyle::Body);
                 laps.SetWrap(false);
-                RectOf(laps.Owner())->Place({0.f, 0.f}, {textLeft + ROW_CAR.x + Theme::GAP, Theme::GAP * 0.5f + 4.f}, {200.f, 40.f});
+                RectOf(laps.Owner())->Place({0.f, 0.f}, {lineLeft, Theme::GAP * 0.5f + 4.f}, {LAPS_WIDTH, 40.f});
+                platform::Text& players = ScreenKit::Label(world, root, "Players", "", TextStyle::Body);
+                players.SetWrap(false);
+                RectOf(players.Owner())
+                    ->Place({0.f, 0.f}, {lineLeft + LAPS_WIDTH + Theme::GAP, Theme::GAP * 0.5f + 4.f}, {PLAYERS_WIDTH, 40.f});
 
                 platform::Button& join = ScreenKit::MakeButton(world, root, "JoinRoomButton", "JOIN", ButtonStyle::Primary);
                 RectOf(join.Owner())->Place({1.f, 0.5f}, {-Theme::GAP, 0.f}, JOIN_BUTTON);
                 platform::Image& lock = ScreenKit::Icon(world, root, "Padlock", padlock, Theme::YELLOW);
-                RectOf(lock.Owner())->Place({1.f, 0.5f}, {-(Theme::GAP * 2.f + JOIN_BUTTON.x), 0.f}, {40.f, 40.f});
-                platform::Text& players = ScreenKit::Label(world, root, "Players", "", TextStyle::BodyBold, Alignment::MiddleRight);
-                players.SetWrap(false);
-                RectOf(players.Owner())->Place({1.f, 0.5f}, {-(Theme::GAP * 3.f + JOIN_BUTTON.x + 48.f), 0.f}, {260.f, 40.f});
+                RectOf(lock.Owner())->Place({1.f, 0.5f}, {-(Theme::GAP * 2.f + JOIN_BUTTON.x), 0.f}, {PADLOCK, PADLOCK});
 
                 LobbyElementHandler& row = root.AddComponent<LobbyElementHandler>();
                 row.ServerNameText = &name;
@@ -149,7 +159,7 @@ void BuildMultiplayerMenuScreen(ShellContext& shell) {
     const float below = Theme::TOP_BAR_HEIGHT + Theme::GAP + STATS_HEIGHT;
     RectOf(tiles)->Place({0.5f, 0.5f}, {0.f, -below / 2.f + Theme::MARGIN / 2.f}, {width, MENU_TILE.y});
     platform::Button& join = MenuTile(world, tiles, "JoinGameButton", "JOIN A RACE", "Pick a race in the lobby, or a random one",
-                                      art.Get("Home/Multiplayer"), true);
+                                      art.Get("Online/Players"), true);
     RectOf(join.Owner())->Place({0.f, 0.5f}, {0.f, 0.f}, MENU_TILE);
     platform::Button& create = MenuTile(world, tiles, "CreateNewGameButton", "CREATE A RACE", "Choose the track, car and laps, then host",
                                         art.Get("Icons/Flag"), false);

@@ -6,6 +6,7 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/InputField.h"
+#include "platform/widgets/Mask.h"
 #include "platform/widgets/RectTransform.h"
 #include "platform/widgets/Text.h"
 
@@ -27,6 +28,8 @@ constexpr float FIELD_HEIGHT = Theme::TOUCH_TARGET;
 
 platform::InputField& MakeTextField(platform::World& world, SceneObject& parent, const std::string& name, const std::string& placeholder) {
     platform::Image& well = ScreenKit::Panel(world, parent, name, Theme::PANEL_DEEP, Theme::SMALL_RADIUS);
+    // A text longer than the well is cut at its edge.
+    well.Owner().AddComponent<platform::Mask>();
     platform::InputField& field = well.Owner().AddComponent<platform::InputField>();
     field.SetTargetGraphic(&well);
     field.SetColors(Theme::ControlColors());

@@ -7,8 +7,10 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/InputField.h"
+#include "platform/widgets/Mask.h"
 #include "platform/widgets/RectTransform.h"
 #include "platform/widgets/Text.h"
+#include "protocol/BackendApi.h"
 #include "ui/race/RaceOptionsUI.h"
 
 using platform::Alignment;
@@ -25,8 +27,9 @@ constexpr float CAPTION = 170.f;  ///< width of a row's caption
 constexpr Vec2 SWITCH{96.f, Theme::TOUCH_TARGET};
 constexpr Vec2 SWITCH_TRACK{64.f, 36.f};
 constexpr float KNOB = 30.f;
-constexpr Vec2 CHANGE_BUTTON{180.f, 60.f};
-constexpr int RACE_NAME_LIMIT = 24;  ///< characters; a longer name would not fit the lobby's rows
+constexpr Vec2 CHANGE_BUTTON{180.f, Theme::TOUCH_TARGET};
+/// Characters: the longest default name, a player's longest name and "'s Race", fits whole.
+constexpr int RACE_NAME_LIMIT = static_cast<int>(protocol::MAX_DISPLAY_NAME_CHARACTERS) + 7;
 
 // A row across the panel's width, `top` below its top, inset like the panel's other rows.
 SceneObject& RowAt(platform::World& world, SceneObject& parent, const std::string& name, float top) {
@@ -52,6 +55,8 @@ void BuildRaceOptionsOnlineSection(platform::World& world, RaceOptionsUI& screen
                                    float top) {
     // The race name: a caption and the field; in a race the label alone, with the name.
     SceneObject& nameRow = RowAt(world, racePanel, "MPRaceName", top);
+    // In a race the label holds the name, which may be longer than the row.
+    nameRow.AddComponent<platform::Mask>();
     platform::Text& nameLabel = RowLabel(world, nameRow, "Label", RaceOptionsUI::RACE_NAME_LABEL_TEXT);
     platform::InputField& nameField = OnlineWidgets::MakeTextField(world, nameRow, "RaceNameField", "Race name");
     RectOf(nameField.Owner())->SetAnchors({0.f, 0.f}, {1.f, 1.f});
@@ -59,6 +64,12 @@ void BuildRaceOptionsOnlineSection(platform::World& world, RaceOptionsUI& screen
     RectOf(nameField.Owner())->SetAnchoredPosition({0.f, 0.f});
     RectOf(nameField.Owner())->SetSizeDelta({-CAPTION, -8.f});
     nameField.SetCharacterLimit(RACE_NAME_LIMIT);
+    // Plain and a little smaller than the labels, so that a default name of the longest
+    // player name fits the field.
+    if (platform::Text* text = nameField.TextComponent()) {
+        text->SetFont(Theme::BODY_FONT);
+        text->SetFontSize(Theme::SMALL_SIZE + 2.f);
+    }
     screen.MPRaceNameGo = &nameRow;
     screen.RaceNameLabelText = &nameLabel;
     screen.RaceNameField = &nameField;
