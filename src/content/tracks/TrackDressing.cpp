@@ -67,7 +67,7 @@ void LampHalos(platform::World& world, SceneObject& parent, const TrackScenery::
     settings.space = platform::ParticleSpace::World;
     settings.startLifetime = {HALO_LIFETIME, HALO_LIFETIME};
     settings.startSize = {HALO_SIZE, HALO_SIZE};
-    const float glare = std::clamp(0.22f * intensity, 0.f, 0.6f);
+    const float glare = std::clamp(0.5f * intensity, 0.f, 0.8f);
     settings.startColorA = settings.startColorB = Color{glare, glare * 0.95f, glare * 0.82f, 1.f};
     // Near a pole the glow would fill the view: it fades out within a few metres.
     settings.nearFade = 24.f;

@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/tracks/TrackBuilder.h"
 #include "content/tracks/TrackScenery.h"
 #include "core/ApplicationManager.h"
 #include "core/util/EnumHelpers.h"
 #include "platform/base/Log.h"
+#include "platform/car_kit/CarKitEffects.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderTestSupport.h"
 #include "platform/render/Screenshot.h"
 #include "race/KALDWPManager.h"
@@ -84,6 +88,24 @@ TEST(TrackLookTest, TheDressingIsDrawnOnlyAndTheTimeOfDayIsApplied) {
         ::testing::Test::RecordProperty(scene.name + "_build_ms", std::to_string(static_cast<int>(scene.buildSeconds * 1000.0)));
         ::testing::Test::RecordProperty(scene.name + "_scenery_triangles", std::to_string(drawn));
     }
+}
+
+// Tyres mark only the clay of the racing surface: the infield and the land beyond are
+// solid too, but no dirt. Under the floodlights each pole glares into the lens.
+TEST(TrackLookTest, OnlyTheRacingSurfaceIsDirtAndTheFloodlightsGlare) {
+    TrackScene scene(Tracks::VXM, DayNight::Night);
+    const auto* emitter = scene.world.FindFirst<platform::TyreParticleEmitter>();
+    ASSERT_NE(emitter, nullptr);
+    const SceneObject* track = scene.built.surface->Parent();
+    for (const char* part : {"Surface", "Infield", "Ground"}) {
+        const auto* ground = track->FindChild(part)->GetComponent<platform::Collider>();
+        ASSERT_NE(ground, nullptr) << part;
+        EXPECT_EQ(emitter->IsDirt(ground), std::string(part) == "Surface") << part;
+    }
+    const std::vector<platform::ParticleSystem*> halos = scene.world.FindAll<platform::ParticleSystem>();
+    const auto glare = std::find_if(halos.begin(), halos.end(), [](const auto* system) { return system->Owner().Name() == "LampHalos"; });
+    ASSERT_NE(glare, halos.end());
+    EXPECT_EQ((*glare)->ParticleCount(), TrackScenery::POLE_COUNT);
 }
 
 TEST(TrackLookTest, TheFlagStandShowsGreenUntilTheLeadersLastLaps) {
