@@ -17,11 +17,13 @@
 #include "platform/services/BackendClient.h"
 #include "protocol/BackendApi.h"
 #include "server/BackendServer.h"
+#include "server/RoomServer.h"
 
 /// The backend of one run: the server that `--server` names, or, without one, the same
 /// server started inside this process on a free loopback port with its database in the
 /// data folder, so that a new player has a career, best laps and a name with no network
-/// and no set-up.
+/// and no set-up. The built-in server has its room service beside it, on loopback too,
+/// and hands out its address with every realtime token.
 class GameBackend {
 public:
     /// The built-in server's folder inside the game's data folder.
@@ -45,6 +47,11 @@ public:
                 ImportSpreadSheetDataManager::DefaultResourceFolder() / ImportSpreadSheetDataManager::DRIVER_SETTINGS_FALLBACK_RESOURCE;
             if (std::filesystem::exists(sheet)) config.aiSettingsSheet = sheet;
             backend.server_ = server::BackendServer::Start(config);
+            server::RoomConfig rooms;
+            rooms.host = "127.0.0.1";
+            rooms.port = 0;
+            backend.rooms_ = server::RoomServer::Start(server::WithBackendChecks(rooms, *backend.server_));
+            backend.server_->SetRoomsAddress(backend.rooms_->Address());
             url = backend.server_->Url();
         }
         platform::BackendSettings settings;
@@ -57,11 +64,16 @@ public:
     /// Whether the backend runs inside this process.
     bool BuiltIn() const { return server_ != nullptr; }
     server::BackendServer* Server() const { return server_.get(); }
+    /// The built-in server's room service; none with `--server`.
+    server::RoomServer* Rooms() const { return rooms_.get(); }
 
     /// Lets calls already sent finish for `grace`, then stops a built-in server, which
     /// lets the requests it has received finish too.
     void Shutdown(platform::World& world, std::chrono::milliseconds grace = QUIT_GRACE) {
         if (platform::BackendClient* client = world.FindService<platform::BackendClient>()) client->Drain(grace);
+        // The room service asks the backend about its players, so it stops first.
+        if (rooms_) rooms_->Stop();
+        rooms_.reset();
         if (server_) server_->Stop(grace);
         server_.reset();
     }
@@ -81,5 +93,7 @@ private:
         data.SetConfiguration(std::move(configuration));
     }
 
+    // Declared after the backend: the room service is destroyed before the backend it asks.
     std::unique_ptr<server::BackendServer> server_;
+    std::unique_ptr<server::RoomServer> rooms_;
 };
