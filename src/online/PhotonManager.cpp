@@ -19,6 +19,7 @@
 #include "core/util/EnumHelpers.h"
 #include "core/util/SerializationHelpers.h"
 #include "online/LeaderboardManager.h"
+#include "online/MultiPlayerWaitingRoomUI.h"
 #include "online/PlayerAPI.h"
 #include "online/RoomObjects.h"
 #include "platform/base/Format.h"
@@ -84,6 +85,11 @@ std::optional<int> ParseServerId(const std::string& id) {
 
 UIManager* Ui() {
     return UIManager::Instance();
+}
+
+void RefreshWaitingRoomRaceName() {
+    UIManager* ui = Ui();
+    if (MultiPlayerWaitingRoomUI* waiting = ui ? ui->MultiPlayerWaitingRoomUIInstance.Get() : nullptr) waiting->RefreshRaceName();
 }
 
 void ShowUI(UIManager::UIScreen screen) {
@@ -421,6 +427,7 @@ void PhotonManager::OnRoomPropertiesChanged(const RoomProperties& changes) {
     const std::optional<std::string> name = StringProperty(client_->Room()->properties, NAME_KEY);
     if (!name || !changes.contains(std::string(NAME_KEY))) return;
     currentRaceRoom_.Name = *name;
+    RefreshWaitingRoomRaceName();
     OnRaceNameChangedEvent.Raise(currentRaceRoom_);
 }
 
@@ -429,6 +436,7 @@ void PhotonManager::OnMasterSwitched(const platform::RoomPlayer& master) {
     const std::string name = DefaultMultiplayerRaceName();
     SetRoomProperties({{std::string(NAME_KEY), name}});
     currentRaceRoom_.Name = name;
+    RefreshWaitingRoomRaceName();
     OnRaceNameChangedEvent.Raise(currentRaceRoom_);
 }
 

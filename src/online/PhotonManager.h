@@ -106,7 +106,7 @@ public:
     void JoinRoom(const VOQRaceRoom& room);
     /// Only in a room; the last player closes it first.
     void LeaveRoom();
-    /// Reads the joined room afresh into `CurrentRaceRoom`.
+    /// Reads the joined room afresh into `CurrentRaceRoom`; outside a room, the last one read.
     VOQRaceRoom GetCurrentRaceRoom();
     /// The room last read by `GetCurrentRaceRoom`.
     const VOQRaceRoom& CurrentRaceRoom() const { return currentRaceRoom_; }
@@ -140,6 +140,8 @@ public:
 
     // ---- race flow ----
     void SendStartRaceRPC(const std::vector<std::int32_t>& grid);
+    /// Every client takes a race's first spawn call only, and holds it until its own track
+    /// is active ("LR" at least 3); the start call waits until its own car exists.
     void SendSpawnCarRPC();
     void SendKALDStartRaceRPC();
     void SendEndOfGameMessageRPC();
