@@ -1,6 +1,7 @@
 // vostrel-tour: plays the game from its splash screen as a player does, by taps on what
 // is drawn and the back key, reaches every screen it can and saves one picture of each.
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,17 +10,23 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "TourHosts.h"
 #include "app/GameBackend.h"
 #include "core/ApplicationManager.h"
 #include "core/GameConstants.h"
 #include "core/PlayerPreferencesManager.h"
 #include "core/util/EnumHelpers.h"
 #include "harness/ShellRun.h"
+#include "online/LobbyElementHandler.h"
+#include "online/MultiPlayerLobbyUI.h"
+#include "online/PhotonManager.h"
 #include "online/PlayFabManager.h"
 #include "platform/base/Log.h"
 #include "platform/services/BackendClient.h"
+#include "platform/widgets/Button.h"
 #include "ui/race/CareerModeManager.h"
 #include "ui/shell/UIManager.h"
 
@@ -89,6 +96,8 @@ std::vector<Screen> BuiltScreens() {
         {Screen::StatisticsScreen, static_cast<bool>(ui->StatisticsUIInstance)},
         {Screen::CareerScreen, static_cast<bool>(ui->CareerUIInstance)},
         {Screen::LeaderboardsScreen, static_cast<bool>(ui->LeaderboardsUInstance)},
+        {Screen::MultiplayerMenu, static_cast<bool>(ui->MultiplayerMenuUIInstance)},
+        {Screen::MultiPlayerLobby, static_cast<bool>(ui->MultiPlayerLobbyUIInstance)},
     };
     for (const auto& [screen, isBuilt] : screens)
         if (isBuilt) built.push_back(screen);
@@ -112,6 +121,7 @@ public:
         ShortRaces();
         Reached(Screen::HomeScreen);
         Explore({}, 0);
+        LobbyWithRaces();
         Keep(run_->Errors());
 
         int failures = 0;
@@ -268,6 +278,65 @@ private:
         run_->Frames(30);
         Reached(Screen::EndOfGame);
         Explore({}, MAX_DEPTH);
+    }
+
+    /// The lobby with races that other players host on the game's own room service, and the
+    /// password popup of a private one, pictured beside the lobby's own picture.
+    void LobbyWithRaces() {
+        const UIManager* ui = UIManager::Instance();
+        PhotonManager* rooms = PhotonManager::Instance();
+        if (!ui || !ui->MultiPlayerLobbyUIInstance || !rooms || !backend_.BuiltIn() || !run_->BackTo(Screen::HomeScreen)) return;
+        using Tracks = GameConstants::Tracks;
+        using Cars = GameConstants::CarTypes;
+        using Time = GameConstants::DayNight;
+        const std::vector<TourHosts::Race> races{
+            {"Mara Kovac", "Friday Night Heat", Tracks::VXM, Cars::WingedCar, Time::Night, 10, "", 15, false},
+            {"Dusty Ortega", "", Tracks::CushinPushin, Cars::MidgetCar, Time::Day, 5, "", 15, false},
+            {"Lee <b>Jr</b>", "<b>Club</b> night", Tracks::ElbowsUp, Cars::NonWingedCar, Time::SunSet, 15, "2468", 15, false},
+            {"Ana Ruiz", "Feature Race", Tracks::VXM, Cars::BBModifiedCar, Time::Day, 20, "", 15, true},
+        };
+        TourHosts hosts(backend_.Server()->Url(), races);
+        // The hosts answer in real time; frames without a window take almost none.
+        const auto until = [&](const std::function<bool()>& done) {
+            for (int i = 0; i < 10000 && !done(); ++i) {
+                run_->Frame();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            return done();
+        };
+        const auto listed = [&] {
+            return hosts.Done() && rooms->InLobby() && rooms->GetRooms().size() >= races.size() &&
+                   rooms->PlayersOnline() > static_cast<int>(races.size());
+        };
+        if (!until(listed)) {
+            std::fprintf(stderr, "vostrel-tour: the lobby never listed the hosted races: %s\n", hosts.Error().c_str());
+            return;
+        }
+        if (!run_->Tap("MultiplayerButton") || !run_->SettleAfter(Screen::HomeScreen) || !run_->Tap("JoinGameButton") ||
+            !run_->SettleAfter(Screen::MultiplayerMenu) || run_->Screen() != Screen::MultiPlayerLobby)
+            return;
+        // The list wakes after its first refreshes.
+        MultiPlayerLobbyUI& lobby = *ui->MultiPlayerLobbyUIInstance;
+        run_->RunUntil([&] { return lobby.LobbyRefreshCount() > MultiPlayerLobbyUI::REFRESHES_BEFORE_CONTENT; }, 5.f);
+        run_->Frames(5);
+        Picture("MultiPlayerLobby-races");
+        for (auto& row : lobby.LobbyElements)
+            if (row && row->Owner().ActiveSelf() && row->RaceRoom && row->RaceRoom->IsPrivate()) {
+                row->JoinRoomButton->Press();
+                run_->Frames(5);
+                Picture("MultiPlayerLobby-password");
+                if (lobby.CancelButton) lobby.CancelButton->Press();
+                break;
+            }
+        run_->BackTo(Screen::HomeScreen);
+    }
+    void Picture(const std::string& name) {
+        if (!run_->CanDraw()) return;
+        std::string error;
+        if (!run_->SaveFrame(arguments_.out / (name + ".png"), error))
+            std::fprintf(stderr, "vostrel-tour: cannot save %s: %s\n", name.c_str(), error.c_str());
+        else
+            std::printf("vostrel-tour: pictured %s\n", name.c_str());
     }
 
     const Arguments& arguments_;
