@@ -27,6 +27,11 @@ using DayNight = GameConstants::DayNight;
 
 namespace {
 
+/// Degrees across a floodlight's beam, for poles this many metres apart; wider up to the
+/// most for poles further apart.
+constexpr float BEAM_ANGLE = 84.f;
+constexpr float BEAM_SPACING = 65.f;
+constexpr float MAX_BEAM_ANGLE = 116.f;
 /// m across a floodlight's glow, and s that it lives (the whole race and more).
 constexpr float HALO_SIZE = 9.f;
 constexpr float HALO_LIFETIME = 1.e7f;
@@ -80,13 +85,16 @@ void LampHalos(platform::World& world, SceneObject& parent, const TrackScenery::
 }
 
 void Floodlights(platform::World& world, SceneObject& parent, const TrackScenery::Built& scenery, float intensity) {
+    // Round a long lap the poles stand far apart: their beams widen so the pools still meet.
+    const float spacing = scenery.lapLength / static_cast<float>(TrackScenery::POLE_COUNT);
+    const float spread = std::clamp(BEAM_ANGLE * spacing / BEAM_SPACING, BEAM_ANGLE, MAX_BEAM_ANGLE);
     int k = 0;
     for (const TrackScenery::Floodlight& lamp : scenery.floodlights) {
         SceneObject& object = world.CreateObject("Floodlight" + std::to_string(k++), parent);
         object.GetTransform().SetPositionAndRotation(lamp.position, math::LookRotation(lamp.aim));
         auto& light = object.AddComponent<platform::Light>();
         light.SetType(platform::LightType::Spot);
-        light.SetSpotAngle(84.f);
+        light.SetSpotAngle(spread);
         light.SetRange(170.f);
         light.SetColor(Color{1.f, 0.95f, 0.84f, 1.f});
         light.SetIntensity(intensity);

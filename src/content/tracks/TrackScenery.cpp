@@ -263,8 +263,9 @@ void LightPoles(const Layout& at, SceneryMesh& poles, SceneryMesh& lamps, Scener
         const Vec3 foot = at.Flat(s, u, GROUND);
         poles.Block(foot, 0.f, {0.5f, TrackScenery::POLE_HEIGHT, 0.5f}, steel);
         const Vec3 top = foot + Vec3(0.f, TrackScenery::POLE_HEIGHT, 0.f);
-        // Aimed across at the inside of the track, so the wide beam spreads over the whole road.
-        const Vec3 target = at.At(s, -at.half);
+        // Aimed across the road, a little inside its middle: the beam's bright heart lies on
+        // the clay and its rim spreads over both edges.
+        const Vec3 target = at.At(s, -0.3f * at.half);
         Vec3 facing = target - top;
         facing.y = 0.f;
         facing = math::Normalize(facing);
