@@ -93,16 +93,16 @@ struct Relay::Impl {
     std::atomic<std::uint64_t> clientCount{0};
 
     // The relay thread's own.
-    std::unordered_map<std::uint64_t, int> sessionByClient;  ///< client address to its socket towards the service
-    std::unordered_map<int, sockaddr_in> clientBySession;
+    std::unordered_map<std::uint64_t, int> lineByClient;  ///< client address to its socket towards the service
+    std::unordered_map<int, sockaddr_in> clientByLine;
     std::priority_queue<Held, std::vector<Held>, std::greater<>> held;
-    std::unordered_map<int, Clock::time_point> lastDue;  ///< by line: a session's socket, doubled, plus 1 towards the client
+    std::unordered_map<int, Clock::time_point> lastDue;  ///< by line: a line's socket, doubled, plus 1 towards the client
     std::uint64_t nextOrder = 0;
     std::mt19937 random{1};
     std::vector<std::uint8_t> buffer = std::vector<std::uint8_t>(MAX_DATAGRAM);
 
     ~Impl() {
-        for (const auto& [fd, client] : clientBySession) close(fd);
+        for (const auto& [fd, client] : clientByLine) close(fd);
         for (const int fd : {listenFd, epollFd, wakeFd, timerFd}) {
             if (fd >= 0) close(fd);
         }
@@ -115,9 +115,9 @@ struct Relay::Impl {
         epoll_ctl(epollFd, EPOLL_CTL_ADD, fd, &event);
     }
 
-    int SessionFor(const sockaddr_in& client) {
-        const auto found = sessionByClient.find(AddressKey(client));
-        if (found != sessionByClient.end()) return found->second;
+    int LineFor(const sockaddr_in& client) {
+        const auto found = lineByClient.find(AddressKey(client));
+        if (found != lineByClient.end()) return found->second;
         int fd = -1;
         try {
             fd = UdpSocket();
@@ -128,8 +128,8 @@ struct Relay::Impl {
             close(fd);
             return -1;
         }
-        sessionByClient.emplace(AddressKey(client), fd);
-        clientBySession.emplace(fd, client);
+        lineByClient.emplace(AddressKey(client), fd);
+        clientByLine.emplace(fd, client);
         clientCount.fetch_add(1);
         Watch(fd);
         return fd;
@@ -146,7 +146,7 @@ struct Relay::Impl {
     }
 
     /// Drops the packet or holds it for its delay.
-    void Pass(int session, bool toClient, const sockaddr_in& client, std::size_t size, const RelaySettings& now) {
+    void Pass(int line, bool toClient, const sockaddr_in& client, std::size_t size, const RelaySettings& now) {
         if (now.loss > 0 && std::uniform_real_distribution<double>(0, 1)(random) < now.loss) {
             dropped.fetch_add(1, std::memory_order_relaxed);
             return;
@@ -156,11 +156,11 @@ struct Relay::Impl {
             delay += std::chrono::microseconds(std::uniform_int_distribution<std::int64_t>(0, now.jitter.count())(random));
         Clock::time_point due = Clock::now() + delay;
         if (!now.reorder) {
-            Clock::time_point& last = lastDue[session * 2 + (toClient ? 1 : 0)];
+            Clock::time_point& last = lastDue[line * 2 + (toClient ? 1 : 0)];
             due = std::max(due, last);
             last = due;
         }
-        Held packet{due,      nextOrder++, toClient ? listenFd : session,
+        Held packet{due,      nextOrder++, toClient ? listenFd : line,
                     toClient, client,      std::vector<std::uint8_t>(buffer.begin(), buffer.begin() + size)};
         if (delay.count() == 0 && held.empty()) {
             SendNow(packet);
@@ -175,14 +175,14 @@ struct Relay::Impl {
             socklen_t length = sizeof client;
             const ssize_t size = recvfrom(listenFd, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&client), &length);
             if (size < 0) return;
-            const int fd = SessionFor(client);
+            const int fd = LineFor(client);
             if (fd >= 0) Pass(fd, false, client, static_cast<std::size_t>(size), now);
         }
     }
 
     void ReadService(int fd, const RelaySettings& now) {
-        const auto found = clientBySession.find(fd);
-        if (found == clientBySession.end()) return;
+        const auto found = clientByLine.find(fd);
+        if (found == clientByLine.end()) return;
         for (;;) {
             const ssize_t size = recv(fd, buffer.data(), buffer.size(), 0);
             if (size < 0) {

@@ -187,13 +187,13 @@ platform::RoomCredentials LogIn(httplib::Client& http, const LoadOptions& option
         }
         return protocol::Json::parse(answer->body).at("data");
     };
-    protocol::LoginWithDeviceIdRequest login;
-    login.deviceId = options.devicePrefix + std::to_string(number);
-    const auto session = call(protocol::Call::LOGIN_WITH_DEVICE_ID, login, "").get<protocol::LoginResult>();
-    const auto token = call(protocol::Call::GET_REALTIME_TOKEN, protocol::GetRealtimeTokenRequest{"vostrel-load"}, session.sessionTicket)
+    protocol::LoginWithDeviceIdRequest request;
+    request.deviceId = options.devicePrefix + std::to_string(number);
+    const auto login = call(protocol::Call::LOGIN_WITH_DEVICE_ID, request, "").get<protocol::LoginResult>();
+    const auto token = call(protocol::Call::GET_REALTIME_TOKEN, protocol::GetRealtimeTokenRequest{"vostrel-load"}, login.sessionTicket)
                            .get<protocol::GetRealtimeTokenResult>();
     if (token.roomAddress.empty()) throw std::runtime_error("the backend at " + options.serverUrl + " runs no room service");
-    return platform::RoomCredentials{platform::RoomClient::RoomAddressFor(token.roomAddress, options.serverUrl), session.playerId,
+    return platform::RoomCredentials{platform::RoomClient::RoomAddressFor(token.roomAddress, options.serverUrl), login.playerId,
                                      token.token, token.roomKey, options.version};
 }
 
