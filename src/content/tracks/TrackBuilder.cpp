@@ -238,7 +238,7 @@ TrackBuilder::Built TrackBuilder::Build(platform::World& world, SceneObject& roo
                                  TrackMeshes::Surface(line, row), clay, false, ROAD_GRAIN);
     MakeElement(world, track, "OuterWall", TrackMeshes::OuterWall(drawn, row), TrackMeshes::OuterWall(line, row), wall)
         .SetLayer(WALL_LAYER);
-    MakeElement(world, track, "InnerWall", TrackMeshes::InnerWall(drawn, row), TrackMeshes::InnerWall(line, row), wall)
+    MakeElement(world, track, "InnerWall", TrackMeshes::InnerWall(drawn, row), TrackMeshes::InnerWallSolid(line, row), wall)
         .SetLayer(WALL_LAYER);
     const TrackMeshData infield = TrackMeshes::Infield(line, row);
     MakeElement(world, track, "Infield", infield, infield, clay, false, GRASS_GRAIN);

@@ -30,7 +30,9 @@ class TrackManager;
 /// solid surface (friction exactly 1), the outer and inner walls, the infield, the
 /// ground around and the start line; and "Scenery" with the dressing that only shows
 /// (`TrackScenery`). The road and walls are drawn from fewer samples than their solid
-/// surfaces keep, which are the same as ever.
+/// surfaces keep, which are the same as ever. The low inner wall is solid to well above
+/// every car's body (`TrackMeshes::INNER_WALL_SOLID_HEIGHT`), so that no car can ride up
+/// over it into the infield.
 ///
 /// The race comes last, in this order: the standings keeper on "Standings", the race
 /// camera on "RaceCamera" (both below the root, the keeper's parent), the track manager

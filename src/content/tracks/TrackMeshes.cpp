@@ -154,14 +154,16 @@ TrackMeshData TrackMeshes::OuterWall(const TrackCenterline& line, const TrackRow
     return data;
 }
 
-TrackMeshData TrackMeshes::InnerWall(const TrackCenterline& line, const TrackRow& row) {
+namespace {
+
+// The inner wall's face, top and back, `height` m above the road's inner edge.
+TrackMeshData InnerWallOfHeight(const TrackCenterline& line, const TrackRow& row, float height) {
     const float u = -line.HalfWidth();
     const std::size_t count = line.Samples().size();
-    const float height = row.innerWallHeight;
     std::vector<Vec3> foot = RailAtHeight(line, u, 0.f);
     std::vector<Vec3> top = RailAtHeight(line, u, height);
-    std::vector<Vec3> backTop = RailAtHeight(line, u - WALL_THICKNESS, height);
-    std::vector<Vec3> backFoot = RailAtHeight(line, u - WALL_THICKNESS, 0.f);
+    std::vector<Vec3> backTop = RailAtHeight(line, u - TrackMeshes::WALL_THICKNESS, height);
+    std::vector<Vec3> backFoot = RailAtHeight(line, u - TrackMeshes::WALL_THICKNESS, 0.f);
     // Alternating bands, so that the inside of the turns reads at speed.
     std::vector<Color> band;
     for (const auto& sample : line.Samples()) {
@@ -176,6 +178,16 @@ TrackMeshData TrackMeshes::InnerWall(const TrackCenterline& line, const TrackRow
             [&](std::size_t i, std::size_t) { return -Outward(line, i); });
     SmoothNormals(data);
     return data;
+}
+
+}  // namespace
+
+TrackMeshData TrackMeshes::InnerWall(const TrackCenterline& line, const TrackRow& row) {
+    return InnerWallOfHeight(line, row, row.innerWallHeight);
+}
+
+TrackMeshData TrackMeshes::InnerWallSolid(const TrackCenterline& line, const TrackRow& row) {
+    return InnerWallOfHeight(line, row, std::max(row.innerWallHeight, INNER_WALL_SOLID_HEIGHT));
 }
 
 TrackMeshData TrackMeshes::Infield(const TrackCenterline& line, const TrackRow& row) {

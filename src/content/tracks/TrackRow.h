@@ -24,7 +24,7 @@ struct TrackRow {
     float width = 18.f;            ///< m between the walls
     float straightBank = 4.f;      ///< degrees
     float wallHeight = 1.2f;       ///< m, outer wall above the surface
-    float innerWallHeight = 0.7f;  ///< m, inner wall above the surface
+    float innerWallHeight = 0.7f;  ///< m, inner wall above the surface as drawn; cars meet a taller one
     float lineOnStraights = 0.4f;  ///< racing line across the usable width: -1 inside limit, 1 outside
     float lineInTurns = -0.2f;
     platform::Color clay;

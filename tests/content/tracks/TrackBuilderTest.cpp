@@ -7,6 +7,7 @@
 
 #include "content/tracks/TrackBuilder.h"
 #include "content/tracks/TrackCenterline.h"
+#include "content/tracks/TrackMeshes.h"
 #include "content/tracks/TrackTable.h"
 #include "core/util/EnumHelpers.h"
 #include "platform/base/Log.h"
@@ -14,6 +15,8 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/World.h"
 #include "race/KALDManager.h"
 #include "race/KALDWPManager.h"
@@ -237,6 +240,25 @@ TEST_P(TrackBuilderTest, WallsRunUnbrokenAndSmoothRoundTheLap) {
     EXPECT_EQ(collider->Material()->friction, 1.f);
     // The infield lies inside the inner wall.
     ASSERT_EQ(Hit(Vec3(0.f, 20.f, 0.f) + (At(0) + At(Count() / 2)) * 0.5f, -math::UP, 40.f), "Infield");
+}
+
+TEST_P(TrackBuilderTest, TheInnerWallIsDrawnLowButSolidAboveEveryCar) {
+    // Drawn as low as the row has it, so the infield shows over it.
+    SceneObject* wall = built.root->FindDescendant("InnerWall");
+    ASSERT_TRUE(wall);
+    const auto* renderer = wall->GetComponent<platform::MeshRenderer>();
+    ASSERT_TRUE(renderer && renderer->GetMesh());
+    const auto& drawn = renderer->GetMesh()->GetBounds();
+    EXPECT_NEAR(drawn.center.y + drawn.Size().y * 0.5f, row.innerWallHeight, 0.01f);
+    // Solid all round, well above the drawn top, where a car's body reaches.
+    const TrackCenterline centreline(row);
+    for (float s = 0.f; s < centreline.Length(); s += 5.f) {
+        for (float height : {0.3f, TrackMeshes::INNER_WALL_SOLID_HEIGHT - 0.1f}) {
+            Vec3 origin = centreline.SurfacePoint(s, -centreline.HalfWidth() + 0.5f);
+            origin.y = height;
+            EXPECT_EQ(Hit(origin, -centreline.Right(s), 2.f), "InnerWall") << s << " m along, " << height << " m up";
+        }
+    }
 }
 
 TEST_P(TrackBuilderTest, BothGridsHoldFifteenSlotsTwoAbreastBeforeTheLine) {
