@@ -8,6 +8,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Transform.h"
+#include "platform/scene/World.h"
 
 namespace math = platform::math;
 using platform::Vec3;
@@ -111,23 +112,52 @@ ArrowKeyDriver::Keys ArrowKeyDriver::Decide(double now) {
     keys.up = speed < targetSpeed_;
     keys.down = speed > targetSpeed_ + settings_.speedTolerance;
 
-    // Nose in a wall or the car beached: back out with the wheel the other way, as anyone would.
+    // A pause is no time spent stuck.
+    if (lastLook_ >= 0.0 && car_.GetWorld().GetTime().timeScale > 0.f) driven_ += now - lastLook_;
+    lastLook_ = now;
+    Recover(driven_, position, keys);
+    return keys;
+}
+
+void ArrowKeyDriver::Recover(double now, const Vec3& position, Keys& keys) {
+    waiting_ = now < waitUntil_;
+    if (waiting_) {
+        keys = Keys{};
+        return;
+    }
+    // Nowhere after a long while, however it backs and fills: trapped, or stuck somewhere
+    // reversing does not help. Standing still, the car is put back on the track.
+    if (headwayFrom_ < 0 || line_.Travel(headwayFrom_, nearest_) >= settings_.headwayDistance) {
+        headwayFrom_ = nearest_;
+        headwaySince_ = now;
+    } else if (now - headwaySince_ >= settings_.headwayTime) {
+        waitUntil_ = now + settings_.waitTime;
+        waiting_ = true;
+        // Counting starts afresh from wherever the car is put.
+        headwayFrom_ = -1;
+        stuckSince_ = -1.0;
+        reverseUntil_ = -1.0;
+        keys = Keys{};
+        return;
+    }
+    // Nose in a wall: back out with the wheel the other way, as anyone would.
     if (now < reverseUntil_) {
         std::swap(keys.left, keys.right);
         keys.up = false;
         keys.down = true;
-        return keys;
+        return;
     }
-    if (held_.up && speed < settings_.stuckSpeed) {
-        if (stuckSince_ < 0.0) stuckSince_ = now;
-        if (now - stuckSince_ >= settings_.stuckTime) {
-            stuckSince_ = -1.0;
-            reverseUntil_ = now + settings_.reverseTime;
-        }
-    } else {
+    if (!held_.up) {
         stuckSince_ = -1.0;
+        return;
     }
-    return keys;
+    if (stuckSince_ < 0.0 || math::Distance(position, stuckAt_) >= settings_.stuckDistance) {
+        stuckSince_ = now;
+        stuckAt_ = position;
+    } else if (now - stuckSince_ >= settings_.stuckTime) {
+        stuckSince_ = -1.0;
+        reverseUntil_ = now + settings_.reverseTime;
+    }
 }
 
 void ArrowKeyDriver::Press(const Keys& keys) {

@@ -38,11 +38,19 @@ public:
         /// Share of the time to react over which the driver reckons the nose's swing on.
         float anticipation = 0.5f;
         float speedTolerance = 1.5f;  ///< m/s above the target speed before braking
-        /// Stuck (slower than `stuckSpeed` m/s for `stuckTime` s with the throttle held),
-        /// the driver backs out for `reverseTime` s with the wheel turned the other way.
-        float stuckSpeed = 2.f;
-        float stuckTime = 1.f;
+        /// Stuck (the throttle held for `stuckTime` s while the car stays within
+        /// `stuckDistance` m of one spot), the driver backs out for `reverseTime` s with the
+        /// wheel turned the other way. A car that gets going slowly, up a bank from rest,
+        /// is not stuck.
+        float stuckDistance = 1.f;  ///< m
+        float stuckTime = 1.5f;
         float reverseTime = 1.2f;
+        /// Getting nowhere (less than `headwayDistance` m along the line in `headwayTime` s,
+        /// however it backs and fills), the driver lets go of every key for `waitTime` s, so
+        /// that the game puts the standing car back on the track as it does any player's.
+        float headwayDistance = 10.f;  ///< m
+        float headwayTime = 12.f;
+        float waitTime = 5.f;
     };
 
     ArrowKeyDriver(platform::Input& input, const platform::CarKit& car, RacingLine line);
@@ -57,6 +65,8 @@ public:
     float TargetSpeed() const { return targetSpeed_; }
     /// Index of the point of the line nearest the car at the last look.
     int NearestPoint() const { return nearest_; }
+    /// Whether the driver has let go to be put back on the track.
+    bool Waiting() const { return waiting_; }
     const RacingLine& Line() const { return line_; }
 
 private:
@@ -73,6 +83,9 @@ private:
 
     void PlanSpeeds();
     Keys Decide(double now);
+    /// Backs out of a wall, or lets go to be put back on the track, when the car is stuck.
+    /// `driven`: s of driving so far, which stands still while the game is paused.
+    void Recover(double driven, const platform::Vec3& position, Keys& keys);
     void Press(const Keys& keys);
 
     platform::Input& input_;
@@ -83,8 +96,15 @@ private:
     int nearest_ = -1;
     float targetSpeed_ = 0.f;
     double nextLook_ = 0.0;
-    double stuckSince_ = -1.0;    ///< s when the car was last seen stuck with the throttle held
+    double lastLook_ = -1.0;
+    double driven_ = 0.0;       ///< s of unpaused game between looks: the time the recovery counts in
+    double stuckSince_ = -1.0;  ///< s since which the car has stayed near `stuckAt_` with the throttle held
+    platform::Vec3 stuckAt_{0.f};
     double reverseUntil_ = -1.0;  ///< s until which the driver backs out
+    int headwayFrom_ = -1;        ///< the point of the line the car last made headway from
+    double headwaySince_ = 0.0;   ///< s when it was there
+    double waitUntil_ = -1.0;     ///< s until which the driver keeps its hands off
+    bool waiting_ = false;
     std::deque<Pending> pending_;
     Keys held_;
 };
