@@ -11,6 +11,7 @@
 #include "core/VOQDriver.h"
 #include "core/log/VOQDebug.h"
 #include "online/AIAPI.h"
+#include "online/PhotonManager.h"
 #include "online/PlayerAPI.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Format.h"
@@ -60,13 +61,13 @@ void KALDManagerVOQAssistant::OnEnable() {
         keeper->onInitialCounting.Add(this, &KALDManagerVOQAssistant::OnCountdown);
         keeper->onRaceStart.Add(this, &KALDManagerVOQAssistant::OnRaceStart);
     }
-    // The room manager raises no leave event yet; the online layer calls
-    // `OnOtherPlayerLeftRoom` when a room player leaves.
+    PhotonManager::OnOtherPlayerLeftEvent.Add(this, &KALDManagerVOQAssistant::OnOtherPlayerLeft);
 }
 
 void KALDManagerVOQAssistant::OnDisable() {
     KALDPlaceCars::OnCarCreated.Remove(this, &KALDManagerVOQAssistant::OnCarCreated);
     KALDSoundController::OnAudioSourceCreated.Remove(this, &KALDManagerVOQAssistant::OnAudioSourceCreated);
+    PhotonManager::OnOtherPlayerLeftEvent.Remove(this, &KALDManagerVOQAssistant::OnOtherPlayerLeft);
     if (KALDStatistics* keeper = keeper_.Get()) {
         keeper->onInitialCounting.Remove(this, &KALDManagerVOQAssistant::OnCountdown);
         keeper->onRaceStart.Remove(this, &KALDManagerVOQAssistant::OnRaceStart);
@@ -145,6 +146,13 @@ void KALDManagerVOQAssistant::OnOtherPlayerLeftRoom(const std::string& nickName,
     VOQDebug::LogWarning(platform::Format("Player {0} left room. Removing from active drivers.", car->GetDriverName()), this);
     if (KALDPlaceCars* spawner = KALDPlaceCars::Instance()) spawner->RemoveCar(car);
     OtherPlayers.erase(leaving);
+}
+
+void KALDManagerVOQAssistant::OnOtherPlayerLeft(const platform::RoomPlayer& player) {
+    std::map<std::string, float> times;
+    for (const std::string_view key : {PhotonManager::TOTAL_RACE_TIME_KEY, PhotonManager::BEST_LAP_TIME_KEY})
+        if (const std::optional<float> time = PhotonManager::FloatProperty(player.properties, key)) times[std::string(key)] = *time;
+    OnOtherPlayerLeftRoom(player.nickName, times);
 }
 
 void KALDManagerVOQAssistant::OnAudioSourceCreated(platform::AudioSource& audioSource) {

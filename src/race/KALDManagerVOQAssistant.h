@@ -10,6 +10,7 @@
 namespace platform {
 class AudioSource;
 class SceneObject;
+struct RoomPlayer;
 }  // namespace platform
 
 class AIAPI;
@@ -42,6 +43,8 @@ public:
     /// A room player left: the car of that nick name leaves the race unless the player's
     /// properties hold a finish ("TRT" and "BLT").
     void OnOtherPlayerLeftRoom(const std::string& nickName, const std::map<std::string, float>& customProperties);
+    /// The room manager's leave event: the player's finish counts only with both times as floats.
+    void OnOtherPlayerLeft(const platform::RoomPlayer& player);
     /// Routes the source to the vehicle sound-effects channel.
     void OnAudioSourceCreated(platform::AudioSource& audioSource);
 

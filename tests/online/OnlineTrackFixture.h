@@ -3,7 +3,7 @@
 // An online race's track on a clock the test steps: the managers a race needs, the game's car
 // templates and a built track scene whose grid spawner places no car (the online layer builds
 // the field). Optionally a real room service on loopback, with players whose room clients
-// hand their objects to a `RoomObjects` on this world, as the room manager does.
+// hand their objects to a `RoomObjects` on this world and report leavers, as the room manager does.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +21,7 @@
 #include "content/tracks/TrackBuilder.h"
 #include "core/ApplicationManager.h"
 #include "core/GameConstants.h"
+#include "online/PhotonManager.h"
 #include "online/RoomObjects.h"
 #include "platform/base/Log.h"
 #include "platform/scene/World.h"
@@ -43,6 +44,7 @@ protected:
         explicit Peer(platform::World& world) : objects(client, &world) { client.SetListener(this); }
         void OnJoinedLobby() override { inLobby = true; }
         void OnLeftRoom() override { objects.Clear(); }
+        void OnPlayerLeft(const platform::RoomPlayer& player) override { PhotonManager::OnOtherPlayerLeftEvent.Raise(player); }
         void OnObjectCreated(const protocol::NetObjectInfo& object) override { objects.OnObjectCreated(object); }
         void OnObjectDestroyed(std::int32_t owner, std::uint32_t id) override { objects.OnObjectDestroyed(owner, id); }
         void OnCarState(std::int32_t owner, std::uint32_t id, std::span<const std::uint8_t> state) override {

@@ -106,13 +106,14 @@ TEST_F(RoomObjectsTest, ADestroyedCarLeavesTheRaceOnEveryClient) {
     EXPECT_EQ(bob.objects.Count(), 0u);
 }
 
-TEST_F(RoomObjectsTest, ALeaversCarStaysAndStopsWhereItWas) {
+TEST_F(RoomObjectsTest, AFinishedLeaversCarStaysAndStopsWhereItWas) {
     Peer& ada = Join("ada");
     Peer& bob = Join("bob");
     auto [car, copy] = Race(ada, bob);
     ASSERT_TRUE(car && copy);
     const platform::Handle<SceneObject> copied(copy);
 
+    ada.client.SetLocalProperties({{"TRT", 95.5f}, {"BLT", 31.25f}});
     ada.client.LeaveRoom();
     ASSERT_TRUE(RunUntil([&] { return bob.client.Room()->players.size() == 1; }));
     Run(FRAME);
@@ -126,7 +127,20 @@ TEST_F(RoomObjectsTest, ALeaversCarStaysAndStopsWhereItWas) {
     Run(2.0);
     EXPECT_EQ(Smoothing(*copy).CurrentVelocity(), Vec3(0.f));
     EXPECT_LT(platform::math::Distance(copy->GetTransform().Position(), stoppedAt), 0.5f);
-    EXPECT_EQ(track.raceRoot->OpponentsVar.size(), 1u) << "a leaver's car is taken out by the race, not by the room";
+    EXPECT_EQ(track.raceRoot->OpponentsVar.size(), 1u);
+}
+
+TEST_F(RoomObjectsTest, ALeaverWhoHadNotFinishedLeavesTheRace) {
+    Peer& ada = Join("ada");
+    Peer& bob = Join("bob");
+    auto [car, copy] = Race(ada, bob);
+    ASSERT_TRUE(car && copy);
+    // A best lap alone, or a time of the wrong type, is no finish.
+    ada.client.SetLocalProperties({{"TRT", std::string("95.5")}, {"BLT", 31.25f}});
+    ada.client.LeaveRoom();
+    ASSERT_TRUE(RunUntil([&] { return track.assistant->OtherPlayers.empty(); }));
+    EXPECT_TRUE(track.raceRoot->OpponentsVar.empty());
+    EXPECT_TRUE(track.standings->GetAllDriversList().empty());
 }
 
 TEST_F(RoomObjectsTest, OnlyTheCarTemplatesAreMadeAndOnlyInARoom) {
