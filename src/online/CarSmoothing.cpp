@@ -123,7 +123,9 @@ bool CarSmoothing::ParseMessage(std::span<const std::uint8_t> message) {
     _pastRotation = rotation;
     _averagePing = averagePing;
     _currentVelocity = velocity;
-    if (platform::CarKit* kit = _vehicleController.Get()) kit->SetThrottle(throttle);
+    // The throttle feeds a remote car's engine sound; a copy that is still a live body (before
+    // its set-up) must not be driven by it.
+    if (platform::CarKit* kit = _vehicleController.Get(); kit && !kit->Drives()) kit->SetThrottle(throttle);
 
     SetWheelLocalEuler(platform::CarKit::FRONT_LEFT, roll0, steer);
     SetWheelLocalEuler(platform::CarKit::FRONT_RIGHT, roll1, steer);

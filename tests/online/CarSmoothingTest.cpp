@@ -191,11 +191,17 @@ TEST_F(CarSmoothingMotion, ACarWhoseOwnerLeftStopsWhereItWasLastSeen) {
     EXPECT_NEAR(car.GetTransform().Position().x, 10.f, 1e-2f);
 }
 
-TEST_F(CarSmoothingMotion, LeavesAnOwnCarToItsPhysics) {
+TEST_F(CarSmoothingMotion, LeavesACarThatIsStillALiveBodyToItsPhysics) {
     CarSmoothing& car = Car({0.f, 0.f, 0.f});
-    ASSERT_TRUE(car.ParseMessage(StateAt({10.f, 0.f, 0.f}, {0.f, 0.f, 0.f})));
+    std::vector<std::uint8_t> fullThrottle = StateAt({10.f, 0.f, 0.f}, {20.f, 0.f, 0.f});
+    const auto one =
+        Message({0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 1.f});
+    std::copy(one.begin() + 84, one.begin() + 88, fullThrottle.begin() + 84);
+    ASSERT_TRUE(car.ParseMessage(fullThrottle));
+    EXPECT_EQ(Kit(car).Throttle(), 0.f);
     Frames(8);
     EXPECT_NEAR(car.GetTransform().Position().x, 0.f, 0.05f);
+    EXPECT_NEAR(car.GetTransform().Position().z, 0.f, 0.05f);
 }
 
 }  // namespace
