@@ -164,8 +164,11 @@ void LoadingScreenUI::RefreshBarrier() {
         LoadingScreenElementHandler* row = handle.Get();
         if (!row) continue;
         row->Refresh();
-        loaded += row->State == LoadingState::Loaded;
-        activated += row->State == LoadingState::Activated;
+        // A player counts for every stage it has passed: a client that hears of the others
+        // late, or a master that takes over half way, still sees everyone get there.
+        const bool present = row->State != LoadingState::Disconnected;
+        loaded += present && row->State >= LoadingState::Loaded;
+        activated += present && row->State >= LoadingState::Activated;
         spawned += row->State == LoadingState::Spawned;
         const bool drop = row->State == LoadingState::Disconnected || counterBeforeKickNonReadyPeople_ >= ATTEMPTS_BEFORE_MP_KICK;
         (drop ? droppedRows_ : kept).push_back(handle);

@@ -193,6 +193,24 @@ TEST_F(RaceLoadingScreen, APlayerWhoLeavesIsDroppedAndTheRestStartWithoutHim) {
     EXPECT_EQ(CountEvents("MPTimeOutPlayers"), 1) << "the master reports the dropped rows";
 }
 
+TEST_F(RaceLoadingScreen, ANewMasterAfterTheHostLeftHalfWayStartsTheRaceWithTheCarsThereAre) {
+    LaunchOnline(false);
+    LoadingScreenUI& loading = Loading();
+    const std::int32_t local = Rooms().LocalActorNumber();
+    Run(8.6f);
+    SetOtherStage(LoadingState::Loaded);
+    EXPECT_TRUE(RunUntil([&] { return ActiveScene() == "VXM"; }, 1.f));
+    SetOtherStage(LoadingState::Activated);
+    other->client.SendCall("SpawnCar_RPC", protocol::CallTarget::All, {});
+    EXPECT_TRUE(RunOnline([&] { return StageOf(local) == static_cast<int>(LoadingState::Spawned); }, 1.f));
+    SetOtherStage(LoadingState::Spawned);
+    other->client.LeaveRoom();  // before the host's start call
+    ASSERT_TRUE(service.Settle([&] { return Rooms().IsMasterClient(); }));
+    EXPECT_TRUE(RunOnline([&] { return Ui().CurrentUIScreen() == Screen::InGame; }, 3.f)) << "the new master starts the race";
+    EXPECT_TRUE(AnyLineHas("A second spawn call for this race is ignored.")) << "its own spawn call made no second car";
+    EXPECT_TRUE(loading.Rows().empty());
+}
+
 TEST_F(RaceLoadingScreen, AStuckBarrierDropsEveryRowAfter160RefreshesAndOnlyTheMasterSendsTheCalls) {
     for (const bool master : {false, true}) {
         LaunchOnline(master, master ? "Kai" : "Mo");
