@@ -71,7 +71,7 @@ void ApplicationManager::LoadNextCareerTrackScene() {
 
 void ApplicationManager::LoadSceneToMultiplayer() {
     const PhotonManager* rooms = PhotonManager::Instance();
-    if (!rooms || !KALDLoader) {
+    if (!rooms || !rooms->InRoom() || !KALDLoader) {
         VOQDebug::LogError("No online race can start outside a room.");
         return;
     }
