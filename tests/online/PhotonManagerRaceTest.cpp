@@ -30,6 +30,12 @@ std::vector<std::int32_t> IntListOf(const std::vector<RoomValue>& arguments) {
     return SerializationHelpers::BytesToIntList(*bytes, index);
 }
 
+VOQRaceRoom RoomNamed(const std::string& id) {
+    VOQRaceRoom room;
+    room.ID = id;
+    return room;
+}
+
 class RoomRace : public GameStorageFixture {
 protected:
     static constexpr float FRAME = 1.f / 50.f;
@@ -205,6 +211,24 @@ TEST_F(RoomRace, EveryVoteInTheFirstSecondBringsTheRestartAtTheNextStep) {
     EXPECT_TRUE(AnyLineHas("_wantsToRestart true - restarting game here..."));
     EXPECT_EQ(PhotonManager::BoolProperty(rooms->LocalPlayer()->properties, "WTR"), false) << "the vote is over";
     EXPECT_TRUE(rooms->InRoom());
+}
+
+TEST_F(RoomRace, TwoVotersRestartTogetherAndAPlayerWhoDidNotVoteLeaves) {
+    HostWith({"b"});
+    PhotonManager& third = World().CreateObject("Third game").AddComponent<PhotonManager>();
+    ASSERT_TRUE(service.Connect(third, "THIRD"));
+    preferences->Prefs.Settings.PlayerName = "Third";
+    third.JoinRoom(RoomNamed(rooms->CurrentRaceRoom().ID));
+    ASSERT_TRUE(service.Settle([&] { return third.InRoom() && rooms->PlayerList().size() == 3; }));
+    rooms->StartRestartTimer();
+    third.StartRestartTimer();
+    rooms->RegisterMeToRestart();
+    peers[0]->client.SetLocalProperties({{"WTR", true}});
+    ASSERT_TRUE(RunOnline([&] { return !third.InRoom(); }, 62.f)) << "the master's call ends the room for the one who did not vote";
+    EXPECT_TRUE(rooms->InRoom());
+    EXPECT_TRUE(AnyLineHas("_wantsToRestart true - restarting game here..."));
+    EXPECT_TRUE(AnyLineHas("Does not want to restart so exiting race"));
+    EXPECT_FALSE(AnyLineHas("Not Enough Players To Restart."));
 }
 
 TEST_F(RoomRace, TheConnectionWaitsThenJoinsTheLobbyAndADeliberateDisconnectStaysDown) {
