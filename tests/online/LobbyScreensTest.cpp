@@ -9,12 +9,14 @@
 #include "online/MultiPlayerLobbyUI.h"
 #include "online/MultiplayerMenuUI.h"
 #include "online/PhotonManager.h"
+#include "online/PlayerAPI.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/CanvasGroup.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/InputField.h"
 #include "platform/widgets/ScrollView.h"
 #include "platform/widgets/Text.h"
+#include "ui/race/RaceOptionsUI.h"
 #include "ui/race/SetupScreensFixture.h"
 #include "ui/shell/TopBarUI.h"
 
@@ -233,6 +235,29 @@ TEST_F(LobbyScreens, TheMenuLeadsToTheLobbyAndTheRaceSetupAndAnEmptyLobbyOffersT
     ASSERT_TRUE(Lobby().CreateRaceShortcutButton->Owner().ActiveInHierarchy());
     Tap(Lobby().CreateRaceShortcutButton->Owner());
     EXPECT_EQ(Ui().CurrentUIScreen(), Screen::RaceSetup);
+}
+
+TEST_F(LobbyScreens, AGuestsPauseScreenNamesTheRaceItIsInNotItsOwn) {
+    ConnectToLobby();
+    Host("host", 1, "<b>Friends</b> Cup", "2468");
+    OpenOnline(Screen::MultiPlayerLobby);
+    ASSERT_TRUE(ListsRaces(1));
+    Refreshes(2);
+    Tap(Row(0).JoinRoomButton->Owner());
+    Type(*Lobby().PasswordField, "2468");
+    Tap(Lobby().ConfirmPasswordButton->Owner());
+    ASSERT_TRUE(FramesUntil([&] { return Rooms().InRoom(); }));
+
+    // The guest's own switch is off and its own default name differs: the pause screen says
+    // what the race it races in is.
+    World().CreateObject("PlayerCar").AddComponent<PlayerAPI>();
+    Ui().ShowUI(Screen::RaceOptionsScreen);
+    Frame();
+    RaceOptionsUI& options = *Ui().RaceOptionsUIInstance;
+    ASSERT_FALSE(options.IsPrivateToggleTicked());
+    EXPECT_EQ(options.RaceNameLabelText->GetText(), "<b>Friends</b> Cup");
+    EXPECT_TRUE(options.RaceNameLabelText->Literal());
+    EXPECT_EQ(options.PrivateRaceLabelText->GetText(), "Private Race: <color=#e9a70c>Yes</color>");
 }
 
 }  // namespace
