@@ -75,10 +75,13 @@ TEST_F(RoomObjectsTest, ACarMadeByOnePlayerIsCopiedToTheOtherAndFollowsItsOwner)
     ASSERT_TRUE(RunUntil([&] { return platform::math::Distance(Smoothing(*copy).PastPosition(), car->GetTransform().Position()) < 0.5f; }));
     ASSERT_TRUE(RunUntil([&] { return platform::math::Distance(copy->GetTransform().Position(), car->GetTransform().Position()) < 1.f; }));
 
-    // Twenty states a second, not one a frame.
+    // Twenty states a second, not one a frame: a second of frames, then the owner stops
+    // streaming and what was sent is counted in.
     const int before = bob.states;
-    RunSlowly(1.0);
-    EXPECT_GE(bob.states - before, 18);
+    Run(1.0);
+    ada.objects.Clear();
+    ASSERT_TRUE(RunUntil([&] { return bob.states - before >= 19; }));
+    RunSlowly(0.2);
     EXPECT_LE(bob.states - before, 21);
 }
 
