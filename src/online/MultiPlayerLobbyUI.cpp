@@ -22,6 +22,7 @@
 #include "platform/widgets/Text.h"
 #include "ui/shell/TopBarUI.h"
 #include "ui/shell/UIManager.h"
+#include "ui/theme/Theme.h"
 
 using State = VOQRaceRoom::State;
 using VOQ::Log::VOQDebug;
@@ -92,6 +93,14 @@ std::string MultiPlayerLobbyUI::LobbyStatsText() {
 void MultiPlayerLobbyUI::OnCreate() {
     if (!LobbyElementTemplate.build) throw std::runtime_error("Reference of type 'LobbyElementHandler' is missing");
     if (platform::InputField* field = PasswordField.Get()) field->SetCharacterLimit(PASSWORD_FIELD_LIMIT);
+    if (const platform::Text* message = PasswordMessageText.Get()) passwordMessageColour_ = message->GetColor();
+}
+
+void MultiPlayerLobbyUI::SetPasswordMessage(const char* message, bool wrong) {
+    platform::Text* text = PasswordMessageText.Get();
+    if (!text) return;
+    text->SetText(message);
+    text->SetColor(wrong ? Theme::DANGER : passwordMessageColour_);
 }
 
 void MultiPlayerLobbyUI::Show(bool state) {
@@ -205,7 +214,7 @@ void MultiPlayerLobbyUI::OnCreateRaceShortcutButtonClicked() {
 
 void MultiPlayerLobbyUI::ShowPasswordPopup(bool show, const std::optional<VOQRaceRoom>& room) {
     SetShown(PasswordPopupBg, show);
-    SetText(PasswordMessageText, PASSWORD_PROMPT_TEXT);
+    SetPasswordMessage(PASSWORD_PROMPT_TEXT, false);
     if (UIManager* ui = UIManager::Instance())
         if (TopBarUI* bar = ui->TopBarUIInstance.Get()) bar->EnableNavigationAndStatisticsButtons(!show, !show, false);
     _selectedRaceRoom = room;
@@ -214,7 +223,7 @@ void MultiPlayerLobbyUI::ShowPasswordPopup(bool show, const std::optional<VOQRac
 void MultiPlayerLobbyUI::ShowWrongPassword() {
     if (!_passwordJoinRoom) return;
     ShowPasswordPopup(true, _passwordJoinRoom);
-    SetText(PasswordMessageText, WRONG_PASSWORD_TEXT);
+    SetPasswordMessage(WRONG_PASSWORD_TEXT, true);
 }
 
 void MultiPlayerLobbyUI::OnConfirmPasswordButtonClicked() {
@@ -228,7 +237,7 @@ void MultiPlayerLobbyUI::OnConfirmPasswordButtonClicked() {
     Play(SoundNames::click);
     // A private race always has a password, so an empty entry is wrong without asking.
     if (typed.empty()) {
-        SetText(PasswordMessageText, WRONG_PASSWORD_TEXT);
+        SetPasswordMessage(WRONG_PASSWORD_TEXT, true);
         return;
     }
     _passwordJoinRoom = _selectedRaceRoom;

@@ -6,6 +6,7 @@
 
 #include "online/VOQRaceRoom.h"
 #include "platform/base/Object.h"
+#include "platform/math/Math.h"
 #include "platform/scene/World.h"
 #include "protocol/RoomProtocol.h"
 #include "ui/UIScreen.h"
@@ -121,10 +122,13 @@ private:
     void OnConfirmPasswordButtonClicked();
     void OnClosePasswordPopupButtonClicked();
     void OnJoinFailed(protocol::RoomError error);
+    /// The popup's line; a wrong password's in the warning colour.
+    void SetPasswordMessage(const char* message, bool wrong);
 
     int _lobbyRefreshCount = 0;
     float _elapsedTimeSinceLastLobbyRefresh = 0.f;
     std::optional<VOQRaceRoom> _selectedRaceRoom;
     /// The race whose password was last sent, for a refusal that arrives after the popup closed.
     std::optional<VOQRaceRoom> _passwordJoinRoom;
+    platform::Color passwordMessageColour_{1.f, 1.f, 1.f, 1.f};  ///< the line's own colour
 };
