@@ -45,10 +45,12 @@ protected:
         return {car, copy};
     }
     static CarSmoothing& Smoothing(SceneObject& car) { return *car.GetComponent<CarSmoothing>(); }
-    /// Frames of `seconds` of game time, the network given a moment between them.
-    void RunSlowly(double seconds) {
-        for (double t = 0.0; t < seconds - 1e-9; t += FRAME) {
-            Frame();
+    /// Reads what reaches `peer` (no frame runs, so nobody sends) until a while passes with nothing new.
+    static void Drain(Peer& peer) {
+        for (int quiet = 0; quiet < 50;) {
+            const int before = peer.states;
+            peer.client.Service();
+            quiet = peer.states == before ? quiet + 1 : 0;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
@@ -77,11 +79,12 @@ TEST_F(RoomObjectsTest, ACarMadeByOnePlayerIsCopiedToTheOtherAndFollowsItsOwner)
 
     // Twenty states a second, not one a frame: a second of frames, then the owner stops
     // streaming and what was sent is counted in.
+    Drain(bob);
     const int before = bob.states;
     Run(1.0);
     ada.objects.Clear();
-    ASSERT_TRUE(RunUntil([&] { return bob.states - before >= 19; }));
-    RunSlowly(0.2);
+    Drain(bob);
+    EXPECT_GE(bob.states - before, 19);
     EXPECT_LE(bob.states - before, 21);
 }
 
