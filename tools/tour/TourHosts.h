@@ -33,6 +33,9 @@ public:
         std::string password;  ///< empty for a public race
         std::uint8_t maxPlayers;
         bool racing;  ///< the host has started the race
+        /// When set, this player joins that room with these properties instead of hosting.
+        std::string joinRoom = {};
+        protocol::RoomProperties playerProperties = {};
     };
 
     TourHosts(std::string backendUrl, std::vector<Race> races)
@@ -66,6 +69,15 @@ private:
             if (!ServiceUntil(clients, [&] { return client.InLobby(); })) {
                 Fail(race.host + " did not reach the lobby");
                 break;
+            }
+            if (!race.joinRoom.empty()) {
+                client.SetLocalProperties(race.playerProperties);
+                client.JoinRoom(race.joinRoom, race.password);
+                if (!ServiceUntil(clients, [&] { return client.InRoom(); })) {
+                    Fail(race.host + " could not join " + race.joinRoom);
+                    break;
+                }
+                continue;
             }
             // The properties the game's room manager writes, and lists in the same order.
             const protocol::RoomProperties properties{

@@ -22,6 +22,7 @@
 #include "harness/ShellRun.h"
 #include "online/LobbyElementHandler.h"
 #include "online/MultiPlayerLobbyUI.h"
+#include "online/MultiPlayerWaitingRoomUI.h"
 #include "online/PhotonManager.h"
 #include "online/PlayFabManager.h"
 #include "platform/base/Log.h"
@@ -122,6 +123,7 @@ public:
         Reached(Screen::HomeScreen);
         Explore({}, 0);
         LobbyWithRaces();
+        WaitingRoom();
         Keep(run_->Errors());
 
         int failures = 0;
@@ -278,6 +280,63 @@ private:
         run_->Frames(30);
         Reached(Screen::EndOfGame);
         Explore({}, MAX_DEPTH);
+    }
+
+    /// The waiting room with real players on the game's own room service: a race made as the
+    /// race setup makes one, and three more logged-in players who join it, two of them ready.
+    void WaitingRoom() {
+        const UIManager* ui = UIManager::Instance();
+        PhotonManager* rooms = PhotonManager::Instance();
+        if (!ui || !ui->MultiPlayerWaitingRoomUIInstance || !rooms || !backend_.BuiltIn() || !run_->BackTo(Screen::HomeScreen)) return;
+        MultiPlayerWaitingRoomUI& room = *ui->MultiPlayerWaitingRoomUIInstance;
+        // The others answer in real time; frames without a window take almost none.
+        const auto until = [&](const std::function<bool()>& done) {
+            for (int i = 0; i < 10000 && !done(); ++i) {
+                run_->Frame();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            return done();
+        };
+        if (!until([&] { return rooms->InLobby(); })) {
+            std::fprintf(stderr, "vostrel-tour: the game never reached the room service's lobby\n");
+            return;
+        }
+        if (!run_->Tap("MultiplayerButton") || !run_->SettleAfter(Screen::HomeScreen)) return;
+        rooms->CreateRoom("Friday Night Heat", "", GameConstants::Tracks::VXM, GameConstants::CarTypes::WingedCar,
+                          GameConstants::DayNight::Night, 8, PhotonManager::MAX_PLAYERS_IN_ROOM);
+        UIManager::Instance()->ShowUI(Screen::MultiPlayerWaitingRoom);
+        if (!until([&] { return room.HasJoinedRaceRoom(); })) {
+            std::fprintf(stderr, "vostrel-tour: the game could not make a room\n");
+            return;
+        }
+        using Tracks = GameConstants::Tracks;
+        using Cars = GameConstants::CarTypes;
+        using Time = GameConstants::DayNight;
+        const std::string id = rooms->CurrentRaceRoom().ID;
+        const auto guest = [&](const char* name, int points, bool ready) {
+            return TourHosts::Race{name,
+                                   "",
+                                   Tracks::VXM,
+                                   Cars::WingedCar,
+                                   Time::Night,
+                                   8,
+                                   "",
+                                   15,
+                                   false,
+                                   id,
+                                   protocol::RoomProperties{{"RC", ready}, {"MPXP", std::int32_t{points}}}};
+        };
+        TourHosts guests(backend_.Server()->Url(),
+                         {guest("Mara Kovac", 57, true), guest("Dusty Ortega", 41, true), guest("Lee <b>Jr</b>", 12, false)});
+        if (!until([&] { return guests.Done() && rooms->PlayerList().size() == 4u; })) {
+            std::fprintf(stderr, "vostrel-tour: the others never joined the waiting room: %s\n", guests.Error().c_str());
+            return;
+        }
+        // A refresh shows them all.
+        run_->RunUntil([] { return false; }, MultiPlayerWaitingRoomUI::TIME_TO_WAIT_BETWEEN_WAITING_ROOM_REFRESH * 1.5f);
+        Reached(Screen::MultiPlayerWaitingRoom);
+        run_->BackTo(Screen::HomeScreen);
+        until([&] { return !rooms->InRoom(); });
     }
 
     /// The lobby with races that other players host on the game's own room service, and the
