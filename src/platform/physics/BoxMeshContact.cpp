@@ -1,5 +1,7 @@
 #include "platform/physics/BoxMeshContact.h"
 
+#include "platform/physics/GriddedMeshShape.h"
+
 #include <cmath>
 #include <new>
 
@@ -22,20 +24,32 @@ public:
     void processTriangle(btVector3* triangle, int partId, int triangleIndex) override {
         (void)partId;
         (void)triangleIndex;
-        if (found_ || !TestTriangleAgainstAabb2(triangle, boundsMin_, boundsMax_)) return;
+        if (!found_) found_ = Reaches(triangle);
+    }
+
+    /// Whether the box could touch this triangle.
+    bool Reaches(const btVector3* triangle) const {
+        if (!TestTriangleAgainstAabb2(triangle, boundsMin_, boundsMax_)) return false;
         btVector3 normal = (triangle[1] - triangle[0]).cross(triangle[2] - triangle[0]);
         const btScalar length = normal.length();
-        if (!(length > SIMD_EPSILON)) {
-            found_ = true;  // a sliver has no plane to measure: leave it to the full test
-            return;
-        }
+        if (!(length > SIMD_EPSILON)) return true;  // a sliver has no plane to measure: leave it to the full test
         normal /= length;
         const btMatrix3x3& axes = box_.getBasis();
         const btScalar extent = std::fabs(normal.dot(axes.getColumn(0))) * halfExtents_.x() +
                                 std::fabs(normal.dot(axes.getColumn(1))) * halfExtents_.y() +
                                 std::fabs(normal.dot(axes.getColumn(2))) * halfExtents_.z();
         const btScalar gap = std::fabs(normal.dot(box_.getOrigin() - triangle[0])) - extent;
-        if (!(gap > reach_)) found_ = true;
+        return !(gap > reach_);
+    }
+
+    /// Looks through the triangles of `mesh` in the bounds.
+    void Look(const btConcaveShape& mesh) {
+        // Any one triangle in reach settles it, so the look ends there.
+        if (const auto* gridded = dynamic_cast<const GriddedMeshShape*>(&mesh))
+            if (gridded->VisitOverlapping(boundsMin_, boundsMax_,
+                                          [this](const btVector3* triangle, int, int) { return found_ = Reaches(triangle); }))
+                return;
+        mesh.processAllTriangles(this, boundsMin_, boundsMax_);
     }
 
     bool Found() const { return found_; }
@@ -81,7 +95,7 @@ void BoxMeshContact::processCollision(const btCollisionObjectWrapper* body0, con
     // A contact is kept within the breaking threshold of the triangle grown by its margin.
     const btScalar reach = triangleMargin + manifold->getContactBreakingThreshold() + REACH_SLACK;
     ReachCallback look(boxInMesh, box->getHalfExtentsWithMargin(), boundsMin, boundsMax, reach);
-    mesh->processAllTriangles(&look, boundsMin, boundsMax);
+    look.Look(*mesh);
     if (look.Found()) {
         btConvexConcaveCollisionAlgorithm::processCollision(body0, body1, info, result);
         return;

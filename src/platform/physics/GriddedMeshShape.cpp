@@ -97,6 +97,13 @@ void GriddedMeshShape::BuildGrid() {
     indexBase_ = indices;
     indexStride_ = indexStride;
     leaves_ = std::move(leaves);
+    leafBounds_.resize(2 * leaves_.size());
+    for (std::size_t leaf = 0; leaf < leaves_.size(); ++leaf) {
+        leafBounds_[2 * leaf] = bvh_->unQuantize(leaves_[leaf].m_quantizedAabbMin);
+        leafBounds_[2 * leaf + 1] = bvh_->unQuantize(leaves_[leaf].m_quantizedAabbMax);
+    }
+    nodes_ = &nodes[0];
+    nodeCount_ = nodeCount;
 }
 
 GriddedMeshShape::CellRange GriddedMeshShape::CellsOf(const unsigned short* quantizedMin, const unsigned short* quantizedMax) const {
@@ -142,15 +149,22 @@ void GriddedMeshShape::Raycast(btTriangleCallback* callback, const btVector3& fr
     if (!ProcessCrossed(callback, cells, quantizedMin, quantizedMax, ray)) performRaycast(callback, from, to);
 }
 
+void GriddedMeshShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax) const {
+    const auto report = [callback](btVector3* corners, int part, int triangle) {
+        callback->processTriangle(corners, part, triangle);
+        return false;
+    };
+    if (!VisitOverlapping(aabbMin, aabbMax, report)) btBvhTriangleMeshShape::processAllTriangles(callback, aabbMin, aabbMax);
+}
+
 bool GriddedMeshShape::ProcessCrossed(btTriangleCallback* callback, const CellRange& cells, const unsigned short* quantizedMin,
                                       const unsigned short* quantizedMax, const Ray& ray) const {
     const auto passes = [&](std::uint32_t leaf) {
         const btQuantizedBvhNode& node = leaves_[leaf];
         if (!testQuantizedAabbAgainstQuantizedAabb(quantizedMin, quantizedMax, node.m_quantizedAabbMin, node.m_quantizedAabbMax))
             return false;
-        btVector3 bounds[2] = {bvh_->unQuantize(node.m_quantizedAabbMin), bvh_->unQuantize(node.m_quantizedAabbMax)};
         btScalar enter = 1.0;
-        return btRayAabb2(ray.from, ray.inverse, ray.sign, bounds, enter, 0.0, ray.length);
+        return btRayAabb2(ray.from, ray.inverse, ray.sign, &leafBounds_[2 * std::size_t(leaf)], enter, 0.0, ray.length);
     };
     if (cells.Count() == 1) {
         const std::size_t cell = std::size_t(cells.v0) * std::size_t(cellsU_) + std::size_t(cells.u0);
@@ -179,17 +193,9 @@ bool GriddedMeshShape::ProcessCrossed(btTriangleCallback* callback, const CellRa
 }
 
 void GriddedMeshShape::ProcessLeaf(btTriangleCallback* callback, const btQuantizedBvhNode& leaf) const {
-    // The triangle as the tree's walk builds it: scaled vertices, filled from the last.
-    const int part = leaf.getPartId();
-    const int triangle = leaf.getTriangleIndex();
-    const auto* index = reinterpret_cast<const std::int32_t*>(indexBase_ + std::size_t(triangle) * std::size_t(indexStride_));
-    const btVector3& scaling = m_meshInterface->getScaling();
     btVector3 corners[3];
-    for (int j = 2; j >= 0; --j) {
-        const auto* vertex = reinterpret_cast<const float*>(vertexBase_ + std::size_t(index[j]) * std::size_t(vertexStride_));
-        corners[j] = btVector3(vertex[0] * scaling.getX(), vertex[1] * scaling.getY(), vertex[2] * scaling.getZ());
-    }
-    callback->processTriangle(corners, part, triangle);
+    Corners(leaf, m_meshInterface->getScaling(), corners);
+    callback->processTriangle(corners, leaf.getPartId(), leaf.getTriangleIndex());
 }
 
 }  // namespace platform

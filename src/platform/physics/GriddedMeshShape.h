@@ -19,8 +19,9 @@ namespace platform {
 /// what the walk would; a long slanting ray walks the tree. A wheel's ray on a
 /// track covers one cell, where the walk descends some twenty levels.
 ///
-/// Contacts keep the tree's own walk: for a car's bounds it costs no more than
-/// gathering the cells' leaves would.
+/// Queries by bounds (contacts, the edge table) keep the tree's own walk, which
+/// for a car's bounds costs less than gathering the cells' leaves, but walk it
+/// here, reading each triangle straight from the mesh's arrays.
 ///
 /// Only a single-part mesh of float vertices and 32-bit indices gets a grid;
 /// any other answers through the tree alone.
@@ -33,7 +34,18 @@ public:
     /// crosses, in the tree's order, as `performRaycast` reports them.
     void Raycast(btTriangleCallback* callback, const btVector3& from, const btVector3& to);
 
+    /// What the tree's walk reports, through VisitOverlapping.
+    void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax) const override;
+
     bool Gridded() const { return !leaves_.empty(); }
+
+    /// Calls `visit(corners, partId, triangleIndex)` for every triangle whose
+    /// leaf overlaps the bounds (in the shape's frame), as the tree's walk
+    /// reports them and in its order, until `visit` returns true. The same
+    /// walk, without a call through the mesh per triangle. False, having
+    /// visited nothing, for a mesh without a grid.
+    template <class Visit>
+    bool VisitOverlapping(const btVector3& aabbMin, const btVector3& aabbMax, Visit&& visit) const;
 
     /// Builds the table that smooths contacts over the mesh's internal edges,
     /// on the first call. Only contacts read it, so a mesh that nothing
@@ -61,12 +73,25 @@ private:
     bool ProcessCrossed(btTriangleCallback* callback, const CellRange& cells, const unsigned short* quantizedMin,
                         const unsigned short* quantizedMax, const Ray& ray) const;
     void ProcessLeaf(btTriangleCallback* callback, const btQuantizedBvhNode& leaf) const;
+    /// The leaf's triangle as the tree's walk builds it: scaled vertices, filled from the last.
+    void Corners(const btQuantizedBvhNode& leaf, const btVector3& scaling, btVector3* corners) const {
+        const auto* index =
+            reinterpret_cast<const std::int32_t*>(indexBase_ + std::size_t(leaf.getTriangleIndex()) * std::size_t(indexStride_));
+        for (int j = 2; j >= 0; --j) {
+            const auto* vertex = reinterpret_cast<const float*>(vertexBase_ + std::size_t(index[j]) * std::size_t(vertexStride_));
+            corners[j] = btVector3(vertex[0] * scaling.getX(), vertex[1] * scaling.getY(), vertex[2] * scaling.getZ());
+        }
+    }
 
     std::unique_ptr<btTriangleInfoMap> edgeInfo_;
     btOptimizedBvh* bvh_ = nullptr;
-    std::vector<btQuantizedBvhNode> leaves_;  ///< the tree's leaves in its order; empty without a grid
-    std::vector<std::uint32_t> cellStart_;    ///< per cell, its first entry in cellLeaves_; one more at the end
-    std::vector<std::uint32_t> cellLeaves_;   ///< indexes into leaves_, ascending within a cell
+    std::vector<btQuantizedBvhNode> leaves_;     ///< the tree's leaves in its order; empty without a grid
+    const btQuantizedBvhNode* nodes_ = nullptr;  ///< the tree's nodes, in its order
+    int nodeCount_ = 0;
+    /// Per leaf, its bounds unquantized as the ray walk unquantizes them: lowest, then highest corner.
+    btAlignedObjectArray<btVector3> leafBounds_;
+    std::vector<std::uint32_t> cellStart_;   ///< per cell, its first entry in cellLeaves_; one more at the end
+    std::vector<std::uint32_t> cellLeaves_;  ///< indexes into leaves_, ascending within a cell
     int axisU_ = 0, axisV_ = 2;
     int shiftU_ = 0, shiftV_ = 0;
     int cellsU_ = 0, cellsV_ = 0;
@@ -76,5 +101,32 @@ private:
     const unsigned char* indexBase_ = nullptr;
     int indexStride_ = 0;
 };
+
+template <class Visit>
+bool GriddedMeshShape::VisitOverlapping(const btVector3& aabbMin, const btVector3& aabbMax, Visit&& visit) const {
+    if (!Gridded()) return false;
+    unsigned short quantizedMin[3], quantizedMax[3];
+    bvh_->quantizeWithClamp(quantizedMin, aabbMin, 0);
+    bvh_->quantizeWithClamp(quantizedMax, aabbMax, 1);
+    const btVector3& scaling = m_meshInterface->getScaling();
+    // The tree's stackless walk: a node that misses the bounds skips its branch.
+    const btQuantizedBvhNode* node = nodes_;
+    const btQuantizedBvhNode* const end = nodes_ + nodeCount_;
+    while (node < end) {
+        const bool overlap =
+            testQuantizedAabbAgainstQuantizedAabb(quantizedMin, quantizedMax, node->m_quantizedAabbMin, node->m_quantizedAabbMax) != 0;
+        if (node->isLeafNode()) {
+            if (overlap) {
+                btVector3 corners[3];
+                Corners(*node, scaling, corners);
+                if (visit(corners, node->getPartId(), node->getTriangleIndex())) return true;
+            }
+            ++node;
+        } else {
+            node += overlap ? 1 : node->getEscapeIndex();
+        }
+    }
+    return true;
+}
 
 }  // namespace platform

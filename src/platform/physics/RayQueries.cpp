@@ -14,6 +14,9 @@ using bullet::ToBt;
 
 namespace {
 
+// m: a box the ray test passes lies within this of the segment's bounds.
+constexpr btScalar RAY_BOUNDS_PAD = 0.01f;
+
 template <class Visit>
 class RayVisitor : public btBroadphaseRayCallback {
 public:
@@ -66,10 +69,20 @@ void VisitRayInAnyOrder(PhysicsCore& core, const ShapeRay& ray, Visit&& visit) {
     const btVector3 from = ToBt(ray.origin);
     const btVector3 to = ToBt(ray.origin + ray.direction * ray.length);
     RayVisitor<decltype(perObject)> callback(from, to, perObject);
+    // A box that the segment's own bounds, grown by far more than rounding,
+    // miss is one the ray cannot cross; only the rest take the ray test.
+    btVector3 low = from, high = from;
+    low.setMin(to);
+    high.setMax(to);
+    const btVector3 pad(RAY_BOUNDS_PAD, RAY_BOUNDS_PAD, RAY_BOUNDS_PAD);
+    low -= pad;
+    high += pad;
     const btDbvtBroadphase& broadphase = *core.broadphase;
     for (const btDbvtProxy* root : broadphase.m_stageRoots)
         for (const btDbvtProxy* proxy = root; proxy; proxy = proxy->links[1]) {
-            btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};
+            const btDbvtVolume& volume = proxy->leaf->volume;
+            if (!TestAabbAgainstAabb2(low, high, volume.Mins(), volume.Maxs())) continue;
+            btVector3 bounds[2] = {volume.Mins(), volume.Maxs()};
             btScalar enter = 1.f;
             if (btRayAabb2(from, callback.m_rayDirectionInverse, callback.m_signs, bounds, enter, 0.f, callback.m_lambda_max))
                 callback.process(proxy);
