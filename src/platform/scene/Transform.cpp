@@ -130,7 +130,7 @@ void Transform::SetForward(const Vec3& forward) {
     SetRotation(math::LookRotation(forward, math::UP));
 }
 
-Mat4 Transform::LocalToWorld() const {
+const Mat4& Transform::LocalToWorld() const {
     if (dirty_) {
         const Mat4 local = math::TRS(localPosition_, localRotation_, localScale_);
         const Transform* parent = Parent();
@@ -140,7 +140,7 @@ Mat4 Transform::LocalToWorld() const {
     return localToWorld_;
 }
 
-Mat4 Transform::WorldToLocal() const {
+const Mat4& Transform::WorldToLocal() const {
     if (inverseDirty_ || dirty_) {
         worldToLocal_ = glm::inverse(LocalToWorld());
         inverseDirty_ = false;

@@ -52,8 +52,9 @@ public:
     Vec3 Up() const;
     void SetForward(const Vec3& forward);
 
-    Mat4 LocalToWorld() const;
-    Mat4 WorldToLocal() const;
+    /// The cached matrices, valid until the transform or one above it next changes.
+    const Mat4& LocalToWorld() const;
+    const Mat4& WorldToLocal() const;
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
     Vec3 TransformDirection(const Vec3& local) const;
