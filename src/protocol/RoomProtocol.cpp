@@ -74,7 +74,7 @@ void Fields(IO& io, Destroy& m) {
 }
 template <typename IO>
 void Fields(IO& io, SendCarState& m) {
-    io(m.id), io(m.state);
+    io(m.id), io(m.state), io(m.sequence);
 }
 template <typename IO>
 void Fields(IO& io, Challenge& m) {
@@ -82,7 +82,7 @@ void Fields(IO& io, Challenge& m) {
 }
 template <typename IO>
 void Fields(IO& io, LobbyList& m) {
-    io(m.rooms), io(m.playersOnline);
+    io(m.rooms), io(m.playersOnline), io(m.more);
 }
 template <typename IO>
 void Fields(IO& io, LobbyStats& m) {
@@ -149,7 +149,7 @@ void Fields(IO& io, ObjectDestroyed& m) {
 }
 template <typename IO>
 void Fields(IO& io, CarStateReceived& m) {
-    io(m.owner), io(m.id), io(m.state);
+    io(m.owner), io(m.id), io(m.state), io(m.sequence);
 }
 
 class Writer {
@@ -497,6 +497,27 @@ Decoded<ClientMessage> DecodeClientMessage(std::span<const std::uint8_t> bytes) 
 }
 Decoded<ServerMessage> DecodeServerMessage(std::span<const std::uint8_t> bytes) {
     return Decode<ServerMessage>(bytes);
+}
+
+std::vector<LobbyList> SplitLobbyList(const LobbyList& list, std::size_t maxBytes) {
+    // A part's message: the type byte, the room count, the rooms, the count online, the flag.
+    constexpr std::size_t FRAME_BYTES = 1 + sizeof(std::uint16_t) + sizeof(std::uint32_t) + 1;
+    std::vector<LobbyList> parts(1);
+    parts.back().playersOnline = list.playersOnline;
+    std::size_t used = FRAME_BYTES;
+    for (const LobbyRoomInfo& room : list.rooms) {
+        Writer writer;
+        writer(room);
+        // A row too long for any packet is still sent alone rather than lost from the list.
+        if (!parts.back().rooms.empty() && used + writer.bytes.size() > maxBytes) {
+            parts.back().more = true;
+            parts.emplace_back().playersOnline = list.playersOnline;
+            used = FRAME_BYTES;
+        }
+        parts.back().rooms.push_back(room);
+        used += writer.bytes.size();
+    }
+    return parts;
 }
 
 bool IsValidCarState(std::span<const std::uint8_t> state) {

@@ -169,10 +169,12 @@ struct Instantiate {
 struct Destroy {
     std::uint32_t id = 0;
 };
-/// Unreliable: the newest wins.
+/// Unreliable and unordered: each car counts its own states, and a receiver keeps a state
+/// only when it is newer than the last one it kept of that car.
 struct SendCarState {
     std::uint32_t id = 0;
     std::vector<std::uint8_t> state;
+    std::uint32_t sequence = 0;  ///< the car's own count, one up for every state sent
 };
 
 using ClientMessage = std::variant<Hello, CreateRoom, JoinRoom, LeaveRoom, SetPlayerProperties, SetRoomProperties, SetNickName, SetRoomOpen,
@@ -184,10 +186,13 @@ using ClientMessage = std::variant<Hello, CreateRoom, JoinRoom, LeaveRoom, SetPl
 struct Challenge {
     std::array<std::uint8_t, 16> nonce{};
 };
-/// The connection is accepted and the client is in the lobby: the whole list.
+/// The connection is accepted and the client is in the lobby: the whole list. A long list
+/// comes in several packets in a row, each but the last marked `more`; the client takes the
+/// list as complete only with the last.
 struct LobbyList {
     std::vector<LobbyRoomInfo> rooms;
     std::uint32_t playersOnline = 0;  ///< connected players of this version, in the lobby or a room
+    bool more = false;                ///< another part of the list follows
 };
 /// The count of players online changed (sent at most about once a second).
 struct LobbyStats {
@@ -256,6 +261,7 @@ struct CarStateReceived {
     std::int32_t owner = 0;
     std::uint32_t id = 0;
     std::vector<std::uint8_t> state;
+    std::uint32_t sequence = 0;  ///< as the owner counted it
 };
 
 using ServerMessage = std::variant<Challenge, LobbyList, LobbyRoomChanged, LobbyRoomRemoved, Joined, JoinFailed, LeftRoom, PlayerJoined,
@@ -274,6 +280,16 @@ std::vector<std::uint8_t> EncodeClientMessage(const ClientMessage& message);
 std::vector<std::uint8_t> EncodeServerMessage(const ServerMessage& message);
 Decoded<ClientMessage> DecodeClientMessage(std::span<const std::uint8_t> bytes);
 Decoded<ServerMessage> DecodeServerMessage(std::span<const std::uint8_t> bytes);
+
+/// Whether car state `sequence` is newer than `last`, the newest kept so far; the count may
+/// wrap around.
+inline bool IsNewerCarState(std::uint32_t sequence, std::uint32_t last) {
+    return static_cast<std::int32_t>(sequence - last) > 0;
+}
+
+/// `list` cut into parts whose messages each fit in one packet of at most `maxBytes`, all
+/// but the last marked `more`; always at least one part.
+std::vector<LobbyList> SplitLobbyList(const LobbyList& list, std::size_t maxBytes);
 
 /// Whether `state` is a car state the game can use: exactly CAR_STATE_BYTES of finite floats.
 bool IsValidCarState(std::span<const std::uint8_t> state);

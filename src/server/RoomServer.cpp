@@ -160,6 +160,8 @@ struct RoomServer::Impl {
 
     LobbyRoomInfo Listing(const Room& room) const;
     LobbyList LobbyOf(const std::string& version) const;
+    /// The whole lobby list, in as many packets as it takes.
+    void SendLobby(const Client& client);
     std::uint32_t PlayersOnline(const std::string& version) const;
     void FlushLobby();
 };
@@ -167,8 +169,10 @@ struct RoomServer::Impl {
 void RoomServer::Impl::SendPlain(const Client& client, std::span<const std::uint8_t> plain, enet_uint8 channel) {
     if (client.closing) return;
     // Sealed straight into the packet's own buffer: a car state goes out to a whole room.
-    ENetPacket* packet =
-        enet_packet_create(nullptr, plain.size() + SEAL_OVERHEAD, channel == RELIABLE_CHANNEL ? ENET_PACKET_FLAG_RELIABLE : 0);
+    // Car states go unsequenced: they carry their car's own count, and the receiver keeps the
+    // newest per car, so a late state of one car never throws away a newer one of another.
+    ENetPacket* packet = enet_packet_create(nullptr, plain.size() + SEAL_OVERHEAD,
+                                            channel == RELIABLE_CHANNEL ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNSEQUENCED);
     if (!packet) return;
     SealRoomPacketInto(client.key, plain, std::span<std::uint8_t>(packet->data, packet->dataLength));
     if (enet_peer_send(client.peer, channel, packet) != 0) enet_packet_destroy(packet);
@@ -224,6 +228,10 @@ LobbyList RoomServer::Impl::LobbyOf(const std::string& version) const {
         if (room.version == version && list.rooms.size() < ROOM_MAX_LISTED_ROOMS) list.rooms.push_back(Listing(room));
     }
     return list;
+}
+
+void RoomServer::Impl::SendLobby(const Client& client) {
+    for (const LobbyList& part : SplitLobbyList(LobbyOf(client.version), ROOM_MAX_PACKET_BYTES)) Send(client, part);
 }
 
 void RoomServer::Impl::FlushLobby() {
@@ -331,7 +339,7 @@ void RoomServer::Impl::Hello(Client& client, std::span<const std::uint8_t> data)
     client.version = hello->version;  // rooms are kept apart by version: different versions never meet
     client.authenticated = true;
     dirtyCounts.insert(client.version);
-    Send(client, LobbyOf(client.version));
+    SendLobby(client);
 }
 
 void RoomServer::Impl::OnReceive(ENetPeer* peer, enet_uint8 channel, std::span<const std::uint8_t> data) {
@@ -507,7 +515,7 @@ void RoomServer::Impl::Leave(Client& client, bool backToLobby) {
     }
     if (backToLobby) {
         Send(client, LeftRoom{});
-        Send(client, LobbyOf(client.version));
+        SendLobby(client);
     }
 }
 
@@ -576,7 +584,7 @@ void RoomServer::Impl::Handle(Client& client, ClientMessage message) {
                 if (!self || !IsValidCarState(m.state)) return;
                 const bool owns = std::any_of(room->objects.begin(), room->objects.end(),
                                               [&](const NetObjectInfo& o) { return o.owner == self->actor && o.id == m.id; });
-                if (owns) SendRoom(*room, CarStateReceived{self->actor, m.id, std::move(m.state)}, self->actor, STATE_CHANNEL);
+                if (owns) SendRoom(*room, CarStateReceived{self->actor, m.id, std::move(m.state), m.sequence}, self->actor, STATE_CHANNEL);
             }
         },
         message);

@@ -27,18 +27,18 @@ std::vector<ServerMessage> ServerSamples() {
     NetObjectInfo car{2, 7, "Cars/MidgetCar", {1, 2, 3}, {0, 0, 0.5f, 0.5f}};
     Joined joined{"CushinPushin,MidgetCar,1", 15, true, 2, 1, EveryKind(), {{1, "A", EveryKind()}, {2, "B", {}}}, {car}};
     return {Challenge{{1, 2, 3}},
-            LobbyList{{{"r", {{"S", std::int32_t{1}}}, 3, 15, true}}},
+            LobbyList{{{"r", {{"S", std::int32_t{1}}}, 3, 15, true}}, 4, true},
             joined,
             JoinFailed{RoomError::WrongPassword, false},
             PlayerLeft{{4, "Gone", EveryKind()}},
             CallReceived{3, "StartRace_RPC", {Bytes{1, 0, 0, 0, 9, 0, 0, 0}, std::int32_t{4}}},
-            CarStateReceived{2, 7, Bytes(CAR_STATE_BYTES, 0)}};
+            CarStateReceived{2, 7, Bytes(CAR_STATE_BYTES, 0), 0xFFFFFFF0u}};
 }
 
 std::vector<ClientMessage> ClientSamples() {
     return {Hello{"token", "Live_3"}, CreateRoom{"room", "1234", 15, EveryKind(), {"S", "N", "T"}, "Nick", {{"RC", false}}},
             SendCall{"SpawnCar_RPC", CallTarget::All, {std::string("x"), 2.5f}},
-            Instantiate{{0, 1, "Cars/WingedCar", {0, 0, 0}, {0, 0, 0, 1}}}, SendCarState{1, Bytes(CAR_STATE_BYTES, 0)}};
+            Instantiate{{0, 1, "Cars/WingedCar", {0, 0, 0}, {0, 0, 0, 1}}}, SendCarState{1, Bytes(CAR_STATE_BYTES, 0), 41}};
 }
 
 // Every message reads back as it was written, with every kind of value in it.
@@ -60,6 +60,55 @@ TEST(RoomProtocol, MessagesReadBackAsWritten) {
     EXPECT_EQ(std::get<std::string>(properties.at("S")), "Rider7's <b>Race</b>");
     EXPECT_EQ(std::get<std::vector<std::int32_t>>(properties.at("A")), (std::vector<std::int32_t>{3, 1, 2}));
     EXPECT_TRUE(std::holds_alternative<std::monostate>(properties.at("N")));
+}
+
+// A lobby too long for one packet goes in parts that each fit and add up to the whole list.
+TEST(RoomProtocol, ALongLobbyListIsSplitIntoPartsThatEachFit) {
+    LobbyList list;
+    list.playersOnline = 321;
+    for (int i = 0; i < 200; ++i) {
+        list.rooms.push_back({"Race " + std::to_string(i) + " on the longest oval of them all",
+                              {{"N", std::string(40, 'n')}, {"S", std::int32_t{1}}, {"P", std::string("")}},
+                              static_cast<std::uint8_t>(i % 15),
+                              15,
+                              true});
+    }
+    ASSERT_GT(EncodeServerMessage(list).size(), ROOM_MAX_PACKET_BYTES);
+
+    const std::vector<LobbyList> parts = SplitLobbyList(list, ROOM_MAX_PACKET_BYTES);
+    ASSERT_GT(parts.size(), 1u);
+    LobbyList whole;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const Bytes bytes = EncodeServerMessage(parts[i]);
+        EXPECT_LE(bytes.size(), ROOM_MAX_PACKET_BYTES) << "part " << i;
+        const auto decoded = DecodeServerMessage(bytes);
+        ASSERT_TRUE(decoded.message) << decoded.error;
+        const auto& part = std::get<LobbyList>(*decoded.message);
+        EXPECT_EQ(part.more, i + 1 < parts.size());
+        EXPECT_EQ(part.playersOnline, 321u);
+        whole.rooms.insert(whole.rooms.end(), part.rooms.begin(), part.rooms.end());
+    }
+    whole.playersOnline = list.playersOnline;
+    EXPECT_EQ(EncodeServerMessage(whole), EncodeServerMessage(list));
+
+    // A short list, or none at all, is one part.
+    for (const std::size_t rooms : {0, 3}) {
+        LobbyList small;
+        small.rooms.assign(list.rooms.begin(), list.rooms.begin() + static_cast<long>(rooms));
+        const auto single = SplitLobbyList(small, ROOM_MAX_PACKET_BYTES);
+        ASSERT_EQ(single.size(), 1u);
+        EXPECT_FALSE(single[0].more);
+        EXPECT_EQ(single[0].rooms.size(), rooms);
+    }
+}
+
+// Car states count up per car and the count may wrap around.
+TEST(RoomProtocol, ANewerCarStateIsOneCountedLaterEvenAcrossTheWrap) {
+    EXPECT_TRUE(IsNewerCarState(2, 1));
+    EXPECT_FALSE(IsNewerCarState(1, 2));
+    EXPECT_FALSE(IsNewerCarState(5, 5));
+    EXPECT_TRUE(IsNewerCarState(3, 0xFFFFFFFEu));
+    EXPECT_FALSE(IsNewerCarState(0xFFFFFFFEu, 3));
 }
 
 // Any cut of a valid packet is refused, never read past its end.

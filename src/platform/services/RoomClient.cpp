@@ -83,6 +83,7 @@ void RoomClient::Connect(const RoomCredentials& credentials) {
     credentials_ = credentials;
     state_ = State::Connecting;
     lobby_.clear();
+    lobbyParts_.clear();
     auto transport = std::make_unique<Transport>();
     const std::optional<Key> key = KeyFromBase64(credentials.roomKey);
     const std::size_t colon = credentials.address.rfind(':');
@@ -132,6 +133,8 @@ void RoomClient::Close(DisconnectReason reason, bool tellServer) {
     joining_ = false;
     leavesPending_ = 0;
     lobby_.clear();
+    lobbyParts_.clear();
+    newestCarState_.clear();
     playersOnline_ = 0;
     pendingDisconnect_ = reason;
 }
@@ -140,7 +143,7 @@ void RoomClient::Send(const ClientMessage& message) {
     if (state_ != State::Connected || !transport_ || !transport_->peer) return;
     const bool state = std::holds_alternative<protocol::SendCarState>(message);
     const std::vector<std::uint8_t> sealed = SealRoomPacket(transport_->sessionKey, EncodeClientMessage(message));
-    ENetPacket* packet = enet_packet_create(sealed.data(), sealed.size(), state ? 0 : ENET_PACKET_FLAG_RELIABLE);
+    ENetPacket* packet = enet_packet_create(sealed.data(), sealed.size(), state ? ENET_PACKET_FLAG_UNSEQUENCED : ENET_PACKET_FLAG_RELIABLE);
     if (packet && enet_peer_send(transport_->peer, state ? STATE_CHANNEL : RELIABLE_CHANNEL, packet) != 0) enet_packet_destroy(packet);
 }
 
@@ -225,9 +228,13 @@ void RoomClient::Handle(ServerMessage message) {
                 const auto ms = static_cast<enet_uint32>(backgroundTimeout_.count()) + 5000;
                 enet_peer_timeout(transport_->peer, 0, ms, ms + 5000);
             } else if constexpr (std::is_same_v<T, LobbyList>) {
+                // A long list comes in parts; nothing of it is used before the last.
+                lobbyParts_.insert(lobbyParts_.end(), std::make_move_iterator(m.rooms.begin()), std::make_move_iterator(m.rooms.end()));
+                if (m.more) return;
                 const bool first = state_ == State::Connecting;
                 state_ = State::Connected;
-                lobby_ = std::move(m.rooms);
+                lobby_ = std::move(lobbyParts_);
+                lobbyParts_.clear();
                 playersOnline_ = static_cast<int>(m.playersOnline);
                 if (listener_ && (first || InLobby())) listener_->OnJoinedLobby();
             } else if constexpr (std::is_same_v<T, LobbyRoomChanged>) {
@@ -256,6 +263,7 @@ void RoomClient::Handle(ServerMessage message) {
                 view.objects = std::move(m.objects);
                 for (const RoomPlayerInfo& info : m.players) view.players.push_back(ToPlayer(info, m.masterActor, m.localActor));
                 room_ = std::move(view);
+                newestCarState_.clear();
                 // Our own writes since the join was asked for are newer than the server's copy.
                 if (RoomPlayer* local = FindPlayer(m.localActor)) {
                     local->properties = localProperties_;
@@ -307,9 +315,17 @@ void RoomClient::Handle(ServerMessage message) {
             } else if constexpr (std::is_same_v<T, ObjectDestroyed>) {
                 if (stale) return;
                 std::erase_if(room_->objects, [&](const NetObjectInfo& o) { return o.owner == m.owner && o.id == m.id; });
+                newestCarState_.erase({m.owner, m.id});
                 if (listener_) listener_->OnObjectDestroyed(m.owner, m.id);
             } else if constexpr (std::is_same_v<T, CarStateReceived>) {
-                if (!stale && listener_ && IsValidCarState(m.state)) listener_->OnCarState(m.owner, m.id, m.state);
+                if (stale || !IsValidCarState(m.state)) return;
+                // States travel unordered: one older than the newest of its car is dropped.
+                const auto [newest, first] = newestCarState_.try_emplace({m.owner, m.id}, m.sequence);
+                if (!first) {
+                    if (!IsNewerCarState(m.sequence, newest->second)) return;
+                    newest->second = m.sequence;
+                }
+                if (listener_) listener_->OnCarState(m.owner, m.id, m.state);
             }
         },
         message);
@@ -384,7 +400,8 @@ void RoomClient::Destroy(std::uint32_t id) {
 }
 
 void RoomClient::SendCarState(std::uint32_t id, std::span<const std::uint8_t> state) {
-    if (room_ && IsValidCarState(state)) Send(protocol::SendCarState{id, std::vector<std::uint8_t>(state.begin(), state.end())});
+    if (!room_ || !IsValidCarState(state)) return;
+    Send(protocol::SendCarState{id, std::vector<std::uint8_t>(state.begin(), state.end()), ++carStatesSent_[id]});
 }
 
 }  // namespace platform

@@ -11,10 +11,12 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "protocol/RoomProtocol.h"
@@ -142,7 +144,8 @@ public:
     std::optional<std::uint32_t> Instantiate(const std::string& path, const std::array<float, 3>& position,
                                              const std::array<float, 4>& rotation);
     void Destroy(std::uint32_t id);
-    /// Unreliable; only the newest state matters.
+    /// Unreliable and unordered; each car's states are counted, and a receiver reports only
+    /// a state newer than the last one it reported of that car.
     void SendCarState(std::uint32_t id, std::span<const std::uint8_t> state);
 
     /// Sends raw bytes as a sealed packet; for tests of the server's defences.
@@ -165,6 +168,7 @@ private:
     std::optional<protocol::DisconnectReason> pendingDisconnect_;
     RoomCredentials credentials_;
     std::vector<protocol::LobbyRoomInfo> lobby_;
+    std::vector<protocol::LobbyRoomInfo> lobbyParts_;  ///< a lobby list still arriving
     int playersOnline_ = 0;
     std::optional<RoomView> room_;
     bool joining_ = false;
@@ -172,6 +176,8 @@ private:
     protocol::RoomProperties localProperties_;
     std::string nickName_;
     std::uint32_t nextObjectId_ = 1;
+    std::map<std::uint32_t, std::uint32_t> carStatesSent_;                            ///< by own object id
+    std::map<std::pair<std::int32_t, std::uint32_t>, std::uint32_t> newestCarState_;  ///< by owner and id
 };
 
 }  // namespace platform

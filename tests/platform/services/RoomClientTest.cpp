@@ -234,6 +234,37 @@ TEST_F(RoomBench, LobbyListsRoomsOfTheSameVersionWithoutTheirPassword) {
     EXPECT_EQ(host.events[2], "joined:1");
 }
 
+// Two hundred rooms do not fit in one packet; the list still arrives whole, at once.
+TEST_F(RoomBench, ALobbyOfTwoHundredRoomsArrivesCompleteInOneGo) {
+    StartServer();
+    constexpr std::size_t ROOMS = 200;
+    for (std::size_t i = 0; i < ROOMS; ++i) {
+        Recorder& host = InLobby("Host" + std::to_string(i));
+        host.client.CreateRoom("CushinPushin,WingedCar," + std::to_string(i), "", 15,
+                               {{"S", std::int32_t{1}}, {"N", std::string("Friday night feature race number ") + std::to_string(i)}},
+                               {"S", "N", "P"});
+    }
+    ASSERT_TRUE(Pump([&] { return std::all_of(clients_.begin(), clients_.end(), [](const auto& r) { return r->client.InRoom(); }); }));
+
+    // The list is told once, complete, to a newcomer...
+    struct Counting : Recorder {
+        std::vector<std::size_t> sizesWhenTold;
+        void OnJoinedLobby() override { sizesWhenTold.push_back(client.LobbyRooms().size()); }
+    };
+    auto& newcomer = static_cast<Counting&>(*clients_.emplace_back(std::make_unique<Counting>()));
+    newcomer.client.Connect(Player("Newcomer"));
+    ASSERT_TRUE(Pump([&] { return !newcomer.sizesWhenTold.empty(); }));
+    EXPECT_EQ(newcomer.sizesWhenTold, (std::vector<std::size_t>{ROOMS}));
+    EXPECT_TRUE(newcomer.client.InLobby());
+
+    // ...and to a player back from its room, which went away with it.
+    Recorder& leaver = *clients_.front();
+    leaver.client.LeaveRoom();
+    ASSERT_TRUE(Pump([&] { return leaver.Count("lobby") == 2; }));
+    EXPECT_EQ(leaver.client.LobbyRooms().size(), ROOMS - 1);
+    EXPECT_TRUE(Pump([&] { return newcomer.client.LobbyRooms().size() == ROOMS - 1; }));
+}
+
 TEST_F(RoomBench, JoinFailuresAndASlowedWrongPassword) {
     StartServer([](server::RoomConfig& c) { c.wrongPasswordDelay = std::chrono::milliseconds(1000); });
     auto failed = [](RoomError e) { return "failed:" + std::to_string(static_cast<int>(e)); };
