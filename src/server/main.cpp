@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> titleData;
     bool configureOnly = false;
     std::string roomsListen;
+    std::string roomsAdvertise;
     app.add_option("--data-dir", dataDir, "folder of the database, its key and the stored logs (made on first start)")->required();
     app.add_option("--listen", listen, "HOST:PORT to listen on; port 0 picks a free one")->capture_default_str();
     app.add_option("--cert", certificate, "PEM certificate: serve HTTPS")->check(CLI::ExistingFile);
@@ -50,6 +51,9 @@ int main(int argc, char** argv) {
     app.add_option("--unban", config.unbans, "player id to unban (repeatable)");
     app.add_option("--ai-sheet", aiSheet, "CSV file to serve as the AI settings sheet")->check(CLI::ExistingFile);
     app.add_option("--rooms-listen", roomsListen, "HOST:PORT (UDP) of the room service; default: the backend's host and port + 1");
+    app.add_option("--rooms-advertise", roomsAdvertise,
+                   "HOST:PORT the backend hands out as the room service's address (a relay in front of it, say); "
+                   "default: where the room service listens");
     app.add_flag("--configure-only", configureOnly, "store the title data, bans and sheet given, then exit without listening");
     try {
         app.parse(argc, argv);
@@ -81,6 +85,12 @@ int main(int argc, char** argv) {
         std::cerr << "vostrel-server: --rooms-listen wants HOST:PORT, not \"" << roomsListen << "\"\n";
         return 2;
     }
+    std::string advertiseHost;
+    int advertisePort = 0;
+    if (!roomsAdvertise.empty() && (!SplitListen(roomsAdvertise, advertiseHost, advertisePort) || advertisePort == 0)) {
+        std::cerr << "vostrel-server: --rooms-advertise wants HOST:PORT, not \"" << roomsAdvertise << "\"\n";
+        return 2;
+    }
     if (!certificate.empty()) config.certificateFile = certificate;
     if (!key.empty()) config.keyFile = key;
     if (!aiSheet.empty()) config.aiSettingsSheet = aiSheet;
@@ -105,13 +115,18 @@ int main(int argc, char** argv) {
         roomService = server::RoomServer::Start(server::WithBackendChecks(rooms, *backend));
         // A service on every address is reached at the backend's own host.
         const bool everywhere = rooms.host == "0.0.0.0" || rooms.host == "::";
-        backend->SetRoomsAddress(everywhere ? ":" + std::to_string(roomService->Port()) : roomService->Address());
+        if (!roomsAdvertise.empty()) {
+            backend->SetRoomsAddress(roomsAdvertise);
+        } else {
+            backend->SetRoomsAddress(everywhere ? ":" + std::to_string(roomService->Port()) : roomService->Address());
+        }
     } catch (const std::exception& error) {
         std::cerr << "vostrel-server: " << error.what() << "\n";
         return 1;
     }
-    std::cout << "vostrel-server: listening on " << backend->Url() << " (rooms on UDP " << roomService->Address() << ") with data in "
-              << dataDir << std::endl;
+    std::cout << "vostrel-server: listening on " << backend->Url() << " (rooms on UDP " << roomService->Address();
+    if (!roomsAdvertise.empty()) std::cout << ", handed out as " << roomsAdvertise;
+    std::cout << ") with data in " << dataDir << std::endl;
 
     int received = 0;
     sigwait(&stopSignals, &received);

@@ -186,6 +186,8 @@ TEST(BackendCommandLine, BadArgumentsEndWithOneLine) {
         {data + " --listen 127.0.0.1:70000", "HOST:PORT"},
         {data + " --listen 0.0.0.0:0", "plain HTTP"},
         {data + " --title-data =x", "KEY=VALUE"},
+        {data + " --rooms-advertise relay.example", "--rooms-advertise wants HOST:PORT"},
+        {data + " --rooms-advertise relay.example:0", "--rooms-advertise wants HOST:PORT"},
         {data + " --ban NOSUCHPLAYER --configure-only", "NOSUCHPLAYER"},
         {"--data-dir " + (folder.Path() / "file").string(), "data folder"},
         {data + " --bogus", "bogus"},
