@@ -224,9 +224,10 @@ TEST_F(RoomRace, TwoVotersRestartTogetherAndAPlayerWhoDidNotVoteLeaves) {
     third.StartRestartTimer();
     rooms->RegisterMeToRestart();
     peers[0]->client.SetLocalProperties({{"WTR", true}});
-    ASSERT_TRUE(RunOnline([&] { return !third.InRoom(); }, 62.f)) << "the master's call ends the room for the one who did not vote";
+    ASSERT_TRUE(service.Settle([&] { return rooms->HasVotedToRestart(rooms->PlayerList()[1]); }));
+    ASSERT_TRUE(RunOnline([&] { return AnyLineHas("_wantsToRestart true - restarting game here..."); }, 62.f));
+    ASSERT_TRUE(service.Settle([&] { return !third.InRoom(); })) << "the master's call ends the room for the one who did not vote";
     EXPECT_TRUE(rooms->InRoom());
-    EXPECT_TRUE(AnyLineHas("_wantsToRestart true - restarting game here..."));
     EXPECT_TRUE(AnyLineHas("Does not want to restart so exiting race"));
     EXPECT_FALSE(AnyLineHas("Not Enough Players To Restart."));
 }
