@@ -84,6 +84,14 @@ TEST_F(WaitingRoom, TheHostWaitsForTheRoomThenStartsOnlyOnceASecondPlayerIsIn) {
     EXPECT_TRUE(room.PleaseWaitGo->ActiveSelf());
     EXPECT_FALSE(room.WaitingRoomGo->ActiveSelf());
     EXPECT_FALSE(Bar().BackButton->IsInteractable()) << "no way out while the room is being made";
+    const platform::IVec2 size{1280, 720};
+    std::string noGl;
+    platform::testing::SharedGlWindow(noGl);  // pictures only where the machine can draw
+    screen_pictures::SetScreen(World(), size);
+    Run(FRAME, FRAME);
+    platform::SceneObject& root = room.MainBackgroundButton->Owner();
+    screen_pictures::ExpectReadable(root, screen_pictures::CanvasSizeOf(root), "waiting room, joining");
+    screen_pictures::Save(screen_pictures::Render(World(), size), size, "WaitingRoomJoining");
 
     ASSERT_TRUE(Await([&] { return room.HasJoinedRaceRoom(); }));
     EXPECT_FALSE(room.PleaseWaitGo->ActiveSelf());
@@ -141,12 +149,6 @@ TEST_F(WaitingRoom, TheHostWaitsForTheRoomThenStartsOnlyOnceASecondPlayerIsIn) {
     Refresh();
     EXPECT_EQ(room.NumberOfPlayersText->GetText(), "RACE FULL");
     EXPECT_TRUE(Lit(*room.RankedRaceImage, room.IconEnabledColour));
-    const platform::IVec2 size{1280, 720};
-    std::string noGl;
-    platform::testing::SharedGlWindow(noGl);  // pictures only where the machine can draw
-    screen_pictures::SetScreen(World(), size);
-    Run(FRAME, FRAME);
-    platform::SceneObject& root = room.MainBackgroundButton->Owner();
     screen_pictures::ExpectReadable(root, screen_pictures::CanvasSizeOf(root), "waiting room");
     screen_pictures::Save(screen_pictures::Render(World(), size), size, "WaitingRoom");
 
@@ -185,6 +187,14 @@ TEST_F(WaitingRoom, AGuestSeesTheStartOnceReadyAndTheRaceNameAsTheHostTypedIt) {
     EXPECT_TRUE(StartShown());
     EXPECT_EQ(Room().StartRaceButtonText->GetText(), "Waiting for race host...");
     EXPECT_FALSE(Start().IsInteractable());
+
+    // The host leaves: this player hosts now, and the room takes its default race name.
+    host.client.LeaveRoom();
+    ASSERT_TRUE(Await([&] { return Room().ServerNameText->GetText() == "7 : Ronja's Race"; })) << Room().ServerNameText->GetText();
+    Refresh();
+    EXPECT_EQ(Rows().size(), 1u);
+    EXPECT_TRUE(Rows()[0]->HostText->Owner().ActiveSelf());
+    EXPECT_EQ(Room().StartRaceButtonText->GetText(), "Start");
 
     // Back on another screen is not this screen's close.
     Ui().ShowUI(Screen::MultiplayerMenu);
