@@ -37,10 +37,11 @@ struct VOQRaceRoom;
 /// arrives, also while the screen is hidden; the panel lists the finished players by total
 /// time, then those still racing, then those who left before finishing, refreshed once a
 /// second. The local player's rank points and statistics are added once a showing, shortly
-/// after the first registration. Once every player still in the room has finished, the
-/// restart vote opens and, in a ranked race, the rank column counts up to each player's new
-/// points. Points for a place are reckoned on the field as it was before the vote took the
-/// cars out of the race. Main thread only.
+/// after a registration, as soon as the local player's own finish is in the table. Once
+/// every player still in the room has finished, the restart vote opens and, in a ranked
+/// race, the rank column counts up to each player's new points. Points for a place are
+/// reckoned on the field as it was before the vote took the cars out of the race. Main
+/// thread only.
 class EndOfGameUI : public UIScreen {
 public:
     static constexpr float TIME_BEFORE_SHOWING_RESULTS = 3.f;  ///< s
