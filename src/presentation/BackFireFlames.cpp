@@ -59,6 +59,7 @@ void BuildEffect(platform::SceneObject& root) {
     settings.sizeOverLife = platform::Curve::Smooth({{0.f, 0.5f}, {0.35f, 1.f}, {1.f, 1.4f}});
     flame.SetSettings(std::move(settings));
     flame.SetMaterial(FlameMaterial());
+    flame.SetEnabled(false);
     root.AddComponent<BackFireFlames>();
 }
 
@@ -85,6 +86,9 @@ bool BackFireFlames::Shown() const {
 void BackFireFlames::OnFrame() {
     const float dt = GetWorld().GetTime().deltaTime;
     if (dt <= 0.f) return;  // a paused game holds its flames
+    // The flame sleeps between pops, so that a car costs nothing for it while it rolls.
+    platform::ParticleSystem* flame = flame_.Get();
+    if (flame && flame->Enabled() && flame->ParticleCount() == 0) flame->SetEnabled(false);
     const platform::CarKitAudio* audio = audio_.Get();
     if (!audio) return;
     const float load = audio->EngineLoad();
@@ -107,5 +111,8 @@ void BackFireFlames::OnFrame() {
 void BackFireFlames::Pop() {
     ++pops_;
     const int flames = FLAMES_LEAST + static_cast<int>(random_.Value() * static_cast<float>(FLAMES_MOST - FLAMES_LEAST));
-    if (platform::ParticleSystem* flame = flame_.Get()) flame->Emit(flames);
+    if (platform::ParticleSystem* flame = flame_.Get()) {
+        flame->SetEnabled(true);
+        flame->Emit(flames);
+    }
 }

@@ -20,7 +20,7 @@ struct Template;
 /// the floodlights' pools would flicker with it.
 ///
 /// The spells are reckoned on every car, which costs a few comparisons; the flames are
-/// only made while a camera draws.
+/// only made while a camera draws, and the flame's system sleeps between pops.
 class BackFireFlames : public platform::Component {
 public:
     /// The resource that the car visuals copy to each exhaust.
