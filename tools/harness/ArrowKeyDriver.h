@@ -42,8 +42,8 @@ public:
         /// `stuckDistance` m of one spot), the driver backs out for `reverseTime` s with the
         /// wheel turned the other way. A car that gets going slowly, up a bank from rest,
         /// is not stuck.
-        float stuckDistance = 1.f;  ///< m
-        float stuckTime = 1.5f;
+        float stuckDistance = 0.5f;  ///< m
+        float stuckTime = 1.f;
         float reverseTime = 1.2f;
         /// Getting nowhere (less than `headwayDistance` m along the line in `headwayTime` s,
         /// however it backs and fills), the driver lets go of every key for `waitTime` s, so
