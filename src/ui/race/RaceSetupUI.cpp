@@ -1,10 +1,12 @@
 #include "ui/race/RaceSetupUI.h"
 
+#include "core/AnalyticsManager.h"
 #include "core/ApplicationManager.h"
 #include "core/AudioManager.h"
 #include "core/PlayerPreferencesManager.h"
 #include "core/log/VOQDebug.h"
 #include "core/util/EnumHelpers.h"
+#include "online/PhotonManager.h"
 #include "platform/base/Format.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/widgets/Button.h"
@@ -115,10 +117,12 @@ void RaceSetupUI::OnDisable() {
 
 void RaceSetupUI::OnLateFrame() {
     if (!IsShowing()) return;
-    // Online, a room can only be asked for over a realtime connection, and the game has
-    // none yet, so the online start stays off.
-    if (platform::Button* button = StartRaceButton.Get())
-        button->SetInteractable(PlayerPreferencesManager::CurrentRaceMode() != RaceType::MultiPlayer);
+    // Online, a room can only be asked for in the room service's lobby, so the online start
+    // waits for it.
+    if (platform::Button* button = StartRaceButton.Get()) {
+        const PhotonManager* rooms = PhotonManager::Instance();
+        button->SetInteractable(PlayerPreferencesManager::CurrentRaceMode() != RaceType::MultiPlayer || (rooms && rooms->InLobby()));
+    }
 }
 
 void RaceSetupUI::OnCarSelectionButtonClick() {
@@ -138,9 +142,39 @@ void RaceSetupUI::OnRaceOptionsButtonClick() {
 
 void RaceSetupUI::OnStartRaceButtonClick() {
     if (PlayerPreferencesManager::CurrentRaceMode() == RaceType::MultiPlayer) {
-        VOQDebug::LogWarning("An online race needs a realtime connection to create its room.");
+        StartOnlineRace();
+    } else if (ApplicationManager* application = ApplicationManager::Instance()) {
+        application->LoadSceneToStartRace();
+    }
+    Play(SoundNames::select);
+}
+
+void RaceSetupUI::StartOnlineRace() {
+    PhotonManager* rooms = PhotonManager::Instance();
+    const PlayerPreferencesManager* preferences = PlayerPreferencesManager::Instance();
+    if (!rooms || !rooms->InLobby() || !preferences) {
+        VOQDebug::LogWarning("An online race needs the room service's lobby to create its room.");
         return;
     }
-    if (ApplicationManager* application = ApplicationManager::Instance()) application->LoadSceneToStartRace();
-    Play(SoundNames::select);
+    const UIManager* ui = UIManager::Instance();
+    const RaceOptionsUI* options = ui ? ui->RaceOptionsUIInstance.Get() : nullptr;
+    const bool isPrivate = options && options->IsPrivateToggleTicked();
+    const std::string password = isPrivate ? options->GeneratedPassword() : std::string();
+    const platform::Text* nameText = PrivateRaceNameText.Get();
+    const std::string name = nameText ? nameText->GetText() : rooms->DefaultMultiplayerRaceName();
+    const GameConstants::Tracks track = preferences->GetLastPlayedTrack();
+    const GameConstants::CarTypes car = preferences->GetPreferredCar();
+    const GameConstants::DayNight time = preferences->GetTimeOfDay();
+    const int laps = preferences->GetNumberOfLaps();
+    rooms->CreateRoom(name, password, track, car, time, laps, GameConstants::MULTIPLAYER_DEFAULT_PLAYER_COUNT);
+    Navigate(UIManager::UIScreen::MultiPlayerWaitingRoom);
+    Play(SoundNames::click);
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance()) {
+        analytics->SendCustomEvent("CreateMpRace",
+                                   AnalyticsData{{"SelectedLaps", std::int64_t{laps}},
+                                                 {"SelectedTrack", std::string(EnumHelpers::Description(track))},
+                                                 {"SelectedCarType", std::string(EnumHelpers::Description(car))},
+                                                 {"SelectedTime", std::string(EnumHelpers::Description(time))},
+                                                 {"IsPublicOrPrivateRace", std::string(isPrivate ? "PrivateRace" : "PublicRace")}});
+    }
 }

@@ -61,4 +61,5 @@ private:
     void OnTrackSelectionButtonClick();
     void OnRaceOptionsButtonClick();
     void OnStartRaceButtonClick();
+    void StartOnlineRace();
 };
