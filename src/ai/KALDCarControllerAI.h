@@ -608,6 +608,16 @@ private:
     OpponentResult GetOpponentsAvoidance();
     void checkOpponentState(int i);
     void getOpponentWidth(int i);
+    /// What every opponent's check in one step reads alike.
+    struct OpponentPass {
+        float now = 0.f;                            ///< s, the world's time
+        const platform::Transform* line = nullptr;  ///< the racing line's waypoint beside this car
+        platform::Quat turn{1.f, 0.f, 0.f, 0.f};    ///< SteeringTurn()
+    };
+    OpponentPass StartOpponentPass() const;
+    /// checkOpponentState for a slot known to be there.
+    void CheckOpponentIn(int i, const OpponentPass& pass);
+    void OpponentWidthAlong(int i, const platform::Transform* line);
     void GetObstacleAvoidance();
     void CheckObstacleState();
     void MergeObstacles();

@@ -52,13 +52,25 @@ bool KALDCarControllerAI::OpponentSlot(int i) const {
            catchdist.size() >= count && sidedist.size() >= count;
 }
 
+KALDCarControllerAI::OpponentPass KALDCarControllerAI::StartOpponentPass() const {
+    OpponentPass pass;
+    pass.now = float(GetWorld().GetTime().time);
+    const KALDNavigateTWaypoints* tracker = navigateToWaypoints.Get();
+    pass.line = tracker ? driving::WaypointAt(RacingLine(), tracker->currentWaypointS) : nullptr;
+    pass.turn = SteeringTurn();
+    return pass;
+}
+
 void KALDCarControllerAI::checkOpponentState(int i) {
-    if (!OpponentSlot(i)) return;
+    if (OpponentSlot(i)) CheckOpponentIn(i, StartOpponentPass());
+}
+
+void KALDCarControllerAI::CheckOpponentIn(int i, const OpponentPass& pass) {
     const std::size_t k = std::size_t(i);
     opponentColl[k] = opponentInLeft[k] = opponentInRight[k] = opponentInFront[k] = false;
     // The sound component's overtaking and avoiding flags belong to cars with the racing
     // package's own drivetrain; a kit car leaves them alone.
-    const float now = float(GetWorld().GetTime().time);
+    const float now = pass.now;
     const float noted = lastOvertakeTime[k];
     overTakeOP[k] = false;
     KALDCarControllerAI* opp = OpponentsVar[k].Get();
@@ -103,7 +115,7 @@ void KALDCarControllerAI::checkOpponentState(int i) {
     oppSpeed[k] = w;
     const float l = opp->carDepth * 0.5f + halfCarDepth;
     frontDistance[k] -= l;
-    getOpponentWidth(i);
+    OpponentWidthAlong(i, pass.line);
 
     const float gap = frontDistance[k];
     if (gap > 0.f) {
@@ -127,7 +139,7 @@ void KALDCarControllerAI::checkOpponentState(int i) {
     const float placed = frontDistance[k];
     if (placed >= -halfCarDepth) {
         opponentInFront[k] = true;
-        const Vec3 r = RotateAroundPoint(p, Vec3(0.f), SteeringTurn());
+        const Vec3 r = RotateAroundPoint(p, Vec3(0.f), pass.turn);
         if (p.z > 0.f && std::fabs(r.x) < halfCarWidth + width[k] * 0.5f) {
             frontDistance[k] = dist - l;
             opponentColl[k] = true;
@@ -158,9 +170,11 @@ void KALDCarControllerAI::checkOpponentState(int i) {
 }
 
 void KALDCarControllerAI::getOpponentWidth(int i) {
+    OpponentWidthAlong(i, StartOpponentPass().line);
+}
+
+void KALDCarControllerAI::OpponentWidthAlong(int i, const platform::Transform* line) {
     const KALDCarControllerAI* opp = OpponentsVar[std::size_t(i)].Get();
-    const KALDNavigateTWaypoints* tracker = navigateToWaypoints.Get();
-    const platform::Transform* line = tracker ? driving::WaypointAt(RacingLine(), tracker->currentWaypointS) : nullptr;
     if (!opp || !line) return;
     const float k = std::fabs(platform::math::Dot(line->Forward(), opp->GetTransform().Forward()));
     width[std::size_t(i)] = std::fabs(k * opp->carWidth + (1.f - k) * opp->carDepth);
@@ -181,9 +195,10 @@ KALDCarControllerAI::OpponentResult KALDCarControllerAI::GetOpponentsAvoidance()
     float best0 = NO_LIMIT, best1 = NO_LIMIT, best2 = NO_LIMIT;
     // The lists keep their sizes through the loop, so every slot of it is there or none is.
     const bool slots = OpponentsVar.empty() || OpponentSlot(int(OpponentsVar.size()) - 1);
+    const OpponentPass pass = StartOpponentPass();
     for (int i = 0; i < int(OpponentsVar.size()); ++i) {
-        checkOpponentState(i);
-        if (!slots) continue;
+        if (!slots) continue;  // as each opponent's own check would find
+        CheckOpponentIn(i, pass);
         const std::size_t k = std::size_t(i);
         const KALDCarControllerAI* opp = OpponentsVar[k].Get();
         const KALDNavigateTWaypoints* theirs = opp ? opp->navigateToWaypoints.Get() : nullptr;
