@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <mutex>
+#include <new>
 
 namespace platform {
 
@@ -22,17 +25,113 @@ int Log2Floor(unsigned value) {
     return bits;
 }
 
+// Meshes whose trees were built last, most recent first: a track built again
+// (a race restarted, the same venue raced again) finds its trees built.
+constexpr std::size_t KEPT_MESHES = 8;
+
 }  // namespace
 
-GriddedMeshShape::GriddedMeshShape(btStridingMeshInterface* mesh) : btBvhTriangleMeshShape(mesh, true, true) {
+/// A mesh's triangles as its tree was built from them, with that tree and,
+/// once a contact wanted it, its edge table.
+struct GriddedMeshShape::Built {
+    std::vector<unsigned char> vertices;
+    std::vector<unsigned char> indices;
+    int vertexStride = 0;
+    int indexStride = 0;
+    btVector3 scaling{1, 1, 1};
+    std::shared_ptr<btOptimizedBvh> bvh;
+    std::shared_ptr<btTriangleInfoMap> edgeInfo;
+};
+
+namespace {
+
+struct BuiltMeshes {
+    std::mutex mutex;
+    std::vector<std::shared_ptr<GriddedMeshShape::Built>> recent;
+};
+
+BuiltMeshes& Kept() {
+    static BuiltMeshes kept;
+    return kept;
+}
+
+}  // namespace
+
+GriddedMeshShape::GriddedMeshShape(btStridingMeshInterface* mesh) : btBvhTriangleMeshShape(mesh, true, false) {
+    UseOrBuildTree();
     bvh_ = getOptimizedBvh();
     BuildGrid();
 }
 
+GriddedMeshShape::~GriddedMeshShape() = default;
+
+void GriddedMeshShape::UseOrBuildTree() {
+    // Only a single-part mesh of float vertices and 32-bit indices is compared.
+    if (m_meshInterface->getNumSubParts() == 1) {
+        const unsigned char* vertices = nullptr;
+        const unsigned char* indices = nullptr;
+        int vertexCount = 0, vertexStride = 0, indexStride = 0, faceCount = 0;
+        PHY_ScalarType vertexType = PHY_FLOAT, indexType = PHY_INTEGER;
+        m_meshInterface->getLockedReadOnlyVertexIndexBase(&vertices, vertexCount, vertexType, vertexStride, &indices, indexStride,
+                                                          faceCount, indexType, 0);
+        m_meshInterface->unLockReadOnlyVertexBase(0);
+        if (vertexType == PHY_FLOAT && indexType == PHY_INTEGER && vertexCount > 0 && faceCount > 0) {
+            const std::size_t vertexBytes = std::size_t(vertexCount) * std::size_t(vertexStride);
+            const std::size_t indexBytes = std::size_t(faceCount) * std::size_t(indexStride);
+            const btVector3& scaling = m_meshInterface->getScaling();
+            const auto same = [&](const Built& built) {
+                return built.vertexStride == vertexStride && built.indexStride == indexStride && built.scaling == scaling &&
+                       built.vertices.size() == vertexBytes && built.indices.size() == indexBytes &&
+                       std::memcmp(built.vertices.data(), vertices, vertexBytes) == 0 &&
+                       std::memcmp(built.indices.data(), indices, indexBytes) == 0;
+            };
+            BuiltMeshes& kept = Kept();
+            std::lock_guard lock(kept.mutex);
+            for (auto at = kept.recent.begin(); at != kept.recent.end(); ++at)
+                if (same(**at)) {
+                    built_ = *at;
+                    std::rotate(kept.recent.begin(), at, at + 1);
+                    break;
+                }
+            if (!built_) {
+                auto built = std::make_shared<Built>();
+                built->vertices.assign(vertices, vertices + vertexBytes);
+                built->indices.assign(indices, indices + indexBytes);
+                built->vertexStride = vertexStride;
+                built->indexStride = indexStride;
+                built->scaling = scaling;
+                void* memory = btAlignedAlloc(sizeof(btOptimizedBvh), 16);
+                built->bvh = std::shared_ptr<btOptimizedBvh>(new (memory) btOptimizedBvh(), [](btOptimizedBvh* bvh) {
+                    bvh->~btOptimizedBvh();
+                    btAlignedFree(bvh);
+                });
+                // As the base class builds its own tree.
+                built->bvh->build(m_meshInterface, usesQuantizedAabbCompression(), m_localAabbMin, m_localAabbMax);
+                kept.recent.insert(kept.recent.begin(), built);
+                if (kept.recent.size() > KEPT_MESHES) kept.recent.pop_back();
+                built_ = std::move(built);
+            }
+            setOptimizedBvh(built_->bvh.get(), scaling);
+            return;
+        }
+    }
+    buildOptimizedBvh();
+}
+
 void GriddedMeshShape::PrepareEdgeInfo() {
-    if (edgeInfo_) return;
-    edgeInfo_ = std::make_unique<btTriangleInfoMap>();
-    btGenerateInternalEdgeInfo(this, edgeInfo_.get());
+    if (getTriangleInfoMap()) return;
+    if (!built_) {
+        edgeInfo_ = std::make_unique<btTriangleInfoMap>();
+        btGenerateInternalEdgeInfo(this, edgeInfo_.get());
+        return;
+    }
+    std::lock_guard lock(Kept().mutex);
+    if (!built_->edgeInfo) {
+        built_->edgeInfo = std::make_shared<btTriangleInfoMap>();
+        btGenerateInternalEdgeInfo(this, built_->edgeInfo.get());
+    } else {
+        setTriangleInfoMap(built_->edgeInfo.get());
+    }
 }
 
 void GriddedMeshShape::BuildGrid() {

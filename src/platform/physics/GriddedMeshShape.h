@@ -27,8 +27,14 @@ namespace platform {
 /// any other answers through the tree alone.
 class GriddedMeshShape : public btBvhTriangleMeshShape {
 public:
-    /// Builds the tree, then the grid. `mesh` must outlive the shape.
+    /// Builds the tree, then the grid. `mesh` must outlive the shape. A mesh
+    /// of the same triangles as one of the last few built shares their tree,
+    /// and later their edge table, instead of building them again.
     explicit GriddedMeshShape(btStridingMeshInterface* mesh);
+    ~GriddedMeshShape() override;
+
+    /// What is kept of a mesh built lately; known only to the .cpp file.
+    struct Built;
 
     /// Every triangle whose leaf the segment `from`-`to` (in the shape's frame)
     /// crosses, in the tree's order, as `performRaycast` reports them.
@@ -65,6 +71,7 @@ private:
         int Count() const { return (u1 - u0 + 1) * (v1 - v0 + 1); }
     };
 
+    void UseOrBuildTree();
     void BuildGrid();
     CellRange CellsOf(const unsigned short* quantizedMin, const unsigned short* quantizedMax) const;
     /// Calls `callback` for each listed leaf of `cells` whose bounds overlap the
@@ -83,7 +90,8 @@ private:
         }
     }
 
-    std::unique_ptr<btTriangleInfoMap> edgeInfo_;
+    std::unique_ptr<btTriangleInfoMap> edgeInfo_;  ///< for a mesh that is not kept
+    std::shared_ptr<Built> built_;                 ///< the kept tree this shape uses, if any
     btOptimizedBvh* bvh_ = nullptr;
     std::vector<btQuantizedBvhNode> leaves_;     ///< the tree's leaves in its order; empty without a grid
     const btQuantizedBvhNode* nodes_ = nullptr;  ///< the tree's nodes, in its order

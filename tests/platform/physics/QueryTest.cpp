@@ -220,6 +220,34 @@ TEST_F(QueryTest, RaycastIgnoringAnswersWhatRaycastAllSortsFirstWhenCollidersLie
         }
 }
 
+TEST_F(QueryTest, MeshesOfTheSameTrianglesAnswerAlikeAndAChangedOneByItsOwnCorners) {
+    // Meshes made again from the same triangles share what was built for the
+    // first; one whose corners differ, however slightly, answers by its own.
+    const auto quad = [](float lift, float shift) {
+        return std::vector<Vec3>{
+            {shift - 1.f, lift, -1.f}, {shift - 1.f, lift, 1.f}, {shift + 1.f, lift + 0.5f, 1.f}, {shift + 1.f, lift, -1.f}};
+    };
+    const std::vector<std::uint32_t> corners{0, 1, 2, 0, 2, 3};
+    struct Case {
+        const char* what;
+        Vec3 place;
+        float lift, shift;
+        float distance;  ///< m down from 5 m above the mesh's middle, 0.3 m to its side
+    } cases[] = {
+        {"the first", {0.f, 0.f, 0.f}, 0.f, 0.f, 4.825f},
+        {"the same triangles elsewhere", {10.f, 0.f, 0.f}, 0.f, 0.f, 4.825f},
+        {"moved corners", {20.f, 0.f, 0.f}, 1.f, 6.f, 3.825f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Object(c.what, c.place).AddComponent<MeshCollider>().SetMesh(quad(c.lift, c.shift), corners);
+        RaycastHit hit;
+        ASSERT_TRUE(Ray(c.place + Vec3(c.shift + 0.3f, 5.f, -0.3f), DOWN, hit));
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+        EXPECT_EQ(hit.collider->Owner().Name(), c.what);
+    }
+}
+
 TEST_F(QueryTest, MeshColliderIsHitFromTheFrontWithTheTriangleNormal) {
     // A slope rising towards +z; each triangle's corners run clockwise seen from above.
     SceneObject& ramp = Object("Ramp", {0.f, 1.f, 0.f});
