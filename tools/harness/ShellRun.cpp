@@ -6,6 +6,7 @@
 
 #include "content/GameWorld.h"
 #include "core/GameStorage.h"
+#include "online/NetworkIdentity.h"
 #include "platform/base/Log.h"
 #include "platform/car_kit/CarKit.h"
 #include "platform/math/Random.h"
@@ -99,6 +100,13 @@ ShellRun::~ShellRun() {
 }
 
 void ShellRun::FollowTheRace() {
+    // An online race builds the player's car itself, without announcing it on the grid's
+    // event: it is the networked car this game owns, once it is shown.
+    if (!playerCar_) {
+        for (NetworkIdentity* identity : world_->FindAll<NetworkIdentity>()) {
+            if (identity->IsMine()) playerCar_ = &identity->platform::Component::Owner();
+        }
+    }
     platform::CarKit* kit = playerCar_ ? playerCar_->GetComponent<platform::CarKit>() : nullptr;
     if (!options_.drive || !kit || !KALDStatistics::GetCanRace()) {
         if (keys_ && drivenKit_.Get() != kit) keys_.reset();

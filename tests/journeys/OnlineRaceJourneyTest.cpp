@@ -1,0 +1,481 @@
+// Online races between four game processes and a vostrel-server process, played through
+// the screens: one player creates a race in the race setup, three find it in the lobby and
+// join, all get ready, the host starts, all race and finish, vote to restart and race again.
+//
+// The test runs itself once per player: a child process runs only the `Player` test, with
+// its part and the server in the environment, and writes what it saw to its own folder; the
+// parent compares the four. Each child runs its game at the pace of the real clock, since
+// the room service and the line to it do: the other players' cars are then seen in the
+// same time as their owners drive them.
+//
+// Opt-in, since it takes minutes: VOSTREL_ONLINE_JOURNEY=1.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/GameBackend.h"
+#include "core/ApplicationManager.h"
+#include "core/GameConstants.h"
+#include "core/PlayerPreferencesManager.h"
+#include "harness/Relay.h"
+#include "harness/ShellRun.h"
+#include "online/LeaderboardManager.h"
+#include "online/MultiPlayerWaitingRoomUI.h"
+#include "online/NetworkIdentity.h"
+#include "online/PhotonManager.h"
+#include "online/PlayFabManager.h"
+#include "online/PlayerAPI.h"
+#include "platform/base/Log.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
+#include "platform/services/BackendClient.h"
+#include "platform/storage/TemporaryFolder.h"
+#include "ui/race/EndOfGameUI.h"
+#include "ui/shell/UIManager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Screen = UIManager::UIScreen;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* ROLE_VARIABLE = "VOSTREL_ONLINE_ROLE";      ///< "host" or "guest"
+constexpr const char* SERVER_VARIABLE = "VOSTREL_ONLINE_SERVER";  ///< the backend's URL
+constexpr const char* OUT_VARIABLE = "VOSTREL_ONLINE_OUT";        ///< the player's folder
+constexpr const char* NAME_VARIABLE = "VOSTREL_ONLINE_NAME";
+constexpr int PLAYERS = 4;
+constexpr int RACES = 2;
+constexpr int LAPS = 2;
+/// Real time the whole journey may take, per race run.
+constexpr auto JOURNEY_LIMIT = 480s;
+
+double WallSeconds() {
+    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
+// ---- one player ----
+
+/// A player's game, paced to the real clock, writing down its steps and its cars.
+class Player {
+public:
+    Player(const fs::path& out, const std::string& url, const std::string& name) : out_(out), name_(name) {
+        report_.open(out / "report.txt");
+        cars_.open(out / "cars.txt");
+        ShellRun::Options options;
+        options.dataFolder = out / "data";
+        options.window = false;
+        run_ = std::make_unique<ShellRun>(options);
+        backend_ = GameBackend::Connect(run_->GetWorld(), options.dataFolder, url);
+        start_ = WallSeconds();
+    }
+    ~Player() {
+        run_->GetWorld().Quit();
+        backend_.Shutdown(run_->GetWorld());
+        run_.reset();
+    }
+
+    ShellRun& Run() { return *run_; }
+    void Note(const std::string& line) {
+        report_ << line << std::endl;
+        std::fprintf(stderr, "online journey: %s: %s\n", name_.c_str(), line.c_str());
+    }
+
+    /// One frame, then as much real time as the frame stood for.
+    void Step() {
+        run_->Frame();
+        if (run_->Driving() && ++frame_ % 3 == 0) LogCars();
+        platform::BackendClient& client = run_->GetWorld().GetService<platform::BackendClient>();
+        for (double ahead = start_ + run_->Now() - WallSeconds(); ahead > 0; ahead = start_ + run_->Now() - WallSeconds())
+            client.WaitForActivity(static_cast<float>(std::min(ahead, 0.02)));
+    }
+    /// Frames until `done`, for at most `seconds` of game time.
+    bool Until(const std::function<bool()>& done, float seconds) {
+        const double end = run_->Now() + seconds;
+        while (!done()) {
+            if (run_->Now() >= end) return false;
+            Step();
+        }
+        return true;
+    }
+    /// Taps `path` once it is drawn and lets the screen settle.
+    bool TapWhenShown(const std::string& path, float seconds = 30.f) {
+        if (!Until([&] { return run_->Find(path) != nullptr; }, seconds)) return false;
+        const Screen from = run_->Screen();
+        if (!run_->Tap(path)) return false;
+        Until([&] { return run_->Screen() != from; }, 1.f);
+        return true;
+    }
+    void SetRace(int race) { race_ = race; }
+
+private:
+    /// Every networked car: when, whose, whether it is this player's own, and where.
+    void LogCars() {
+        const double now = WallSeconds();
+        for (const NetworkIdentity* identity : run_->GetWorld().FindAll<NetworkIdentity>()) {
+            const platform::Vec3 p = identity->platform::Component::Owner().GetTransform().Position();
+            char line[160];
+            std::snprintf(line, sizeof line, "%d %.4f %d %d %.3f %.3f %.3f", race_, now, identity->Owner(), identity->IsMine() ? 1 : 0, p.x,
+                          p.y, p.z);
+            cars_ << line << '\n';
+        }
+    }
+
+    fs::path out_;
+    std::string name_;
+    std::ofstream report_;
+    std::ofstream cars_;
+    std::unique_ptr<ShellRun> run_;
+    GameBackend backend_;
+    double start_ = 0;
+    int frame_ = 0;
+    int race_ = 0;
+};
+
+/// The finish order this player's results show, fastest first.
+std::vector<std::string> FinishOrder(const EndOfGameUI& results) {
+    auto finished = results.MultiplayerFinishedPlayers();
+    std::stable_sort(finished.begin(), finished.end(),
+                     [](const auto& a, const auto& b) { return a.second.TotalRaceTime < b.second.TotalRaceTime; });
+    std::vector<std::string> names;
+    for (const auto& [name, status] : finished) names.push_back(name);
+    return names;
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "" : ",") + name;
+    return text;
+}
+
+TEST(OnlineRaceJourney, Player) {
+    const char* role = std::getenv(ROLE_VARIABLE);
+    if (!role) GTEST_SKIP() << "one player of the online journey, run by it";
+    const bool host = std::string(role) == "host";
+    const std::string name = std::getenv(NAME_VARIABLE);
+    Player player(std::getenv(OUT_VARIABLE), std::getenv(SERVER_VARIABLE), name);
+    ShellRun& run = player.Run();
+    const auto step = [&](bool ok, const std::string& what) {
+        player.Note((ok ? "ok " : "FAIL ") + what + " (on " + std::to_string(static_cast<int>(run.Screen())) + ")");
+        return ok;
+    };
+
+    ASSERT_TRUE(step(player.Until([&] { return run.Screen() == Screen::HomeScreen; }, 60.f), "home"));
+    PlayerPreferencesManager& preferences = *PlayerPreferencesManager::Instance();
+    preferences.Prefs.Settings.PlayerName = name;
+    ApplicationManager::Instance()->SetCurrentRaceMode(GameConstants::RaceType::MultiPlayer);
+    preferences.SetNumberOfLaps(LAPS);
+    preferences.SetLastPlayedTrack(GameConstants::Tracks::CushinPushin);
+    preferences.SetPreferredCar(GameConstants::CarTypes::MidgetCar);
+    PhotonManager* rooms = nullptr;
+    ASSERT_TRUE(step(player.Until(
+                         [&] {
+                             const PlayFabManager* front = PlayFabManager::Instance();
+                             rooms = PhotonManager::Instance();
+                             return front && front->IsClientLoggedIn() && rooms && rooms->InLobby();
+                         },
+                         60.f),
+                     "logged in and in the lobby"));
+
+    ASSERT_TRUE(step(player.TapWhenShown("MultiplayerButton") && run.Screen() == Screen::MultiplayerMenu, "multiplayer menu"));
+    if (host) {
+        ASSERT_TRUE(step(player.TapWhenShown("CreateNewGameButton") && run.Screen() == Screen::RaceSetup, "race setup"));
+        ASSERT_TRUE(step(player.TapWhenShown("StartRace") && run.Screen() == Screen::MultiPlayerWaitingRoom, "waiting room"));
+    } else {
+        ASSERT_TRUE(step(player.TapWhenShown("JoinGameButton") && run.Screen() == Screen::MultiPlayerLobby, "lobby"));
+        ASSERT_TRUE(step(player.TapWhenShown("JoinRoomButton", 60.f), "join tapped"));
+    }
+    ASSERT_TRUE(step(player.Until([&] { return rooms->InRoom(); }, 30.f), "in the room"));
+    ASSERT_TRUE(step(player.TapWhenShown("ReadyButton"), "ready"));
+    if (host) {
+        const auto allReady = [&] {
+            const auto list = rooms->PlayerList();
+            return list.size() == static_cast<std::size_t>(PLAYERS) && std::all_of(list.begin(), list.end(), [](const auto& p) {
+                       const auto ready = p.properties.find(std::string(PhotonManager::READY_CHECK_KEY));
+                       return ready != p.properties.end() && ready->second == protocol::RoomValue{true};
+                   });
+        };
+        ASSERT_TRUE(step(player.Until(allReady, 120.f), "all four in the room and ready"));
+        ASSERT_TRUE(step(player.TapWhenShown("StartRaceButton", 60.f), "started"));
+    }
+
+    const UIManager& ui = *UIManager::Instance();
+    for (int race = 1; race <= RACES; ++race) {
+        player.SetRace(race);
+        const std::string r = "race " + std::to_string(race) + ": ";
+        ASSERT_TRUE(step(player.Until([&] { return run.Screen() == Screen::InGame; }, 90.f), r + "loaded"));
+        ASSERT_TRUE(step(player.Until([&] { return run.Driving(); }, 60.f), r + "racing"));
+        const int xpBefore = LeaderboardManager::Instance() ? LeaderboardManager::Instance()->PendingRankXP() : 0;
+        const int totalBefore = ApplicationManager::Instance()->MultiPlayerXp;
+        ASSERT_TRUE(step(player.Until([&] { return run.Screen() == Screen::EndOfGame; }, LAPS * 90.f), r + "finished"));
+        const EndOfGameUI& results = *ui.EndOfGameUIInstance;
+        ASSERT_TRUE(step(
+            player.Until([&] { return results.MultiplayerFinishedPlayers().size() == static_cast<std::size_t>(PLAYERS); }, LAPS * 90.f),
+            r + "all four finished"));
+        // The rank points are granted a moment after the results show.
+        player.Until([] { return false; }, 5.f);
+        const PlayerAPI* api = PlayerAPI::Instance();
+        const int xp = (LeaderboardManager::Instance() ? LeaderboardManager::Instance()->PendingRankXP() : 0) - xpBefore;
+        player.Note("result " + std::to_string(race) + " " + Joined(FinishOrder(results)) + " " +
+                    std::to_string(api && api->IsCurrentRaceMpRanked()) + " " + std::to_string(xp) + " " + std::to_string(totalBefore));
+        if (race < RACES) {
+            ASSERT_TRUE(step(player.TapWhenShown("RestartButton", 60.f), r + "voted to restart"));
+            ASSERT_TRUE(step(player.Until([&] { return run.Screen() != Screen::EndOfGame; }, 60.f), r + "restarting"));
+        }
+    }
+    ASSERT_TRUE(step(player.TapWhenShown("CloseButton"), "left the results"));
+    player.Until([&] { return !rooms->InRoom(); }, 10.f);
+    player.Note("done");
+}
+
+// ---- the journey ----
+
+/// A process of the journey, killed at the end if it still runs.
+struct Child {
+    pid_t pid = -1;
+    ~Child() {
+        if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+fs::path SelfProgram() {
+    return fs::read_symlink("/proc/self/exe");
+}
+
+/// Starts `arguments` with `environment` added, its output to `log`.
+pid_t Spawn(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& environment, const fs::path& log,
+            int stdoutPipe = -1) {
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    for (const auto& [key, value] : environment) setenv(key.c_str(), value.c_str(), 1);
+    const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(stdoutPipe >= 0 ? stdoutPipe : fd, STDOUT_FILENO);
+    dup2(fd, STDERR_FILENO);
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
+/// A UDP port free on loopback now.
+int FreeUdpPort() {
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+struct Sample {
+    double t;
+    float x, y, z;
+};
+
+/// How far the copies of each car were from where their owner had it at the same moment.
+struct Distances {
+    double sum = 0, max = 0;
+    long count = 0;
+};
+
+Distances CompareCars(const std::vector<fs::path>& logs) {
+    // (race, actor) -> the owner's own samples; and every copy's samples.
+    std::map<std::pair<int, int>, std::vector<Sample>> own;
+    std::vector<std::pair<std::pair<int, int>, Sample>> copies;
+    for (const fs::path& log : logs) {
+        std::ifstream in(log);
+        int race = 0, actor = 0, mine = 0;
+        Sample s{};
+        while (in >> race >> s.t >> actor >> mine >> s.x >> s.y >> s.z) {
+            if (mine)
+                own[{race, actor}].push_back(s);
+            else
+                copies.push_back({{race, actor}, s});
+        }
+    }
+    Distances d;
+    std::printf("online journey: %zu cars driven by their owners, %zu samples of copies\n", own.size(), copies.size());
+    for (const auto& [key, copy] : copies) {
+        const auto found = own.find(key);
+        if (found == own.end()) continue;
+        const std::vector<Sample>& path = found->second;
+        const auto after = std::lower_bound(path.begin(), path.end(), copy.t, [](const Sample& s, double t) { return s.t < t; });
+        if (after == path.begin() || after == path.end()) continue;
+        const Sample& a = *(after - 1);
+        const Sample& b = *after;
+        if (b.t - a.t > 0.5) continue;  // the owner was not racing in between
+        const double f = (copy.t - a.t) / (b.t - a.t);
+        const double dx = a.x + f * (b.x - a.x) - copy.x, dy = a.y + f * (b.y - a.y) - copy.y, dz = a.z + f * (b.z - a.z) - copy.z;
+        const double distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+        d.sum += distance;
+        d.max = std::max(d.max, distance);
+        ++d.count;
+    }
+    return d;
+}
+
+void RunJourney(bool throughRelay) {
+    if (!std::getenv("VOSTREL_ONLINE_JOURNEY")) GTEST_SKIP() << "opt-in: VOSTREL_ONLINE_JOURNEY=1 (four games race for minutes)";
+    const fs::path server = SelfProgram().parent_path().parent_path() / "bin" / "vostrel-server";
+    if (!fs::exists(server)) GTEST_SKIP() << "vostrel-server is not built beside the tests";
+    platform::testing::TemporaryFolder folder;
+    // VOSTREL_ONLINE_KEEP=DIR keeps the players' folders and logs there instead.
+    const char* keep = std::getenv("VOSTREL_ONLINE_KEEP");
+    const fs::path root = keep ? fs::path(keep) / (throughRelay ? "relay" : "direct") : folder.Path();
+    if (keep) fs::create_directories(root);
+
+    // The server, and the relay in front of its rooms.
+    std::vector<std::string> serverArguments{server.string(), "--data-dir", (root / "server").string(), "--listen", "127.0.0.1:0"};
+    std::unique_ptr<Relay> relay;
+    if (throughRelay) {
+        const int roomsPort = FreeUdpPort();
+        RelaySettings line{100ms, 20ms, 0.1, 9};
+        relay = Relay::Start("127.0.0.1:" + std::to_string(roomsPort), line);
+        serverArguments.insert(serverArguments.end(),
+                               {"--rooms-listen", "127.0.0.1:" + std::to_string(roomsPort), "--rooms-advertise", relay->Address()});
+    }
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    Child serverProcess;
+    serverProcess.pid = Spawn(serverArguments, {}, root / "server.log", pipeFds[1]);
+    close(pipeFds[1]);
+    std::string url;
+    {
+        FILE* out = fdopen(pipeFds[0], "r");
+        char line[512];
+        // The server says where it listens first; it ends the line by itself, or dies.
+        while (url.empty() && std::fgets(line, sizeof line, out)) {
+            const std::string text = line;
+            const std::size_t at = text.find("listening on ");
+            if (at != std::string::npos) url = text.substr(at + 13, text.find(' ', at + 13) - at - 13);
+        }
+        ASSERT_FALSE(url.empty()) << "vostrel-server did not start";
+        std::thread([out] {
+            char rest[512];
+            while (std::fgets(rest, sizeof rest, out)) {
+            }
+            std::fclose(out);
+        }).detach();
+    }
+
+    // The four players: the host first, so that its race is there for the others to find.
+    std::vector<Child> players(PLAYERS);
+    std::vector<fs::path> outs;
+    for (int i = 0; i < PLAYERS; ++i) {
+        const fs::path out = root / ("player" + std::to_string(i));
+        fs::create_directories(out);
+        outs.push_back(out);
+        players[i].pid = Spawn({SelfProgram().string(), "--gtest_filter=OnlineRaceJourney.Player"},
+                               {{ROLE_VARIABLE, i == 0 ? "host" : "guest"},
+                                {SERVER_VARIABLE, url},
+                                {OUT_VARIABLE, out.string()},
+                                {NAME_VARIABLE, "Rider" + std::to_string(i + 1)}},
+                               out / "log.txt");
+    }
+    // Each player ends on its own; the journey as a whole is bounded.
+    const auto giveUp = Clock::now() + JOURNEY_LIMIT;
+    std::vector<int> exits(PLAYERS, -1);
+    for (int left = PLAYERS; left > 0 && Clock::now() < giveUp;) {
+        for (int i = 0; i < PLAYERS; ++i) {
+            int status = 0;
+            if (exits[i] == -1 && players[i].pid > 0 && waitpid(players[i].pid, &status, WNOHANG) == players[i].pid) {
+                exits[i] = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                players[i].pid = -1;
+                --left;
+            }
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    kill(serverProcess.pid, SIGTERM);
+    waitpid(serverProcess.pid, nullptr, 0);
+    serverProcess.pid = -1;
+
+    // What each saw.
+    std::vector<std::vector<std::string>> orders(RACES);
+    for (int i = 0; i < PLAYERS; ++i) {
+        std::ifstream report(outs[i] / "report.txt");
+        std::string line, last;
+        bool done = false;
+        while (std::getline(report, line)) {
+            last = line;
+            done = done || line == "done";
+            std::istringstream fields(line);
+            std::string word, order;
+            int race = 0, ranked = 0, xp = 0, before = 0;
+            if (fields >> word && word == "result" && fields >> race >> order >> ranked >> xp >> before && race >= 1 && race <= RACES) {
+                orders[race - 1].push_back(order);
+                // A ranked race pays this player for its own place in a field of four.
+                std::vector<std::string> names;
+                for (std::istringstream split(order); std::getline(split, word, ',');) names.push_back(word);
+                const auto place = std::find(names.begin(), names.end(), "Rider" + std::to_string(i + 1));
+                ASSERT_NE(place, names.end()) << "player " << i << " is missing from its own results: " << order;
+                const int position = static_cast<int>(place - names.begin()) + 1;
+                // A loss that would take the total below nothing is not taken.
+                const int points = GameConstants::GetMPRankPointsForPosition(position, PLAYERS);
+                EXPECT_EQ(xp, ranked && before + points >= 0 ? points : 0) << "player " << i << ", race " << race << ", place " << position;
+            }
+        }
+        if (exits[i] != 0 || !done) {
+            // What the player's game said last.
+            std::ifstream log(outs[i] / "log.txt");
+            std::vector<std::string> lines;
+            for (std::string text; std::getline(log, text);) lines.push_back(text);
+            std::printf("---- player %d, the end of its log:\n", i);
+            for (std::size_t l = lines.size() > 40 ? lines.size() - 40 : 0; l < lines.size(); ++l) std::printf("%s\n", lines[l].c_str());
+        }
+        EXPECT_EQ(exits[i], 0) << "player " << i << " ended badly; its last step: " << last << " (log: " << (outs[i] / "log.txt") << ")";
+        EXPECT_TRUE(done) << "player " << i << " stopped at: " << last;
+    }
+    for (int race = 0; race < RACES; ++race) {
+        ASSERT_EQ(orders[race].size(), static_cast<std::size_t>(PLAYERS)) << "race " << race + 1 << " results";
+        for (const std::string& order : orders[race]) EXPECT_EQ(order, orders[race][0]) << "race " << race + 1;
+        std::printf("online journey: race %d finish order %s\n", race + 1, orders[race][0].c_str());
+    }
+
+    std::vector<fs::path> logs;
+    for (const fs::path& out : outs) logs.push_back(out / "cars.txt");
+    const Distances d = CompareCars(logs);
+    ASSERT_GT(d.count, 0) << "no copy of another player's car was seen racing";
+    std::printf("online journey%s: the other players' cars were %.2f m from their owners' paths on average, %.2f m at most (%ld samples)\n",
+                throughRelay ? " through the slow lossy line" : "", d.sum / static_cast<double>(d.count), d.max, d.count);
+    if (relay) {
+        const Relay::Counts counts = relay->GetCounts();
+        std::printf("online journey: the line carried %llu packets and lost %llu\n", static_cast<unsigned long long>(counts.forwarded),
+                    static_cast<unsigned long long>(counts.dropped));
+    }
+}
+
+TEST(OnlineRaceJourney, FourPlayersCreateJoinRaceAndRaceAgain) {
+    RunJourney(false);
+}
+
+TEST(OnlineRaceJourney, FourPlayersRaceThroughASlowUnevenLossyLine) {
+    RunJourney(true);
+}
+
+}  // namespace
