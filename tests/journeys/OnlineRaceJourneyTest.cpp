@@ -8,7 +8,8 @@
 // the room service and the line to it do: the other players' cars are then seen in the
 // same time as their owners drive them.
 //
-// Opt-in, since it takes minutes: VOSTREL_ONLINE_JOURNEY=1.
+// Opt-in, since it takes minutes: VOSTREL_ONLINE_JOURNEY=1. A third run kills the server in the
+// race and has every player end on the warning.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -62,6 +63,8 @@ constexpr const char* ROLE_VARIABLE = "VOSTREL_ONLINE_ROLE";      ///< "host" or
 constexpr const char* SERVER_VARIABLE = "VOSTREL_ONLINE_SERVER";  ///< the backend's URL
 constexpr const char* OUT_VARIABLE = "VOSTREL_ONLINE_OUT";        ///< the player's folder
 constexpr const char* NAME_VARIABLE = "VOSTREL_ONLINE_NAME";
+/// Set: the server is killed once everyone races, and the players wait for the warning.
+constexpr const char* SERVER_DIES_VARIABLE = "VOSTREL_ONLINE_SERVER_DIES";
 constexpr int PLAYERS = 4;
 constexpr int RACES = 2;
 constexpr int LAPS = 2;
@@ -223,6 +226,13 @@ TEST(OnlineRaceJourney, Player) {
         const std::string r = "race " + std::to_string(race) + ": ";
         ASSERT_TRUE(step(player.Until([&] { return run.Screen() == Screen::InGame; }, 90.f), r + "loaded"));
         ASSERT_TRUE(step(player.Until([&] { return run.Driving(); }, 60.f), r + "racing"));
+        if (const char* dies = std::getenv(SERVER_DIES_VARIABLE); dies && *dies) {
+            // The link times out without the server's goodbye: the race ends on the warning.
+            ASSERT_TRUE(step(player.Until([&] { return run.Screen() == Screen::GenericWarning; }, 90.f), "warned of the lost server"));
+            EXPECT_FALSE(rooms->InRoom());
+            player.Note("done");
+            return;
+        }
         const int xpBefore = LeaderboardManager::Instance() ? LeaderboardManager::Instance()->PendingRankXP() : 0;
         const int totalBefore = ApplicationManager::Instance()->MultiPlayerXp;
         ASSERT_TRUE(step(player.Until([&] { return run.Screen() == Screen::EndOfGame; }, LAPS * 90.f), r + "finished"));
@@ -339,14 +349,14 @@ Distances CompareCars(const std::vector<fs::path>& logs) {
     return d;
 }
 
-void RunJourney(bool throughRelay) {
+void RunJourney(bool throughRelay, bool serverDies = false) {
     if (!std::getenv("VOSTREL_ONLINE_JOURNEY")) GTEST_SKIP() << "opt-in: VOSTREL_ONLINE_JOURNEY=1 (four games race for minutes)";
     const fs::path server = SelfProgram().parent_path().parent_path() / "bin" / "vostrel-server";
     if (!fs::exists(server)) GTEST_SKIP() << "vostrel-server is not built beside the tests";
     platform::testing::TemporaryFolder folder;
     // VOSTREL_ONLINE_KEEP=DIR keeps the players' folders and logs there instead.
     const char* keep = std::getenv("VOSTREL_ONLINE_KEEP");
-    const fs::path root = keep ? fs::path(keep) / (throughRelay ? "relay" : "direct") : folder.Path();
+    const fs::path root = keep ? fs::path(keep) / (serverDies ? "server-dies" : throughRelay ? "relay" : "direct") : folder.Path();
     if (keep) fs::create_directories(root);
 
     // The server, and the relay in front of its rooms.
@@ -394,13 +404,28 @@ void RunJourney(bool throughRelay) {
                                {{ROLE_VARIABLE, i == 0 ? "host" : "guest"},
                                 {SERVER_VARIABLE, url},
                                 {OUT_VARIABLE, out.string()},
-                                {NAME_VARIABLE, "Rider" + std::to_string(i + 1)}},
+                                {NAME_VARIABLE, "Rider" + std::to_string(i + 1)},
+                                {SERVER_DIES_VARIABLE, serverDies ? "1" : ""}},
                                out / "log.txt");
     }
     // Each player ends on its own; the journey as a whole is bounded.
     const auto giveUp = Clock::now() + JOURNEY_LIMIT;
     std::vector<int> exits(PLAYERS, -1);
+    const auto allRacing = [&] {
+        for (const fs::path& out : outs) {
+            std::ifstream report(out / "report.txt");
+            bool racing = false;
+            for (std::string line; std::getline(report, line);) racing = racing || line == "ok race 1: racing (on 3)";
+            if (!racing) return false;
+        }
+        return true;
+    };
+    bool killed = false;
     for (int left = PLAYERS; left > 0 && Clock::now() < giveUp;) {
+        if (serverDies && !killed && allRacing()) {
+            kill(serverProcess.pid, SIGKILL);
+            killed = true;
+        }
         for (int i = 0; i < PLAYERS; ++i) {
             int status = 0;
             if (exits[i] == -1 && players[i].pid > 0 && waitpid(players[i].pid, &status, WNOHANG) == players[i].pid) {
@@ -410,6 +435,9 @@ void RunJourney(bool throughRelay) {
             }
         }
         std::this_thread::sleep_for(100ms);
+    }
+    if (serverDies) {
+        EXPECT_TRUE(killed) << "the four never raced together";
     }
     kill(serverProcess.pid, SIGTERM);
     waitpid(serverProcess.pid, nullptr, 0);
@@ -451,6 +479,7 @@ void RunJourney(bool throughRelay) {
         EXPECT_EQ(exits[i], 0) << "player " << i << " ended badly; its last step: " << last << " (log: " << (outs[i] / "log.txt") << ")";
         EXPECT_TRUE(done) << "player " << i << " stopped at: " << last;
     }
+    if (serverDies) return;
     for (int race = 0; race < RACES; ++race) {
         ASSERT_EQ(orders[race].size(), static_cast<std::size_t>(PLAYERS)) << "race " << race + 1 << " results";
         for (const std::string& order : orders[race]) EXPECT_EQ(order, orders[race][0]) << "race " << race + 1;
@@ -476,6 +505,10 @@ TEST(OnlineRaceJourney, FourPlayersCreateJoinRaceAndRaceAgain) {
 
 TEST(OnlineRaceJourney, FourPlayersRaceThroughASlowUnevenLossyLine) {
     RunJourney(true);
+}
+
+TEST(OnlineRaceJourney, AServerThatDiesInTheRaceLeavesEveryPlayerOnTheWarning) {
+    RunJourney(false, true);
 }
 
 }  // namespace
