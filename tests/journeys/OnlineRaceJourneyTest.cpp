@@ -8,8 +8,8 @@
 // the room service and the line to it do: the other players' cars are then seen in the
 // same time as their owners drive them.
 //
-// Opt-in, since it takes minutes: VOSTREL_ONLINE_JOURNEY=1. A third run kills the server in the
-// race and has every player end on the warning.
+// Opt-in, since it takes minutes: VOSTREL_ONLINE_JOURNEY=1. Further runs kill the server, or
+// the host's game, in the race.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -63,8 +63,12 @@ constexpr const char* ROLE_VARIABLE = "VOSTREL_ONLINE_ROLE";      ///< "host" or
 constexpr const char* SERVER_VARIABLE = "VOSTREL_ONLINE_SERVER";  ///< the backend's URL
 constexpr const char* OUT_VARIABLE = "VOSTREL_ONLINE_OUT";        ///< the player's folder
 constexpr const char* NAME_VARIABLE = "VOSTREL_ONLINE_NAME";
-/// Set: the server is killed once everyone races, and the players wait for the warning.
-constexpr const char* SERVER_DIES_VARIABLE = "VOSTREL_ONLINE_SERVER_DIES";
+/// How the race ends when not as usual: "server-dies" (the server is killed once everyone
+/// races; the players wait for the warning) or "host-lost" (the host's game is killed once
+/// everyone races; the others finish without it).
+constexpr const char* ENDING_VARIABLE = "VOSTREL_ONLINE_ENDING";
+
+enum class Ending { AsUsual, ServerDies, HostLost };
 constexpr int PLAYERS = 4;
 constexpr int RACES = 2;
 constexpr int LAPS = 2;
@@ -226,7 +230,8 @@ TEST(OnlineRaceJourney, Player) {
         const std::string r = "race " + std::to_string(race) + ": ";
         ASSERT_TRUE(step(player.Until([&] { return run.Screen() == Screen::InGame; }, 90.f), r + "loaded"));
         ASSERT_TRUE(step(player.Until([&] { return run.Driving(); }, 60.f), r + "racing"));
-        if (const char* dies = std::getenv(SERVER_DIES_VARIABLE); dies && *dies) {
+        const std::string ending = std::getenv(ENDING_VARIABLE) ? std::getenv(ENDING_VARIABLE) : "";
+        if (ending == "server-dies") {
             // The link times out without the server's goodbye: the race ends on the warning.
             ASSERT_TRUE(step(player.Until([&] { return run.Screen() == Screen::GenericWarning; }, 90.f), "warned of the lost server"));
             EXPECT_FALSE(rooms->InRoom());
@@ -237,6 +242,18 @@ TEST(OnlineRaceJourney, Player) {
         const int totalBefore = ApplicationManager::Instance()->MultiPlayerXp;
         ASSERT_TRUE(step(player.Until([&] { return run.Screen() == Screen::EndOfGame; }, LAPS * 90.f), r + "finished"));
         const EndOfGameUI& results = *ui.EndOfGameUIInstance;
+        if (ending == "host-lost") {
+            // The host's link times out; the three others finish and the results list them.
+            ASSERT_TRUE(step(player.Until(
+                                 [&] {
+                                     return results.MultiplayerFinishedPlayers().size() == static_cast<std::size_t>(PLAYERS - 1) &&
+                                            rooms->PlayerList().size() == static_cast<std::size_t>(PLAYERS - 1);
+                                 },
+                                 90.f),
+                             "the three others finished"));
+            player.Note("done");
+            return;
+        }
         ASSERT_TRUE(step(
             player.Until([&] { return results.MultiplayerFinishedPlayers().size() == static_cast<std::size_t>(PLAYERS); }, LAPS * 90.f),
             r + "all four finished"));
@@ -349,14 +366,20 @@ Distances CompareCars(const std::vector<fs::path>& logs) {
     return d;
 }
 
-void RunJourney(bool throughRelay, bool serverDies = false) {
+void RunJourney(bool throughRelay, Ending ending = Ending::AsUsual) {
+    const bool serverDies = ending == Ending::ServerDies;
+    const bool hostLost = ending == Ending::HostLost;
     if (!std::getenv("VOSTREL_ONLINE_JOURNEY")) GTEST_SKIP() << "opt-in: VOSTREL_ONLINE_JOURNEY=1 (four games race for minutes)";
     const fs::path server = SelfProgram().parent_path().parent_path() / "bin" / "vostrel-server";
     if (!fs::exists(server)) GTEST_SKIP() << "vostrel-server is not built beside the tests";
     platform::testing::TemporaryFolder folder;
     // VOSTREL_ONLINE_KEEP=DIR keeps the players' folders and logs there instead.
     const char* keep = std::getenv("VOSTREL_ONLINE_KEEP");
-    const fs::path root = keep ? fs::path(keep) / (serverDies ? "server-dies" : throughRelay ? "relay" : "direct") : folder.Path();
+    const fs::path root = keep ? fs::path(keep) / (serverDies     ? "server-dies"
+                                                   : hostLost     ? "host-lost"
+                                                   : throughRelay ? "relay"
+                                                                  : "direct")
+                               : folder.Path();
     if (keep) fs::create_directories(root);
 
     // The server, and the relay in front of its rooms.
@@ -405,7 +428,9 @@ void RunJourney(bool throughRelay, bool serverDies = false) {
                                 {SERVER_VARIABLE, url},
                                 {OUT_VARIABLE, out.string()},
                                 {NAME_VARIABLE, "Rider" + std::to_string(i + 1)},
-                                {SERVER_DIES_VARIABLE, serverDies ? "1" : ""}},
+                                {ENDING_VARIABLE, serverDies ? "server-dies"
+                                                  : hostLost ? "host-lost"
+                                                             : ""}},
                                out / "log.txt");
     }
     // Each player ends on its own; the journey as a whole is bounded.
@@ -422,8 +447,8 @@ void RunJourney(bool throughRelay, bool serverDies = false) {
     };
     bool killed = false;
     for (int left = PLAYERS; left > 0 && Clock::now() < giveUp;) {
-        if (serverDies && !killed && allRacing()) {
-            kill(serverProcess.pid, SIGKILL);
+        if ((serverDies || hostLost) && !killed && allRacing()) {
+            kill(serverDies ? serverProcess.pid : players[0].pid, SIGKILL);
             killed = true;
         }
         for (int i = 0; i < PLAYERS; ++i) {
@@ -436,7 +461,7 @@ void RunJourney(bool throughRelay, bool serverDies = false) {
         }
         std::this_thread::sleep_for(100ms);
     }
-    if (serverDies) {
+    if (serverDies || hostLost) {
         EXPECT_TRUE(killed) << "the four never raced together";
     }
     kill(serverProcess.pid, SIGTERM);
@@ -468,6 +493,7 @@ void RunJourney(bool throughRelay, bool serverDies = false) {
                 EXPECT_EQ(xp, ranked && before + points >= 0 ? points : 0) << "player " << i << ", race " << race << ", place " << position;
             }
         }
+        if (hostLost && i == 0) continue;  // killed
         if (exits[i] != 0 || !done) {
             // What the player's game said last.
             std::ifstream log(outs[i] / "log.txt");
@@ -479,7 +505,7 @@ void RunJourney(bool throughRelay, bool serverDies = false) {
         EXPECT_EQ(exits[i], 0) << "player " << i << " ended badly; its last step: " << last << " (log: " << (outs[i] / "log.txt") << ")";
         EXPECT_TRUE(done) << "player " << i << " stopped at: " << last;
     }
-    if (serverDies) return;
+    if (serverDies || hostLost) return;
     for (int race = 0; race < RACES; ++race) {
         ASSERT_EQ(orders[race].size(), static_cast<std::size_t>(PLAYERS)) << "race " << race + 1 << " results";
         for (const std::string& order : orders[race]) EXPECT_EQ(order, orders[race][0]) << "race " << race + 1;
@@ -508,7 +534,11 @@ TEST(OnlineRaceJourney, FourPlayersRaceThroughASlowUnevenLossyLine) {
 }
 
 TEST(OnlineRaceJourney, AServerThatDiesInTheRaceLeavesEveryPlayerOnTheWarning) {
-    RunJourney(false, true);
+    RunJourney(false, Ending::ServerDies);
+}
+
+TEST(OnlineRaceJourney, AHostLostInTheRaceLeavesTheOthersToFinish) {
+    RunJourney(false, Ending::HostLost);
 }
 
 }  // namespace
