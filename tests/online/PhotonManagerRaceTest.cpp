@@ -5,15 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "../core/GameStorageFixture.h"
-#include "LoopbackRooms.h"
-#include "core/ApplicationManager.h"
-#include "core/PlayerPreferencesManager.h"
+#include "RoomManagerFixture.h"
 #include "core/util/SerializationHelpers.h"
-#include "online/PhotonManager.h"
-#include "platform/scene/SceneObject.h"
 #include "ui/race/EndOfGameUI.h"
-#include "ui/shell/UIManager.h"
 
 namespace {
 
@@ -30,28 +24,8 @@ std::vector<std::int32_t> IntListOf(const std::vector<RoomValue>& arguments) {
     return SerializationHelpers::BytesToIntList(*bytes, index);
 }
 
-VOQRaceRoom RoomNamed(const std::string& id) {
-    VOQRaceRoom room;
-    room.ID = id;
-    return room;
-}
-
-class RoomRace : public GameStorageFixture {
+class RoomRace : public RoomManagerFixture {
 protected:
-    static constexpr float FRAME = 1.f / 50.f;
-
-    RoomRace() {
-        platform::SceneObject& managers = World().CreateObject("Managers");
-        application = &managers.AddComponent<ApplicationManager>();
-        preferences = &managers.AddComponent<PlayerPreferencesManager>();
-        ui = &managers.AddComponent<UIManager>();
-        rooms = &managers.AddComponent<PhotonManager>();
-        Run(FRAME, FRAME);
-        preferences->Prefs.Settings.PlayerName = "Rider7";
-        preferences->Prefs.Settings.PlayFabId = "RIDER7";  // the backend login's player
-    }
-    ~RoomRace() override { World().Quit(); }
-
     /// The local game hosts a room; `guests` bare players join it.
     void HostWith(const std::vector<std::string>& guests) {
         ASSERT_TRUE(service.Connect(*rooms, "RIDER7"));
@@ -94,13 +68,8 @@ protected:
         }));
     }
 
-    LoopbackRooms service;
     std::vector<LoopbackRooms::Peer*> peers;
     int flushes = 0;
-    ApplicationManager* application = nullptr;
-    PlayerPreferencesManager* preferences = nullptr;
-    UIManager* ui = nullptr;
-    PhotonManager* rooms = nullptr;
 };
 
 TEST_F(RoomRace, TheHostsStartCarriesTheGridAndEachPlayerTakesItsSlotAndDriver) {

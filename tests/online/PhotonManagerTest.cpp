@@ -6,13 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../core/GameStorageFixture.h"
-#include "LoopbackRooms.h"
-#include "core/ApplicationManager.h"
-#include "core/PlayerPreferencesManager.h"
-#include "online/PhotonManager.h"
-#include "platform/scene/SceneObject.h"
-#include "ui/shell/UIManager.h"
+#include "RoomManagerFixture.h"
 
 namespace {
 
@@ -32,28 +26,8 @@ RoomProperties Listed(Tracks track, CarTypes car, const RoomProperties& changes 
 }
 const std::vector<std::string> LISTED_KEYS{"S", "N", "T", "DT", "C", "P", "L"};
 
-VOQRaceRoom RoomNamed(const std::string& id) {
-    VOQRaceRoom room;
-    room.ID = id;
-    return room;
-}
-
-class RoomManager : public GameStorageFixture {
+class RoomManager : public RoomManagerFixture {
 protected:
-    static constexpr float FRAME = 1.f / 50.f;
-
-    RoomManager() {
-        platform::SceneObject& managers = World().CreateObject("Managers");
-        application = &managers.AddComponent<ApplicationManager>();
-        preferences = &managers.AddComponent<PlayerPreferencesManager>();
-        ui = &managers.AddComponent<UIManager>();
-        rooms = &managers.AddComponent<PhotonManager>();
-        Run(FRAME, FRAME);
-        preferences->Prefs.Settings.PlayerName = "Rider7";
-        preferences->Prefs.Settings.PlayFabId = "RIDER7";
-    }
-    ~RoomManager() override { World().Quit(); }
-
     /// A second game on the same service (it shares this world and its saved settings).
     PhotonManager& AnotherGame(const std::string& id) {
         PhotonManager& other = World().CreateObject("Game " + id).AddComponent<PhotonManager>();
@@ -73,12 +47,6 @@ protected:
         rooms->CreateRoom("Race", password, track, car, DayNight::Night, 7, 15);
         ASSERT_TRUE(service.Settle([&] { return rooms->InRoom(); }));
     }
-
-    LoopbackRooms service;
-    ApplicationManager* application = nullptr;
-    PlayerPreferencesManager* preferences = nullptr;
-    UIManager* ui = nullptr;
-    PhotonManager* rooms = nullptr;
 };
 
 TEST_F(RoomManager, TheLobbyListsOnlyWellFormedRoomsAndNumbersNewOnesPerTrackAndClass) {
