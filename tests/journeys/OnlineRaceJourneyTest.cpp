@@ -328,6 +328,13 @@ struct Sample {
 struct Distances {
     double sum = 0, max = 0;
     long count = 0;
+    std::vector<double> all;
+    /// The distance that `fraction` of the samples stay within.
+    double Within(double fraction) {
+        if (all.empty()) return 0;
+        std::sort(all.begin(), all.end());
+        return all[std::min(all.size() - 1, static_cast<std::size_t>(fraction * static_cast<double>(all.size())))];
+    }
 };
 
 Distances CompareCars(const std::vector<fs::path>& logs) {
@@ -361,6 +368,7 @@ Distances CompareCars(const std::vector<fs::path>& logs) {
         const double distance = std::sqrt(dx * dx + dy * dy + dz * dz);
         d.sum += distance;
         d.max = std::max(d.max, distance);
+        d.all.push_back(distance);
         ++d.count;
     }
     return d;
@@ -514,10 +522,13 @@ void RunJourney(bool throughRelay, Ending ending = Ending::AsUsual) {
 
     std::vector<fs::path> logs;
     for (const fs::path& out : outs) logs.push_back(out / "cars.txt");
-    const Distances d = CompareCars(logs);
+    Distances d = CompareCars(logs);
     ASSERT_GT(d.count, 0) << "no copy of another player's car was seen racing";
-    std::printf("online journey%s: the other players' cars were %.2f m from their owners' paths on average, %.2f m at most (%ld samples)\n",
-                throughRelay ? " through the slow lossy line" : "", d.sum / static_cast<double>(d.count), d.max, d.count);
+    // The largest can be one moment of a car put back on the track, which its copies glide after.
+    std::printf(
+        "online journey%s: the other players' cars were %.2f m from their owners' paths on average, %.2f m for 99%% of the "
+        "time, %.2f m at most (%ld samples)\n",
+        throughRelay ? " through the slow lossy line" : "", d.sum / static_cast<double>(d.count), d.Within(0.99), d.max, d.count);
     if (relay) {
         const Relay::Counts counts = relay->GetCounts();
         std::printf("online journey: the line carried %llu packets and lost %llu\n", static_cast<unsigned long long>(counts.forwarded),
