@@ -12,7 +12,8 @@ class CarSmoothing;
 /// owner's copy writes the observed car state; every other copy reads it.
 class NetworkIdentity : public platform::Component {
 public:
-    std::int32_t Owner() const { return owner_; }
+    /// The owning player's actor number.
+    std::int32_t OwnerActor() const { return owner_; }
     std::uint32_t Id() const { return id_; }
     /// The local player owns this copy.
     bool IsMine() const { return isMine_; }

@@ -21,9 +21,9 @@ using VOQ::Log::VOQDebug;
 
 namespace {
 
-/// The car an identity belongs to (the identity's own `Owner` is the owning player).
+/// The car an identity belongs to.
 platform::SceneObject& CarOf(NetworkIdentity& identity) {
-    return static_cast<platform::Component&>(identity).Owner();
+    return identity.Owner();
 }
 
 /// A rotation from the wire, of unit length; none for one of no length.
@@ -84,7 +84,7 @@ void RoomObjects::Destroy(platform::SceneObject& object) {
         return;
     }
     client_.Destroy(identity->Id());
-    objects_.erase({identity->Owner(), identity->Id()});
+    objects_.erase({identity->OwnerActor(), identity->Id()});
     object.GetWorld().Destroy(object);
 }
 
@@ -160,7 +160,7 @@ void RoomObjects::Step(float frameSeconds) {
     if (!room) return;
     for (auto& [key, handle] : objects_) {
         NetworkIdentity& identity = *handle;
-        if (!identity.IsMine() && !identity.OwnerLeft() && !room->Find(identity.Owner())) StopCar(identity);
+        if (!identity.IsMine() && !identity.OwnerLeft() && !room->Find(identity.OwnerActor())) StopCar(identity);
     }
 
     const float interval = 1.f / SEND_RATE;

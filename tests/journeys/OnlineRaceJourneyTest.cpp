@@ -140,8 +140,8 @@ private:
         for (const NetworkIdentity* identity : run_->GetWorld().FindAll<NetworkIdentity>()) {
             const platform::Vec3 p = identity->platform::Component::Owner().GetTransform().Position();
             char line[160];
-            std::snprintf(line, sizeof line, "%d %.4f %d %d %.3f %.3f %.3f", race_, now, identity->Owner(), identity->IsMine() ? 1 : 0, p.x,
-                          p.y, p.z);
+            std::snprintf(line, sizeof line, "%d %.4f %d %d %.3f %.3f %.3f", race_, now, identity->OwnerActor(), identity->IsMine() ? 1 : 0,
+                          p.x, p.y, p.z);
             cars_ << line << '\n';
         }
     }
@@ -378,8 +378,13 @@ void RunJourney(bool throughRelay, Ending ending = Ending::AsUsual) {
     const bool serverDies = ending == Ending::ServerDies;
     const bool hostLost = ending == Ending::HostLost;
     if (!std::getenv("VOSTREL_ONLINE_JOURNEY")) GTEST_SKIP() << "opt-in: VOSTREL_ONLINE_JOURNEY=1 (four games race for minutes)";
-    const fs::path server = SelfProgram().parent_path().parent_path() / "bin" / "vostrel-server";
-    if (!fs::exists(server)) GTEST_SKIP() << "vostrel-server is not built beside the tests";
+#ifdef VOSTREL_SERVER_PROGRAM
+    const fs::path server = VOSTREL_SERVER_PROGRAM;
+#else
+    GTEST_SKIP() << "built without vostrel-server";
+    const fs::path server;
+#endif
+    ASSERT_TRUE(fs::exists(server)) << server;
     platform::testing::TemporaryFolder folder;
     // VOSTREL_ONLINE_KEEP=DIR keeps the players' folders and logs there instead.
     const char* keep = std::getenv("VOSTREL_ONLINE_KEEP");

@@ -66,7 +66,7 @@ TEST_F(RoomObjectsTest, ACarMadeByOnePlayerIsCopiedToTheOtherAndFollowsItsOwner)
     const auto* theirs = copy->GetComponent<NetworkIdentity>();
     EXPECT_TRUE(own->IsMine());
     EXPECT_FALSE(theirs->IsMine());
-    EXPECT_EQ(theirs->Owner(), ada.Actor());
+    EXPECT_EQ(theirs->OwnerActor(), ada.Actor());
     EXPECT_EQ(theirs->Id(), own->Id());
     EXPECT_EQ(copy->Name(), "ada");
     EXPECT_EQ(ada.objects.Count(), 1u) << "the owner is not sent its own car back";
@@ -129,7 +129,7 @@ TEST_F(RoomObjectsTest, AFinishedLeaversCarStaysAndStopsWhereItWas) {
     const Vec3 stoppedAt = copy->GetTransform().Position();
     std::vector<std::uint8_t> fast = Smoothing(*car).GetMessage();
     fast[92] = 0, fast[93] = 0, fast[94] = 0x48, fast[95] = 0x42;  // 50 m/s along x
-    bob.objects.OnCarState(copy->GetComponent<NetworkIdentity>()->Owner(), copy->GetComponent<NetworkIdentity>()->Id(), fast);
+    bob.objects.OnCarState(copy->GetComponent<NetworkIdentity>()->OwnerActor(), copy->GetComponent<NetworkIdentity>()->Id(), fast);
     Run(2.0);
     EXPECT_EQ(Smoothing(*copy).CurrentVelocity(), Vec3(0.f));
     EXPECT_LT(platform::math::Distance(copy->GetTransform().Position(), stoppedAt), 0.5f);
