@@ -5,6 +5,7 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/Image.h"
+#include "platform/widgets/Mask.h"
 #include "platform/widgets/RectTransform.h"
 #include "platform/widgets/SpriteLibrary.h"
 #include "platform/widgets/Text.h"
@@ -24,11 +25,13 @@ constexpr float ROW = 54.f;                         ///< height of a summary row
 constexpr float TRACK_CARD = 214.f;                 ///< height of the track card
 constexpr float BUTTON = 84.f;                      ///< height of the buttons along the bottom
 constexpr platform::Vec2 TRACK_ICON{262.f, 153.f};  ///< the big icon's proportions
+constexpr float CAPTION_WIDTH = 92.f;               ///< room kept for a short caption before a cut value
 
 // One summary row across `from`..`to` of the column's width: a dim caption on the left
-// and the value on the right; answers the value.
+// and the value on the right; answers the value. A player's own text is drawn literally
+// on one line after the caption, and cut at the row's end however long it is.
 platform::Text& Row(platform::World& world, SceneObject& parent, const std::string& name, const std::string& caption, float top,
-                    float from = 0.f, float to = 1.f) {
+                    float from = 0.f, float to = 1.f, bool playersText = false) {
     SceneObject& row = ScreenKit::Node(world, parent, name);
     RectOf(row)->SetAnchors({from, 1.f}, {to, 1.f});
     RectOf(row)->SetPivot({0.5f, 1.f});
@@ -39,6 +42,18 @@ platform::Text& Row(platform::World& world, SceneObject& parent, const std::stri
     platform::Text& label = ScreenKit::Label(world, row, "Caption", caption, TextStyle::Body);
     label.SetColor(Theme::INK_DIM);
     RectOf(label.Owner())->Stretch(Theme::GAP);
+    if (playersText) {
+        SceneObject& clip = ScreenKit::Node(world, row, "ValueClip");
+        clip.AddComponent<platform::Mask>();
+        RectOf(clip)->SetAnchors({0.f, 0.f}, {1.f, 1.f});
+        RectOf(clip)->SetPivot({1.f, 0.5f});
+        RectOf(clip)->SetAnchoredPosition({-Theme::GAP, 0.f});
+        RectOf(clip)->SetSizeDelta({-(Theme::GAP + CAPTION_WIDTH), 0.f});
+        platform::Text& value = ScreenKit::Label(world, clip, "Value", "", TextStyle::BodyBold, Alignment::MiddleLeft, true);
+        value.SetWrap(false);
+        RectOf(value.Owner())->Stretch(0.f);
+        return value;
+    }
     platform::Text& value = ScreenKit::Label(world, row, "Value", "", TextStyle::BodyBold, Alignment::MiddleRight);
     RectOf(value.Owner())->Stretch(Theme::GAP);
     return value;
@@ -95,6 +110,13 @@ void BuildRaceSetupScreen(ShellContext& shell) {
     platform::Text& level = Row(world, summary, "AIDifficulty", "AI level", y, 0.5f, 1.f);
     screen.AIDifficultyText = &level;
     screen.AIDifficultyGo = level.Owner().Parent();
+    // Online races show their name and privacy where the offline ones show the field.
+    platform::Text& raceName = Row(world, summary, "PrivateRaceName", "Race", y, 0.f, 0.68f, true);
+    screen.PrivateRaceNameText = &raceName;
+    screen.PrivateRaceNameGo = raceName.Owner().Parent();
+    platform::Text& privacy = Row(world, summary, "PrivateRaceState", "Private", y, 0.68f, 1.f);
+    screen.PrivateRaceStateText = &privacy;
+    screen.PrivateRaceStateGo = privacy.Owner().Parent();
     // The control row sits last in the column, so that rows missing in a race type
     // leave their space above it rather than a hole.
     platform::Text& controls = Row(world, summary, "Controls", "", 0.f);

@@ -21,6 +21,7 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/CanvasRenderer.h"
 #include "platform/widgets/Image.h"
+#include "platform/widgets/Mask.h"
 #include "platform/widgets/Selectable.h"
 #include "platform/widgets/Slider.h"
 #include "platform/widgets/Text.h"
@@ -115,7 +116,9 @@ protected:
                 << where << " leaves the screen";
             if (const platform::Text* text = object.GetComponent<platform::Text>(); text && !text->GetText().empty()) {
                 EXPECT_GE(text->FontSize(), Theme::SMALL_SIZE) << where;
-                if (!text->Wrap()) {
+                // A text under a mask is cut at its edge on purpose.
+                const bool masked = object.Parent() && object.Parent()->GetComponent<platform::Mask>();
+                if (!text->Wrap() && !masked) {
                     EXPECT_LE(text->PreferredWidth(), r.Size().x + 0.5f) << where << " spills: " << text->GetText();
                 }
                 const platform::CanvasRect parent = rect->ParentRect();
@@ -154,6 +157,16 @@ TEST_F(RaceScreensPictures, EveryScreenAtThreeShapesWithTheLongestNames) {
         const auto go = At(shot, platform::RectOf(setup.StartRaceButton->Owner())->Rect().Center() + Vec2(60.f, 0.f));
         EXPECT_GT(go[1], 200) << "the start button is green";
         EXPECT_LT(go[2], 80);
+
+        // The longest race name the options allow, in wide letters.
+        Preferences().Prefs.Settings.PreferredMPRaceName = std::string(32, 'W');
+        Open(RaceType::MultiPlayer, Screen::RaceSetup);
+        EXPECT_TRUE(setup.PrivateRaceNameGo->ActiveInHierarchy());
+        EXPECT_FALSE(setup.AIQuantityGo->ActiveInHierarchy());
+        shot = Render();
+        Keep(shot, "race_setup_online");
+        CheckLayout(setup.MainBackgroundButton->Owner(), "online race setup");
+        Open(RaceType::SinglePlayer, Screen::RaceSetup);
 
         Ui().ShowUI(Screen::RaceOptionsScreen);
         Frame();
