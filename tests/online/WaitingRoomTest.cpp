@@ -90,8 +90,7 @@ TEST_F(WaitingRoom, TheHostWaitsForTheRoomThenStartsOnlyOnceASecondPlayerIsIn) {
     screen_pictures::SetScreen(World(), size);
     Run(FRAME, FRAME);
     platform::SceneObject& root = room.MainBackgroundButton->Owner();
-    screen_pictures::ExpectReadable(root, screen_pictures::CanvasSizeOf(root), "waiting room, joining");
-    screen_pictures::Save(screen_pictures::Render(World(), size), size, "WaitingRoomJoining");
+    screen_pictures::ExpectReadableAndSave(World(), size, root, root, "waiting room, joining", "WaitingRoomJoining");
 
     ASSERT_TRUE(Await([&] { return room.HasJoinedRaceRoom(); }));
     EXPECT_FALSE(room.PleaseWaitGo->ActiveSelf());
@@ -149,8 +148,7 @@ TEST_F(WaitingRoom, TheHostWaitsForTheRoomThenStartsOnlyOnceASecondPlayerIsIn) {
     Refresh();
     EXPECT_EQ(room.NumberOfPlayersText->GetText(), "RACE FULL");
     EXPECT_TRUE(Lit(*room.RankedRaceImage, room.IconEnabledColour));
-    screen_pictures::ExpectReadable(root, screen_pictures::CanvasSizeOf(root), "waiting room");
-    screen_pictures::Save(screen_pictures::Render(World(), size), size, "WaitingRoom");
+    screen_pictures::ExpectReadableAndSave(World(), size, root, root, "waiting room", "WaitingRoom");
 
     // Back leaves the room.
     Bar().OnBackButtonClicked();

@@ -155,8 +155,7 @@ TEST_F(OnlineResults, ARankedRaceShowsEachPlacesPointsOpensTheVoteAndCountsTheNe
     screen_pictures::SetScreen(World(), size);
     Run(FRAME, FRAME);
     platform::SceneObject& root = results.MainBackgroundButton->Owner();
-    screen_pictures::ExpectReadable(root, screen_pictures::CanvasSizeOf(root), "online results");
-    screen_pictures::Save(screen_pictures::Render(World(), size), size, "OnlineResults");
+    screen_pictures::ExpectReadableAndSave(World(), size, root, root, "online results", "OnlineResults");
 
     // The local vote takes every car out of the race; the places keep their points.
     results.RestartGameButton->onClick.Raise();
@@ -177,8 +176,8 @@ TEST_F(OnlineResults, ARankedRaceShowsEachPlacesPointsOpensTheVoteAndCountsTheNe
     // Too few voted: the notice over the results, which a tap on either button closes.
     results.ShowNotEnoughPlayers(true);
     Run(FRAME, FRAME);
-    screen_pictures::ExpectReadable(*results.NotEnoughPlayersGo, screen_pictures::CanvasSizeOf(root), "not enough players");
-    screen_pictures::Save(screen_pictures::Render(World(), size), size, "OnlineResultsNotEnoughPlayers");
+    screen_pictures::ExpectReadableAndSave(World(), size, *results.NotEnoughPlayersGo, root, "not enough players",
+                                           "OnlineResultsNotEnoughPlayers");
     results.NotEnoughPlayersCloseButton->onClick.Raise();
     EXPECT_FALSE(results.NotEnoughPlayersGo->ActiveSelf());
 }

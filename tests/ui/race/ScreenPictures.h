@@ -122,4 +122,12 @@ inline float CanvasScaleOf(const platform::SceneObject& object) {
     return 1.f;
 }
 
+/// Checks that everything under `checked` reads well on `root`'s canvas, then saves the
+/// picture of the world as `name`.
+inline void ExpectReadableAndSave(platform::World& world, platform::IVec2 size, platform::SceneObject& checked,
+                                  const platform::SceneObject& root, const std::string& where, const std::string& name) {
+    ExpectReadable(checked, CanvasSizeOf(root), where);
+    Save(Render(world, size), size, name);
+}
+
 }  // namespace screen_pictures
