@@ -48,10 +48,10 @@ protected:
         rooms->JoinRoom(room);
         ASSERT_TRUE(service.Settle([&] { return rooms->InRoom() && host.client.Room()->players.size() == 2; }));
     }
-    /// Runs the game's frames until `done`, letting the service's messages arrive between them.
+    /// Runs the game's frames until `done`, the service answering between them as if at once.
     bool RunOnline(const std::function<bool()>& done, float seconds) {
         for (float t = 0.f; t < seconds; t += FRAME) {
-            service.Settle([] { return true; });
+            EXPECT_TRUE(service.Sync());
             Run(FRAME, FRAME);
             if (done()) return true;
         }

@@ -95,6 +95,7 @@ public:
     static std::string RoomAddressFor(const std::string& roomAddress, const std::string& backendUrl);
 
     void SetListener(Listener* listener) { listener_ = listener; }
+    Listener* GetListener() const { return listener_; }
     /// How long the connection lives without `Service` (the game in the background);
     /// takes effect at the next connection. 10 s by default.
     void SetBackgroundTimeout(std::chrono::milliseconds timeout) { backgroundTimeout_ = timeout; }

@@ -77,11 +77,11 @@ protected:
             return local && PhotonManager::IntProperty(local->properties, "flush") == flushes;
         }));
     }
-    /// Runs the game until `done` holds, letting the service's answers arrive on the way.
+    /// Runs the game until `done` holds, the service answering between frames as if at once.
     bool RunOnline(const std::function<bool()>& done, float seconds) {
         return RunUntil(
             [&] {
-                service.Settle([] { return true; });
+                EXPECT_TRUE(service.Sync());
                 return done();
             },
             seconds);
