@@ -107,10 +107,13 @@ void PlayerPreferencesManager::LoadPlayerPrefs() {
         Prefs.Settings.HardwareDeviceId = LoadSecret(HARDWARE_DEVICE_ID_KEY);
     }
     ShowSavedSkins();
-    if (Prefs.Settings.GameCenterId.value_or("").empty())
+    if (Prefs.Settings.GameCenterId.value_or("").empty()) {
         VOQDebug::Log("No GC Id set.");
-    else
+    } else {
+        // The game-service id logs the player in, so the log only ever shows it masked.
+        LogRedactor::AddSecret(*Prefs.Settings.GameCenterId);
         VOQDebug::LogFormat("GC Id: {0}", *Prefs.Settings.GameCenterId);
+    }
 }
 
 bool PlayerPreferencesManager::MoveSecretsToCredentialStore(const PlayerPreferences::SettingsData& read) {
@@ -486,6 +489,7 @@ void PlayerPreferencesManager::SetHardwareDeviceId(const std::string& id) {
 }
 
 void PlayerPreferencesManager::SaveGameCenterID(const std::string& id) {
+    LogRedactor::AddSecret(id);
     Prefs.Settings.GameCenterId = id;
     SavePlayerPrefChanges();
 }

@@ -39,4 +39,5 @@ void BuildShell(platform::World& world, platform::SceneObject& root) {
     BuildWarningPopups(shell);
     BuildTopBar(shell);
     BuildRaceLoadingScreen(shell);
+    BuildDebugPanel(shell);
 }

@@ -100,6 +100,8 @@ public:
     /// `Reachability`.
     void Probe(std::function<void(bool reachable)> onDone);
     BackendReachability Reachability() const { return reachability_; }
+    /// Takes the backend for unreachable until its next answer (a testers' aid).
+    void ForceUnreachable() { SetReachability(BackendReachability::Unreachable); }
     /// Raised whenever the reachability changes, with the new value.
     Event<BackendReachability> reachabilityChanged;
 

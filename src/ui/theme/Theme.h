@@ -54,6 +54,7 @@ enum class Layer : int {
     TopBar = 50,
     RaceLoading = 60,
     ForcedUpdate = 70,
+    Debug = 80,  ///< the testers' panel and the frame-rate read-out, over everything
 };
 inline int SortOrder(Layer layer) {
     return static_cast<int>(layer);
