@@ -9,6 +9,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/scene/World.h"
 #include "presentation/KALDSoundController.h"
+#include "vehicle/KALDDrivetrain.h"
 #include "vehicle/KALDWheel.h"
 
 using platform::math::Clamp;
@@ -57,6 +58,7 @@ void KALDCarControllInput::OnCreate() {
     myTransform = &GetTransform();
     carSize = MeasureCarSize();
     if (trailer) trailer->Owner().SetParent(nullptr);
+    drivetrain = Owner().GetComponent<KALDDrivetrain>();
 }
 
 void KALDCarControllInput::OnEnable() {
@@ -85,6 +87,7 @@ platform::Bounds KALDCarControllInput::MeasureCarSize() const {
 void KALDCarControllInput::OnFirstFrame() {
     if (!soundController) soundController = platform::Handle<KALDSoundController>(Owner().GetComponent<KALDSoundController>());
     if (topSpeed == 0.f) topSpeed = 10.f;
+    if (!drivetrain) drivetrain = Owner().GetComponent<KALDDrivetrain>();
     isThirdPartyPhysics = true;
 }
 

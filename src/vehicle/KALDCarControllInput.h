@@ -162,8 +162,9 @@ public:
     KALDAerodynamicResistance* GetAerodynamicResistance() const { return airResistance.Get(); }
     KALDCarDamage* GetCarDamage() const { return carDamage.Get(); }
     KALDPlayerControls* GetPlayerControls() const { return playerControls.Get(); }
-    /// None: no engine or gearbox is reached through the hub.
-    KALDDrivetrain* GetDrivetrain() const { return nullptr; }
+    /// The racing package's drivetrain on the same object; none on a car without one
+    /// (as the kit-integrated cars are).
+    KALDDrivetrain* GetDrivetrain() const { return drivetrain.Get(); }
     /// There is no engine here: logs an error and gives 0.
     float GetMaxRpms() const;
     bool IsThirdPartyPhysics() const { return isThirdPartyPhysics; }
@@ -205,4 +206,5 @@ private:
     float _inputTorque = 0.f;
     float _brake = 0.f;
     platform::Handle<KALDSimplePhysics> simplePhysics;
+    platform::Handle<KALDDrivetrain> drivetrain;
 };

@@ -1,186 +1,316 @@
 #pragma once
 
-#include <cmath>
+#include <array>
 #include <string>
+#include <vector>
 
 #include "platform/base/Object.h"
 #include "platform/math/Math.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsMaterial.h"
 #include "platform/scene/Component.h"
+#include "vehicle/KALDSuspension.h"
 
 namespace platform {
 class Collider;
+class Rigidbody;
 class SceneObject;
 class Transform;
 }  // namespace platform
 
-// The suspension geometries that place a wheel hub for a compression. Points are in the
-// car's local frame; angles passed around in degrees.
-namespace KALDSuspensionGeometry {
+class KALDCarControllInput;
+class KALDDrivetrain;
+class KALDSkidmarks;
 
-/// The angle (radians) opposite side `o` of a triangle with sides `a` and `h` beside it.
-inline float AngleFromSides(float a, float h, float o) {
-    return std::acos((a * a + h * h - o * o) / (2.f * a * h));
-}
-inline platform::Vec3 RotatePointAroundPivot(const platform::Vec3& point, const platform::Vec3& pivot, const platform::Vec3& degrees) {
-    return pivot + platform::math::Euler(degrees) * (point - pivot);
-}
-inline float SignOf(float value) {
-    return value >= 0.f ? 1.f : -1.f;
-}
-
-}  // namespace KALDSuspensionGeometry
-
-/// A hinged arm: the hub swings on a circle about the anchor.
-struct KALDBasicSuspension {
-    platform::Vec3 hinge_anchor{0.f};
-    platform::Vec3 wheel_hub{0.f};
-
-    void Init(const platform::Vec3& localPos) {
-        hingeArm_ = wheel_hub - hinge_anchor;
-        hingeRadius_ = glm::length(hingeArm_);
-        shiftedAnchor_ = hinge_anchor + (localPos - wheel_hub);
-    }
-    platform::Vec3 GetWheelPosition(float displacementFraction, float suspensionTravel) const {
-        const platform::Vec3 arm = hingeArm_ + platform::Vec3(0.f, 1.f, 0.f) * displacementFraction * suspensionTravel;
-        return shiftedAnchor_ + (glm::length(arm) > 0.f ? glm::normalize(arm) : arm) * hingeRadius_;
-    }
-
-private:
-    platform::Vec3 hingeArm_{0.f};
-    float hingeRadius_ = 0.f;
-    platform::Vec3 shiftedAnchor_{0.f};
-};
-
-/// A strut: the lower arm turns about `hinge`, the strut runs from its `end` to `top`.
-struct KALDMacPhersonSuspension {
-    platform::Vec3 top{0.f}, end{0.f}, hinge{0.f};
-    platform::Quat mountrot{1.f, 0.f, 0.f, 0.f};  ///< the hub's rotation of the last position
-
-    void Init() {
-        tempEnd_ = end;
-        hingeToEnd_ = end - hinge;
-        endToTop_ = top - end;
-        length_ = glm::length(hingeToEnd_);
-        axis_ = SafeNormal(glm::cross(-hingeToEnd_, endToTop_));
-    }
-    platform::Vec3 GetWheelPosition(float f, float travel, const platform::Vec3& wheelLocalPosition, bool isLeft) {
-        using namespace KALDSuspensionGeometry;
-        const float d = f * travel - (wheelLocalPosition.y - hinge.y);
-        float theta = AngleFromSides(length_, length_, d) * SignOf(d);
-        if (std::isnan(theta)) theta = 0.f;
-        tempEnd_ = RotatePointAroundPivot(end, hinge, axis_ * (-theta) * 57.29578f);
-        hingeToEnd_ = tempEnd_ - hinge;
-        axis_ = SafeNormal(glm::cross(-hingeToEnd_, endToTop_));
-        const platform::Vec3 strut = top - tempEnd_;
-        const float beta = std::atan2(strut.x, strut.y);
-        platform::Vec3 position = RotatePointAroundPivot(wheelLocalPosition, hinge, axis_ * theta * 57.29578f);
-        position.y = (f - 1.f) * travel;
-        mountrot = platform::math::AngleAxis((isLeft ? -1.f : 1.f) * beta * 57.29578f, axis_);
-        return position;
-    }
-
-private:
-    static platform::Vec3 SafeNormal(const platform::Vec3& v) { return glm::length(v) > 0.f ? glm::normalize(v) : v; }
-    platform::Vec3 tempEnd_{0.f}, hingeToEnd_{0.f}, endToTop_{0.f}, axis_{0.f};
-    float length_ = 0.f;
-};
-
-/// A double wishbone: upper and lower arms from the chassis to the hub.
-struct KALDWishboneSuspension {
-    platform::Vec3 up_ch0{0.f}, up_hub{0.f}, lo_ch0{0.f}, lo_hub{0.f};
-    platform::Quat mountrot{1.f, 0.f, 0.f, 0.f};  ///< the hub's rotation of the last position
-    platform::Vec3 rot_lo_hub{0.f}, rot_up_hub{0.f};
-
-    void Init() {
-        const platform::Vec3 lowerArm = lo_hub - lo_ch0;
-        lowerLength_ = glm::length(lowerArm);
-        upperLength_ = glm::length(up_hub - up_ch0);
-        const platform::Vec3 axis = glm::cross(-lowerArm, up_hub - lo_hub) * 100.f;
-        axis_ = glm::length(axis) > 0.f ? glm::normalize(axis) : axis;
-    }
-    platform::Vec3 GetWheelPosition(float f, const platform::Vec3& wheelLocalPosition, float travel, bool isLeft) {
-        using namespace KALDSuspensionGeometry;
-        const float d = f * travel - (wheelLocalPosition.y - lo_ch0.y);
-        float thetaUpper = AngleFromSides(upperLength_, upperLength_, d) * SignOf(d);
-        float thetaLower = AngleFromSides(lowerLength_, lowerLength_, d) * SignOf(d);
-        if (std::isnan(thetaUpper)) thetaUpper = 0.f;
-        if (std::isnan(thetaLower)) thetaLower = 0.f;
-        rot_lo_hub = RotatePointAroundPivot(lo_hub, lo_ch0, axis_ * (-thetaLower) * 57.29578f);
-        rot_up_hub = RotatePointAroundPivot(up_hub, up_ch0, axis_ * (-thetaUpper) * 57.29578f);
-        const platform::Vec3 upright = rot_up_hub - rot_lo_hub;
-        const float beta = std::atan2(upright.x, upright.y);
-        platform::Vec3 position = RotatePointAroundPivot(wheelLocalPosition, lo_ch0, axis_ * thetaLower * 57.29578f);
-        position.y = (f - 1.f) * travel;
-        mountrot = platform::math::AngleAxis((isLeft ? -1.f : 1.f) * beta * 57.29578f, axis_);
-        return position;
-    }
-
-private:
-    platform::Vec3 axis_{0.f};
-    float upperLength_ = 0.f, lowerLength_ = 0.f;
-};
-
-/// The racing package's wheel component. What the input hub exchanges with a wheel each
-/// physics step and what the car visuals read to draw the tyre live here; the wheel's
-/// own physics step comes with the racing package's own car model.
+/// The racing package's wheel: one component on each wheel object of a car whose template
+/// carries the package's own car model. Once a physics step it finds the ground under it,
+/// works out its spring, spin, slips and tyre force, and pushes the car's body (the root
+/// object's rigid body). The car's input hub writes `brake`, `handbrake` and `steering`
+/// before the wheel's step and reads the results after; the package's drivetrain writes
+/// the drive terms and spins powered wheels itself.
+///
+/// Angles are in degrees unless said otherwise, forces in N, torques in N·m, lengths in m.
+/// The game's own cars carry no wheel components: every reader treats an empty wheel list
+/// as a car without this model.
+///
+/// Two spring modes: `oldSuspension` expects a wheel collider to carry the spring and
+/// report the ground. This platform has no wheel collider, so in that mode the wheel
+/// simulates nothing and its fields hold what others write into them. With
+/// `oldSuspension` off the wheel casts its own ray and runs its own spring and damper.
 class KALDWheel : public platform::Component {
 public:
     enum class SuspensionType { Old = 0, Basic = 1, MacPherson = 2, Double_Whishbone = 3 };
+    /// Where the tyre force acts: at the hub, or at the ground under it.
+    enum class ContactPatchType { Wheel_hub_position = 0, Real_contact_patch = 1 };
+
+    static constexpr int LONGITUDINAL_COEFFICIENTS = 14;
+    static constexpr int LATERAL_COEFFICIENTS = 15;
+    static constexpr int ALIGNING_COEFFICIENTS = 18;
+    static constexpr int SLIP_TABLE_SIZE = 100;
 
     /// Where the wheel met the ground in its last step.
     struct GroundHit {
         platform::Handle<platform::Collider> collider;  ///< empty: no ground
         platform::Vec3 point{0.f};
         platform::Vec3 normal{0.f, 1.f, 0.f};
+        float distance = 0.f;  ///< m along the ray, for the ray hit
     };
 
-    std::string wheelPosition;           ///< "FL", "FR", "RL" or "RR"
-    float brake = 0.f;                   ///< 0..1, written by the hub
-    float handbrake = 0.f;               ///< 0..1, written by the hub
-    float steering = 0.f;                ///< -1..1, written by the hub
-    float slipVelo = 0.f;                ///< m/s, slip velocity of the last step
-    float slipRatio = 0.f;               ///< longitudinal slip of the last step
-    float maxSlip = 1.f;                 ///< slip ratio at the tyre's peak
-    float materialFriction = 1.f;        ///< friction factor of the surface under the wheel
-    float compression = 0.f;             ///< 0 when the wheel hangs free
-    float brakeFrictionTorque = 1500.f;  ///< N·m of full brake
-
-    platform::Vec3 wheelVelo{0.f};  ///< m/s, world velocity of the body at the contact
-    float angularVelocity = 0.f;    ///< rad/s
-    float rotation = 0.f;           ///< rad, accumulated spin
-    float radius = 0.34f;           ///< m
-    float driveTorque = 0.f;        ///< N·m, from the drivetrain
-    bool isFront = false;
-    bool isLeft = false;
-    bool oldSuspension = true;  ///< the ground hit is `GetHit()`; else `GetRayHit()`
-    /// 0 and up: an entry of the surface table's own list; -1 track, -2 grass, -3 sand,
-    /// -4 grass and sand, -5 nothing matched.
-    int materialIndex = -1;
+    // ---- settings, from the car template ----
+    bool debug = false;                  ///< draw the step's debug rays
+    std::string wheelPosition;           ///< "FL", "FR", "RL" or "RR"; sets `isFront` and `isLeft` at creation
+    float radius = 0.34f;                ///< m
+    float suspensionTravel = 0.2f;       ///< m
+    float dampingRatio = 0.7f;           ///< damping as a share of the full-compression spring force
+    float inertia = 2.2f;                ///< kg·m², raised at creation to at least 2.2
+    float grip = 1.f;                    ///< factor on the whole tyre force
+    float ToeAngle = 0.f;                ///< degrees
+    float CamberAngle = 0.f;             ///< degrees; steering changes it while running
+    float brakeFrictionTorque = 4000.f;  ///< N·m of full brake
+    float handbrakeFrictionTorque = 0.f;
+    float frictionTorque = 10.f;                 ///< N·m of bearing friction
+    float maxSteeringAngle = 28.f;               ///< degrees at steering ±1; Ackermann changes it while running
+    float massFraction = 0.25f;                  ///< share of the car's mass resting on this wheel
+    std::vector<float> a;                        ///< lateral tyre coefficients (15)
+    std::vector<float> b;                        ///< longitudinal tyre coefficients (14)
+    std::vector<float> cCoefficients;            ///< aligning-moment coefficients (18)
+    float springForceRatio = 2.f;                ///< full-compression spring force over the static wheel load
+    bool oldSuspension = true;                   ///< a wheel collider carries the spring; off: the wheel's own ray and spring
+    float newSuspensionRebound = 4000.f;         ///< N·s/m of damper while extending
+    float newSuspensionBounce = 2500.f;          ///< N·s/m of damper while compressing
+    float newSuspensionSpring = 50000.f;         ///< N/m
+    float newSuspensionBumpStopRate = 150000.f;  ///< N/m beyond full compression
+    float newSuspensionSpringFactorMin = 0.1f, newSuspensionSpringFactorMax = 0.2f;  ///< spring factor at full droop and full bump
+    float newSuspensionDampFactorMin = 0.1f, newSuspensionDampFactorMax = 0.2f;      ///< damper factor at fast and slow compression
+    float slipRatioClamp = 1.5f;                                                     ///< limit of the unit slip ratio
+    float slipAngleClamp = 1.5f;                                                     ///< limit of the unit slip angle
+    float multiplierFY = 1.f, multiplierFX = 1.f;
+    float tyreHardness = 10000.f;  ///< slows tyre heating and wear
+    bool wear = false;             ///< tyre temperature and wear are simulated
+    float ackermanFactor = 1.5f;   ///< steering-lock factor of the inner wheel
+    float camberSteeringFactor = 0.25f;
+    SuspensionType suspensionType = SuspensionType::Old;
+    float wheelieMultiplier = 0.f;  ///< share of the longitudinal force's pitch torque
+    int tyreMode = 0;               ///< 0: force combined per axis; else along the slip direction
+    ContactPatchType contactPatchType = ContactPatchType::Wheel_hub_position;
+    platform::LayerMask layers = platform::ALL_LAYERS;      ///< what the own ray can hit
+    platform::Vec3 tireAngles{0.f};                         ///< degrees, local angles of the calliper parent
     platform::Handle<platform::SceneObject> model;          ///< the tyre's drawn model
     platform::Handle<platform::SceneObject> modelCalliper;  ///< the brake calliper's model
-    float maxSteeringAngle = 28.f;                          ///< degrees at steering ±1
-    float CamberAngle = 0.f;                                ///< degrees
-    platform::Vec3 tireAngles{0.f};                         ///< degrees, of the calliper parent
-    SuspensionType suspensionType = SuspensionType::Old;
-    float suspensionTravel = 0.2f;  ///< m
-    platform::Vec3 wheelLocalPosition{0.f};
     KALDBasicSuspension basicSuspension;
     KALDMacPhersonSuspension macPhersonSuspension;
     KALDWishboneSuspension wishBoneSuspension;
+    float staticFrictionCoefficient = 1.f;  ///< template data; no step reads it
+    float maxCamberAngle = 25.f;            ///< template data; no step reads it
+    bool realTireMode = false;              ///< template data; no step reads it
 
+    // ---- inputs, written every physics step ----
+    float brake = 0.f;                ///< 0..1, from the hub
+    float handbrake = 0.f;            ///< 0..1, from the hub
+    float steering = 0.f;             ///< -1..1, from the hub
+    float driveTorque = 0.f;          ///< N·m, from the drivetrain
+    float driveFrictionTorque = 0.f;  ///< N·m, from the drivetrain
+    float drivetrainInertia = 0.f;    ///< kg·m² the drivetrain adds to a powered wheel
+    bool isPoweredWheel = false;
+    float suspensionForceInput = 0.f;  ///< N, extra force along the suspension axis
+
+    // ---- state and results ----
+    float angularVelocity = 0.f;               ///< rad/s
+    float rotation = 0.f;                      ///< rad, accumulated spin
+    float slipRatio = 0.f;                     ///< filtered, -1..1
+    float slipAngle = 0.f;                     ///< filtered, -90..90 degrees
+    float slipVelo = 0.f;                      ///< m/s, size of the contact slip velocity
+    float compression = 0.f;                   ///< 0 fully extended (off the ground) .. 1 fully compressed
+    float compresionRatio = 0.f;               ///< compression change per second
+    platform::Vec3 wheelVelo{0.f};             ///< m/s, world velocity of the body at the contact
+    float Fx = 0.f;                            ///< N, longitudinal tyre force of the last step
+    float Fy = 0.f;                            ///< N, lateral tyre force of the last step
+    float friction = 0.f;                      ///< peak lateral friction estimate
+    float friction1 = 0.f;                     ///< peak longitudinal friction estimate
+    float maxSlip = 1.f;                       ///< slip ratio at the tyre's peak for the current load
+    float maxAngle = 1.f;                      ///< slip angle at the tyre's peak for the current load
+    float tyreTemp = 0.f;                      ///< 0 cold .. 1 warm
+    float tyreHot = 0.f;                       ///< the grip coefficient reached while warming
+    float originalB2 = 0.f, originala2 = 0.f;  ///< the peak-grip coefficients as set on the template
+    float roadforce = 0.f;                     ///< longitudinal force × radius × step time of the last step
+    float materialFriction = 1.f;              ///< friction factor of the surface under the wheel
+    float materialBumpFactor = 0.f;            ///< random compression noise of the surface
+    float materialSinkFactor = 0.f;            ///< m the tyre sinks into the surface
+    float rollingFriction = 0.f;               ///< rolling resistance coefficient of the surface
+    /// 0 and up: an entry of the surface table's own list; -1 track, -2 grass, -3 sand,
+    /// -4 grass and sand, -5 nothing matched.
+    int materialIndex = -1;
+    platform::PhysicsMaterialPtr currentMaterial, lastMaterial;
+    platform::Handle<KALDSkidmarks> skidmarks;  ///< the surface table, from the car visuals
+    bool isFront = false;
+    bool isLeft = false;
+    platform::Vec3 wheelLocalPosition{0.f};
     GroundHit hit;   ///< the last wheel-collider hit
     GroundHit hit1;  ///< the last ray hit
+
+    // ---- reads ----
     GroundHit GetHit() const { return hit; }
     GroundHit GetRayHit() const { return hit1; }
-    /// The object whose turn carries the camber (the wheel's own object until the wheel
-    /// model makes one).
-    platform::Transform& GetCamberTransform() const { return GetTransform(); }
-
-    // Read by the car's sound: the tyre's forces against its load, and how hard the
-    // suspension moved in the last step.
-    float Fx = 0.f;               ///< N, longitudinal tyre force
-    float Fy = 0.f;               ///< N, lateral tyre force
-    float compresionRatio = 0.f;  ///< compression change of the last step over its travel, per second
-    float normalForce = 0.f;      ///< N of load on the tyre
+    platform::Transform& GetKALDWheelTransform() const { return GetTransform(); }
+    /// The object whose turn carries the camber: made at creation; the wheel's own object
+    /// before that.
+    platform::Transform& GetCamberTransform() const;
+    platform::SceneObject* GetTireModel() const { return model.Get(); }
+    platform::SceneObject* GetCaliperModel() const { return modelCalliper.Get(); }
+    float GetTyreTemp() const { return tyreTemp; }
+    float GetTyreWear() const { return tyreWear_; }
+    bool GetWear() const { return wear; }
+    float GetTyreHardness() const { return tyreHardness; }
     float GetNormalForce() const { return normalForce; }
+    platform::Vec3 GetLocalVelo() const { return slipVelocity_; }  ///< the contact slip velocity, contact frame
+    const std::string& GetWheelPosition() const { return wheelPosition; }
+    float GetGrip() const { return grip; }
+    const std::vector<float>& GetACoefficients() const { return a; }
+    const std::vector<float>& GetBCoefficients() const { return b; }
+    const std::vector<float>& GetCCoefficients() const { return cCoefficients; }
+    float GetRadius() const { return radius; }
+    float GetSuspensionTravel() const { return suspensionTravel; }
+    float GetDampingRatio() const { return dampingRatio; }
+    float GetInertia() const { return inertia; }
+    float GetToeAngle() const { return ToeAngle; }
+    float GetCurrentCamberAngle() const { return CamberAngle; }
+    float GetBrakeFrictionTorque() const { return brakeFrictionTorque; }
+    float GetHandBrakeFrictionTorque() const { return handbrakeFrictionTorque; }
+    float GetFrictionTorque() const { return frictionTorque; }
+    float GetMassFraction() const { return massFraction; }
+    float GetAngularVelocity() const { return angularVelocity; }
+    float GetSlipRatio() const { return slipRatio; }
+    float GetSlipAngle() const { return slipAngle; }
+    float GetSlipVelo() const { return slipVelo; }
+    float GetCompression() const { return compression; }
+    platform::Vec3 GetWheelVelo() const { return wheelVelo; }
+    float GetSpringForceRatio() const { return springForceRatio; }
+    platform::Vec3 GroundNormal() const { return groundNormal_; }
+    float UnitSlip() const { return unitSlip_; }
+    float UnitAngle() const { return unitAngle_; }
+    bool GetOnGround() const { return compression != 0.f; }
+    float GetStaticLoad() const { return Fn_; }                ///< N, car mass × mass fraction × gravity
+    float GetFullSpringForce() const { return springForce_; }  ///< N at full compression
+    float GetEffectiveRadius() const { return effectiveRadius_; }
+    /// Peak slip ratio and slip angle tables, entry i for the load (i + 1) / 100 of the
+    /// full-compression spring force.
+    const std::array<float, SLIP_TABLE_SIZE>& PeakSlipTable() const { return peakSlips_; }
+    const std::array<float, SLIP_TABLE_SIZE>& PeakAngleTable() const { return peakAngles_; }
+
+    // ---- writes; "running" means once the wheel has been created and enabled ----
+    void SetRadius(float value) { radius = value; }
+    void SetSuspensionTravel(float value) { suspensionTravel = value; }
+    void SetDampingRatio(float value);
+    void SetMassFraction(float value);
+    void SetSpringForceRatio(float value);
+    float GetCamberAngle() const { return running_ ? baseCamber_ : CamberAngle; }
+    void SetCamberAngle(float value);
+    float GetMaxSteeringAngle() const { return running_ ? baseSteerLock_ : maxSteeringAngle; }
+    void SetMaxSteeringAngle(float value);
+    /// Copies what fits over `a` (which grows to 15 entries first); while running the
+    /// peak-grip reference follows entry 2 of the table.
+    void SetACoefficients(const std::vector<float>& values);
+    /// Copies what fits over the start of `b` (which grows to 14 entries first); while
+    /// running the peak-grip reference follows entry 2 of the table.
+    void SetBCoefficients(const std::vector<float>& values);
+    /// A table of at least 18 values replaces `cCoefficients`; a shorter one is ignored.
+    void SetCCoefficients(const std::vector<float>& values);
+    void SetGrip(float value) { grip = value; }
+    void SetWear(bool value) { wear = value; }
+    void SetTyreHardness(float value) { tyreHardness = value; }
+    void SetInertia(float value) { inertia = value; }
+    void SetToeAngle(float value) { ToeAngle = value; }
+    void SetBrakeFrictionTorque(float value) { brakeFrictionTorque = value; }
+    void SetHandBrakeFrictionTorque(float value) { handbrakeFrictionTorque = value; }
+    void SetFrictionTorque(float value) { frictionTorque = value; }
+    void SetTireModel(platform::SceneObject* value);
+    void SetCaliperModel(platform::SceneObject* value);
+
+    // ---- spring ----
+    /// Recomputes the static load, spring and damping from the car's mass and rebuilds
+    /// the peak-slip tables.
+    void SetSuspension();
+
+    // ---- tyre curves (1989 magic formula) ----
+    /// Longitudinal force (N) at load `Fz` (N) and slip ratio `slip`; also refreshes
+    /// `friction1`.
+    float CalcLongitudinalForce(float Fz, float slip);
+    /// Lateral force (N) at load `Fz`, slip angle and camber (degrees); also refreshes
+    /// `friction`.
+    float CalcLateralForce(float Fz, float slipAngle, float camber);
+    /// The same curves at a load of 2500 N.
+    float CalcLongitudinalForce(float slip) { return CalcLongitudinalForce(2500.f, slip); }
+    float CalcLateralForce(float slipAngle, float camber) { return CalcLateralForce(2500.f, slipAngle, camber); }
+    /// The curves at a slip given as a share of the peak slip.
+    float CalcLongitudinalForceUnit(float Fz, float slip) { return CalcLongitudinalForce(Fz, maxSlip * slip); }
+    float CalcLateralForceUnit(float Fz, float slipAngle) { return CalcLateralForce(Fz, maxAngle * slipAngle, camber_); }
+    /// The tyre force in the contact frame (x lateral, z longitudinal), against the slip;
+    /// zero for no slip. Keeps `Fx`, `Fy` and the unit slips.
+    platform::Vec3 CombinedForce(float Fz, float slip, float slipAngle);
+    /// Peak slip angle (degrees) and peak slip ratio of the curves at load `Fn1`.
+    platform::Vec2 CalcMaxLongitudinalLateralSlips(float Fn1);
+    void InitSlipMaxima();
+    /// `maxSlip` and `maxAngle` for this step's `normalForce`, from the peak-slip tables.
+    void UpdateMaxSlips();
+    /// The aligning moment (N·m) of the current step; 0 off the ground.
+    float CalcMz();
+    static float PseudoAtan(float x);
+
+    static std::vector<float> DefaultLongitudinalCoefficients();
+    static std::vector<float> DefaultLateralCoefficients();
+    static std::vector<float> DefaultAligningCoefficients();
+
+    /// Takes the surface factors of the ground under the wheel from the surface table.
+    void UpdatePhysicsMaterialFactors(const GroundHit& ground);
+
+    // The visuals and the tests read these as they would of a running wheel.
+    float normalForce = 0.f;  ///< N of load on the tyre this step
+
+    KALDWheel();
+    int ExecutionOrder() const override;
+
+protected:
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnPhysicsStep() override;
+
+private:
+    bool Airborne(float dt);
+    void DecaySpin(float delta);
+    float StepCamber() const;
+    platform::Vec3 RoadForce(const platform::Vec3& forcePoint, float scaledRadius, float dt);
+    platform::Vec3 SuspensionForce(float scaledTravel);
+    void ApplyDrivingForces(const platform::Vec3& worldRoad, const platform::Vec3& roadLocal, const platform::Vec3& p, float scaledRadius,
+                            float dt);
+    void TyreWearStep();
+    void SlopeHold(const platform::Vec3& p);
+    void FirstFrameSetUp();
+    float Gravity() const;
+
+    platform::Handle<platform::Rigidbody> body_;
+    platform::Handle<KALDCarControllInput> hub_;
+    platform::Handle<KALDDrivetrain> drivetrain_;  ///< none: the gear check of the driving forces is skipped
+    platform::Handle<platform::SceneObject> camberObject_, caliperParent_, contactPatch_;
+    float springForce_ = 5000.f;  ///< N at full compression
+    float damping_ = 5000.f;
+    float Fn_ = 0.f;
+    platform::Vec3 groundNormal_{0.f, 1.f, 0.f};
+    platform::Vec3 localVelocity_{0.f};  ///< contact velocity in the contact frame, vertical part removed
+    platform::Vec3 slipVelocity_{0.f};   ///< local velocity minus the tyre's rolling velocity
+    platform::Vec3 staticHold_{0.f};
+    platform::Quat steerRotation_{1.f, 0.f, 0.f, 0.f};
+    float effectiveRadius_ = 0.34f;
+    float torqueDistance_ = 0.05f;
+    std::array<float, SLIP_TABLE_SIZE> peakSlips_{};
+    std::array<float, SLIP_TABLE_SIZE> peakAngles_{};
+    float lowerMaxSlip_ = 0.f, lowerMaxAngle_ = 0.f;
+    float warmUpB2_ = 0.f, warmUpA2_ = 0.f;
+    float camber_ = 0.f;
+    float baseCamber_ = 0.f, baseSteerLock_ = 28.f;
+    float overTravel_ = 0.f;
+    float unitSlip_ = 0.f, unitAngle_ = 0.f;
+    float tyreWear_ = 100.f;
+    bool running_ = false;
+    bool firstStep_ = true;
+    std::vector<platform::RaycastHit> hits_;
 };

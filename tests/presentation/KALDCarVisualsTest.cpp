@@ -251,7 +251,7 @@ TEST_F(CarLights, ASpinningTyreOnASlowCarSmokesUntilTheCarIsFastOrTheSkidEnds) {
     ASSERT_TRUE(visuals->useTireSmoke);
     const auto tyreSmoke = [&](int i) { return visuals->tireSmoke[static_cast<std::size_t>(i)].Get(); };
     ASSERT_NE(tyreSmoke(2), nullptr);
-    EXPECT_EQ(&tyreSmoke(2)->Owner().GetTransform().Parent()->Owner(), &Wheel(2).Owner()) << "beside the tyre's model";
+    EXPECT_EQ(&tyreSmoke(2)->Owner().GetTransform().Parent()->Owner(), Wheel(2).model->Parent()) << "beside the tyre's model";
 
     const auto drive = [&](float slipRatio, float speed) {
         hub->SetCarSpeed(speed);

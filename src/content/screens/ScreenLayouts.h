@@ -49,6 +49,8 @@ void BuildCareerScreen(ShellContext& shell);
 void BuildWaitingRoomScreen(ShellContext& shell);
 void BuildMultiplayerMenuScreen(ShellContext& shell);
 void BuildMultiPlayerLobbyScreen(ShellContext& shell);
+void BuildLeaderboardsScreen(ShellContext& shell);
+void BuildStatisticsScreen(ShellContext& shell);
 /// The testers' panel and the frame-rate read-out, on a canvas of their own over everything.
 void BuildDebugPanel(ShellContext& shell);
 /// The race options' online rows in its race panel from `top` down, and their password

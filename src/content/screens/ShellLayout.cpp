@@ -36,6 +36,8 @@ void BuildShell(platform::World& world, platform::SceneObject& root) {
     BuildWaitingRoomScreen(shell);
     BuildMultiplayerMenuScreen(shell);
     BuildMultiPlayerLobbyScreen(shell);
+    BuildLeaderboardsScreen(shell);
+    BuildStatisticsScreen(shell);
     BuildWarningPopups(shell);
     BuildTopBar(shell);
     BuildRaceLoadingScreen(shell);

@@ -94,6 +94,8 @@ CarRenderTexture::FilmFrame CarRenderTexture::FilmFrameFor(UIManager::UIScreen u
             return {{0.5f, 0.42f}, 0.66f};  // above the driver and class choices
         case Screen::CareerScreen:
             return {{0.74f, 0.7f}, 0.25f};  // beside the series title, above the map
+        case Screen::StatisticsScreen:
+            return {{0.8f, 0.46f}, 0.5f};  // right of the statistics panel
         default:
             return {{0.5f, 0.5f}, 0.8f};
     }
