@@ -1,0 +1,125 @@
+#include <array>
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "fixtures/package/PackageCar.h"
+#include "platform/input/Input.h"
+#include "vehicle/InputAxes.h"
+
+namespace {
+
+/// The package's fixture car on flat clay of friction 1, driven by injected keys.
+struct PackageCarDriving : platform::testing::CarKitFixture {
+    platform::Input input;
+    PackageCar::Parts car;
+
+    PackageCarDriving() {
+        platform::Input::SetCurrent(&input);
+        InputAxes::ResetAll();
+        FlatGround();
+        car = PackageCar::Spawn(world, {0.f, 0.1f, 0.f});
+        car.controls->controlType = KALDPlayerControls::ControlType::Keyboard;
+    }
+    ~PackageCarDriving() override {
+        platform::Input::SetCurrent(nullptr);
+        InputAxes::ResetAll();
+    }
+    void Hold(platform::Key key, bool down = true) { input.InjectKey(key, down); }
+    /// Steps until the car rests on its springs.
+    void Settle() { Steps(StepsIn(2.f)); }
+    float Yaw() const {
+        const platform::Vec3 f = car.root->GetTransform().Forward();
+        return std::atan2(f.x, f.z) * platform::math::RAD_TO_DEG;
+    }
+};
+
+TEST_F(PackageCarDriving, SettlesOnItsSpringsAtTheLoadItsMassGives) {
+    Settle();
+    // 800 kg × 9.81 = 7848 N over four wheels: 1962 N each. The own spring gives
+    // c × 0.2 m × (0.1 + 0.1 c) × 100000 N/m = 2000 c (1 + c) N at compression c, so
+    // c² + c - 0.981 = 0 and c = (-1 + √4.924) / 2 = 0.6095.
+    EXPECT_NEAR(car.TotalLoad(), PackageCar::MASS * 9.81f, 0.01f * PackageCar::MASS * 9.81f);
+    for (const KALDWheel* wheel : car.wheels) {
+        EXPECT_NEAR(wheel->GetNormalForce(), 1962.f, 40.f) << wheel->wheelPosition;
+        EXPECT_NEAR(wheel->compression, 0.6095f, 0.01f) << wheel->wheelPosition;
+        EXPECT_TRUE(wheel->GetOnGround());
+    }
+    EXPECT_LT(glm::length(car.body->Velocity()), 0.05f);
+    EXPECT_TRUE(car.hub->GetOnGround());
+    // The tyre model runs at that load: its peaks come from the tables.
+    EXPECT_GT(car.wheels[0]->maxSlip, 0.f);
+    EXPECT_GT(car.wheels[0]->maxAngle, 0.f);
+}
+
+TEST_F(PackageCarDriving, AcceleratesOnTheDrivenRearTyres) {
+    Settle();
+    Hold(platform::Key::Up);
+    Steps(StepsIn(3.f));
+    const float speed = car.ForwardSpeed();
+    EXPECT_GT(speed, 8.f);
+    EXPECT_GE(car.drivetrain->gear, 2);
+    for (const KALDWheel* wheel : car.wheels) {
+        if (wheel->isFront) {
+            // A free front wheel rolls at the ground speed: no drive, no slip to speak of.
+            EXPECT_NEAR(wheel->angularVelocity * wheel->radius, speed, 0.05f * speed) << wheel->wheelPosition;
+            EXPECT_FALSE(wheel->isPoweredWheel);
+        } else {
+            EXPECT_GT(wheel->Fx, 100.f) << wheel->wheelPosition;
+            EXPECT_GT(wheel->slipRatio, 0.f) << wheel->wheelPosition;
+            EXPECT_TRUE(wheel->isPoweredWheel);
+        }
+        EXPECT_GT(wheel->rotation, 0.f) << wheel->wheelPosition;
+    }
+    EXPECT_NEAR(Yaw(), 0.f, 1.f) << "a straight run stays straight";
+}
+
+TEST_F(PackageCarDriving, BrakesToAStandOnItsTyres) {
+    Settle();
+    Hold(platform::Key::Up);
+    Steps(StepsIn(4.f));
+    Hold(platform::Key::Up, false);
+    const float start = car.ForwardSpeed();
+    ASSERT_GT(start, 10.f);
+    Hold(platform::Key::Down);
+    // The throttle is gone after half a second and the brake full after one.
+    Steps(StepsIn(1.f));
+    // Every tyre pulls back, on average over the anti-lock's releases, and together they
+    // hold near 1.3 g at most.
+    const float before = car.ForwardSpeed();
+    std::array<float, 4> pull{};
+    const int steps = StepsIn(0.5f);
+    for (int i = 0; i < steps; ++i) {
+        Steps(1);
+        for (std::size_t w = 0; w < 4; ++w) pull[w] += car.wheels[w]->Fx / float(steps);
+    }
+    for (std::size_t w = 0; w < 4; ++w) EXPECT_LT(pull[w], -300.f) << car.wheels[w]->wheelPosition;
+    const float deceleration = (before - car.ForwardSpeed()) / 0.5f;
+    EXPECT_GT(deceleration, 4.f);
+    EXPECT_LT(deceleration, 1.4f * 9.81f);
+    Steps(StepsIn(4.f));
+    EXPECT_LT(std::fabs(car.ForwardSpeed()), 0.3f);
+}
+
+TEST_F(PackageCarDriving, CornersTowardsItsSteering) {
+    Settle();
+    Hold(platform::Key::Up);
+    Steps(StepsIn(3.f));
+    Hold(platform::Key::Up, false);
+    struct Case {
+        platform::Key key;
+        float sign;
+    };
+    for (const Case c : {Case{platform::Key::Right, 1.f}, Case{platform::Key::Left, -1.f}}) {
+        const float yaw = Yaw();
+        Hold(c.key);
+        Steps(StepsIn(1.5f));
+        Hold(c.key, false);
+        EXPECT_GT(c.sign * (Yaw() - yaw), 10.f) << "turned with the steering";
+        // The front tyres push the nose into the turn.
+        EXPECT_GT(c.sign * (car.wheels[0]->Fy + car.wheels[1]->Fy), 200.f);
+        Steps(StepsIn(1.f));
+    }
+}
+
+}  // namespace
