@@ -49,6 +49,9 @@ inline constexpr std::string_view UPDATE_STATISTICS = "UpdateStatistics";
 inline constexpr std::string_view GET_LEADERBOARD = "GetLeaderboard";
 inline constexpr std::string_view GET_LEADERBOARD_AROUND_PLAYER = "GetLeaderboardAroundPlayer";
 inline constexpr std::string_view GET_REALTIME_TOKEN = "GetRealtimeToken";
+inline constexpr std::string_view LOGIN_WITH_SOCIAL_ACCOUNT = "LoginWithSocialAccount";
+inline constexpr std::string_view LINK_SOCIAL_ACCOUNT = "LinkSocialAccount";
+inline constexpr std::string_view LOGIN_WITH_GAME_SERVICE = "LoginWithGameService";
 }  // namespace Call
 
 /// `GET`; answers the driver settings sheet as CSV text (`text/csv`), the same text the
@@ -64,6 +67,7 @@ inline constexpr std::string_view LOG_SUBMISSION_PATH = "/VOPostService.svc/VOPo
 // ---- limits ----
 
 inline constexpr std::size_t MAX_DEVICE_ID_BYTES = 256;
+inline constexpr std::size_t MAX_SOCIAL_TOKEN_BYTES = 4096;
 inline constexpr std::size_t MIN_DISPLAY_NAME_CHARACTERS = 3;   ///< code points
 inline constexpr std::size_t MAX_DISPLAY_NAME_CHARACTERS = 25;  ///< code points
 inline constexpr std::size_t MAX_USER_DATA_KEY_BYTES = 128;
@@ -170,6 +174,33 @@ struct LoginResult {
     bool newlyCreated = false;
     /// All of the player's statistics when asked for; absent otherwise.
     std::optional<std::vector<StatisticValue>> statistics;
+};
+
+/// A login with the social network's access token, which the server checks with the
+/// network it is configured with (no network configured: NotAuthenticated). The account
+/// is the one the social identity is linked with; a new one when none is and
+/// `createAccount` is set.
+struct LoginWithSocialAccountRequest {
+    std::string titleId;
+    std::string accessToken;  ///< a credential, 1 to MAX_SOCIAL_TOKEN_BYTES bytes
+    bool createAccount = true;
+    bool withStatistics = false;
+};
+/// Links the ticket's account with the social identity the token proves. An account
+/// linked with another identity is AccountAlreadyLinked; an identity linked with another
+/// account is LinkedAccountAlreadyClaimed unless `forceLink` moves it over.
+struct LinkSocialAccountRequest {
+    std::string accessToken;
+    bool forceLink = false;
+};
+struct LinkSocialAccountResult {};
+/// A platform game-service sign-in; refused (NotAuthenticated) by a server that cannot
+/// verify one, which is every server so far.
+struct LoginWithGameServiceRequest {
+    std::string titleId;
+    std::string playerId;
+    bool createAccount = true;
+    bool withStatistics = false;
 };
 
 /// Empty `keys` asks for every key.
@@ -293,6 +324,9 @@ void from_json(const Json& json, GetLeaderboardAroundPlayerRequest& request);
 
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(ErrorBody, code, status, error, errorCode, errorMessage, errorDetails)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(LoginWithDeviceIdRequest, titleId, deviceId, createAccount, withStatistics)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(LoginWithSocialAccountRequest, titleId, accessToken, createAccount, withStatistics)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(LinkSocialAccountRequest, accessToken, forceLink)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(LoginWithGameServiceRequest, titleId, playerId, createAccount, withStatistics)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(GetTitleDataRequest, keys)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(GetTitleDataResult, data)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(AccountInfo, playerId, displayName, created)
@@ -323,6 +357,10 @@ inline void to_json(Json& json, const UpdateStatisticsResult&) {
     json = Json::object();
 }
 inline void from_json(const Json&, UpdateStatisticsResult&) {}
+inline void to_json(Json& json, const LinkSocialAccountResult&) {
+    json = Json::object();
+}
+inline void from_json(const Json&, LinkSocialAccountResult&) {}
 
 /// `{"code":200,"status":"OK","data":<data>}`.
 Json SuccessEnvelope(Json data);

@@ -141,6 +141,8 @@ CallAnswer BackendCalls::Client(std::string_view call, std::string_view body, co
 
 protocol::Json BackendCalls::Dispatch(std::string_view call, const protocol::Json& json, const std::optional<std::string>& ticket) {
     if (call == protocol::Call::LOGIN_WITH_DEVICE_ID) return Login(json);
+    if (call == protocol::Call::LOGIN_WITH_SOCIAL_ACCOUNT) return LoginWithSocialAccount(json);
+    if (call == protocol::Call::LOGIN_WITH_GAME_SERVICE) return LoginWithGameService(json);
     using Handler = protocol::Json (BackendCalls::*)(const std::string& player, const protocol::Json& request);
     static const std::pair<std::string_view, Handler> HANDLERS[] = {
         {protocol::Call::GET_TITLE_DATA, &BackendCalls::GetTitleData},
@@ -152,6 +154,7 @@ protocol::Json BackendCalls::Dispatch(std::string_view call, const protocol::Jso
         {protocol::Call::GET_LEADERBOARD, &BackendCalls::GetLeaderboard},
         {protocol::Call::GET_LEADERBOARD_AROUND_PLAYER, &BackendCalls::GetLeaderboardAroundPlayer},
         {protocol::Call::GET_REALTIME_TOKEN, &BackendCalls::GetRealtimeToken},
+        {protocol::Call::LINK_SOCIAL_ACCOUNT, &BackendCalls::LinkSocialAccount},
     };
     for (const auto& [name, handler] : HANDLERS) {
         // Every call but the login acts for the ticket's player only.

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "server/BackendStore.h"
+#include "server/SocialVerifier.h"
 
 namespace server {
 
@@ -40,6 +41,10 @@ public:
     /// Where the room service listens, handed out with every realtime token.
     void SetRoomsAddress(std::string address);
 
+    /// The social network that checks social sign-ins and links; an empty address refuses
+    /// them all. Set before the first call is served.
+    void SetSocialProvider(std::string providerUrl) { social_ = SocialVerifier(std::move(providerUrl)); }
+
     /// An error answer with the standard body.
     static CallAnswer Error(const protocol::ErrorBody& error);
 
@@ -58,12 +63,18 @@ private:
     protocol::Json GetLeaderboard(const std::string& player, const protocol::Json& request);
     protocol::Json GetLeaderboardAroundPlayer(const std::string& player, const protocol::Json& request);
     protocol::Json GetRealtimeToken(const std::string& player, const protocol::Json& request);
+    protocol::Json LoginWithSocialAccount(const protocol::Json& request);
+    protocol::Json LinkSocialAccount(const std::string& player, const protocol::Json& request);
+    protocol::Json LoginWithGameService(const protocol::Json& request);
+    /// The identity the token proves; NotAuthenticated for a token that proves none.
+    std::string VerifiedIdentity(const std::string& accessToken) const;
 
     BackendStore& store_;
     std::mutex roomsMutex_;
     std::string roomsAddress_;
     Limits limits_;
     LogLine log_;
+    SocialVerifier social_;
 };
 
 }  // namespace server

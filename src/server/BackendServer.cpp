@@ -157,6 +157,7 @@ std::unique_ptr<BackendServer> BackendServer::Start(const BackendConfig& config)
     Impl* raw = impl.get();
     impl->calls = std::make_unique<BackendCalls>(*impl->store, BackendCalls::Limits{config.maxLogBytesPerAccount, config.maxLogBytesTotal},
                                                  [raw](std::string_view line) { raw->Log(line); });
+    impl->calls->SetSocialProvider(config.socialProvider);
 
     if (impl->tls) {
         for (const auto& file : {*config.certificateFile, *config.keyFile}) {

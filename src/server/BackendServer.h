@@ -40,6 +40,9 @@ struct BackendConfig {
     std::size_t maxLogBytesPerAccount = 4u * 1024u * 1024u;  ///< bytes of stored logs per account
     std::size_t maxLogBytesTotal = 256u * 1024u * 1024u;     ///< bytes of stored logs on this server
     int threads = 8;                                         ///< request threads
+    /// The social network that checks social sign-ins and account links (see
+    /// `SocialVerifier`); empty refuses them.
+    std::string socialProvider;
     /// Where the server's own lines go (never a credential); empty: standard error.
     std::function<void(std::string_view)> log;
 };

@@ -118,6 +118,7 @@ BackendStore::BackendStore(const std::filesystem::path& dataFolder) : folder_(da
                 throw std::runtime_error("the database was made by a newer server (schema " + std::to_string(version) + ")");
             }
         }
+        CreateSocialSchema();
         transaction.commit();
     } catch (const SQLite::Exception& error) {
         throw std::runtime_error("cannot open " + file.string() + ": " + error.what());

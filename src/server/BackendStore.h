@@ -58,6 +58,14 @@ public:
     protocol::AccountInfo Account(const std::string& playerId);
     /// NameNotAvailable when another account holds `name` in any letter case.
     void SetDisplayName(const std::string& playerId, const std::string& name);
+    /// Finds or (with `create`) makes the account linked with the social identity
+    /// `identity` (as the social network names it) and issues a ticket. Nothing for an
+    /// unlinked identity without `create`; AccountBanned for a banned account.
+    std::optional<Login> LoginWithSocialIdentity(std::string_view identity, bool create);
+    /// Links `playerId` with `identity`. AccountAlreadyLinked when the player is linked
+    /// with another identity; LinkedAccountAlreadyClaimed when another player holds the
+    /// identity, unless `force` moves it to this player. Linking again is no error.
+    void LinkSocialIdentity(const std::string& playerId, std::string_view identity, bool force);
     /// Throws std::runtime_error for an unknown player. A ban ends the player's tickets.
     void SetBanned(const std::string& playerId, bool banned);
     bool IsBanned(const std::string& playerId);
@@ -105,6 +113,10 @@ public:
 
 private:
     void CreateSchema();
+    /// Made on every open, so that a database from before social links gains its table.
+    void CreateSocialSchema();
+    /// Issues a ticket for `playerId` inside the caller's transaction.
+    std::string IssueTicket(const std::string& playerId);
     void Seed();
     std::int64_t NextSequence();
 

@@ -11,6 +11,7 @@
 
 #include "server/BackendServer.h"
 #include "server/RoomServer.h"
+#include "server/SocialVerifier.h"
 
 namespace {
 
@@ -54,6 +55,9 @@ int main(int argc, char** argv) {
     app.add_option("--rooms-advertise", roomsAdvertise,
                    "HOST:PORT the backend hands out as the room service's address (a relay in front of it, say); "
                    "default: where the room service listens");
+    app.add_option("--social-provider", config.socialProvider,
+                   "http(s) address of the social network that checks social sign-ins and account links; "
+                   "default: none, and they are refused");
     app.add_flag("--configure-only", configureOnly, "store the title data, bans and sheet given, then exit without listening");
     try {
         app.parse(argc, argv);
@@ -89,6 +93,10 @@ int main(int argc, char** argv) {
     int advertisePort = 0;
     if (!roomsAdvertise.empty() && (!SplitListen(roomsAdvertise, advertiseHost, advertisePort) || advertisePort == 0)) {
         std::cerr << "vostrel-server: --rooms-advertise wants HOST:PORT, not \"" << roomsAdvertise << "\"\n";
+        return 2;
+    }
+    if (!config.socialProvider.empty() && !server::SocialVerifier::IsProviderUrl(config.socialProvider)) {
+        std::cerr << "vostrel-server: --social-provider wants an http or https address, not \"" << config.socialProvider << "\"\n";
         return 2;
     }
     if (!certificate.empty()) config.certificateFile = certificate;
