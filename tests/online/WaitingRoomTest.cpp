@@ -15,7 +15,9 @@
 #include "online/PhotonManager.h"
 #include "online/VOQRaceRoom.h"
 #include "online/WaitingRoomElementHandler.h"
+#include "platform/math/Math.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
@@ -78,7 +80,7 @@ protected:
 };
 
 TEST_F(WaitingRoom, TheHostWaitsForTheRoomThenStartsOnlyOnceASecondPlayerIsIn) {
-    Rooms().CreateRoom("", "", GameConstants::Tracks::VXM, GameConstants::CarTypes::MidgetCar, GameConstants::DayNight::Night, 7, 4);
+    // The screen shows before the room is asked for, as the race setup shows it.
     Ui().ShowUI(Screen::MultiPlayerWaitingRoom);
     MultiPlayerWaitingRoomUI& room = Room();
     EXPECT_TRUE(room.PleaseWaitGo->ActiveSelf());
@@ -91,6 +93,15 @@ TEST_F(WaitingRoom, TheHostWaitsForTheRoomThenStartsOnlyOnceASecondPlayerIsIn) {
     Run(FRAME, FRAME);
     platform::SceneObject& root = room.MainBackgroundButton->Owner();
     screen_pictures::ExpectReadableAndSave(World(), size, root, root, "waiting room, joining", "WaitingRoomJoining");
+    // The spinner turns while the room opens.
+    platform::SceneObject* spinner = room.PleaseWaitGo->FindDescendant("Spinner");
+    ASSERT_NE(spinner, nullptr);
+    const platform::Quat before = spinner->GetTransform().LocalRotation();
+    Run(FRAME, FRAME);
+    EXPECT_GT(platform::math::Angle(before, spinner->GetTransform().LocalRotation()), 1.f);
+    EXPECT_TRUE(room.PleaseWaitGo->ActiveSelf()) << "no room asked for yet";
+
+    Rooms().CreateRoom("", "", GameConstants::Tracks::VXM, GameConstants::CarTypes::MidgetCar, GameConstants::DayNight::Night, 7, 4);
 
     ASSERT_TRUE(Await([&] { return room.HasJoinedRaceRoom(); }));
     EXPECT_FALSE(room.PleaseWaitGo->ActiveSelf());

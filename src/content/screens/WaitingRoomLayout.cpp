@@ -15,6 +15,7 @@
 #include "platform/widgets/SpriteLibrary.h"
 #include "platform/widgets/Text.h"
 #include "platform/widgets/VerticalLayoutGroup.h"
+#include "ui/effects/SimpleSpriteRotate.h"
 #include "ui/shell/UIManager.h"
 
 using platform::RectOf;
@@ -33,6 +34,8 @@ constexpr float ROW_HEIGHT = 84.f;
 constexpr float READY_WIDTH = 150.f;
 constexpr float READY_TEXT_WIDTH = 230.f;
 constexpr float CHIP_HEIGHT = 64.f;
+/// Clockwise, a turn in 90 frames.
+constexpr float SPINNER_DEGREES_A_FRAME = -4.f;
 
 platform::Text& Line(platform::World& world, SceneObject& parent, const std::string& name, TextStyle style, platform::Alignment alignment,
                      bool literal = false) {
@@ -117,6 +120,7 @@ void BuildWaitingRoomScreen(ShellContext& shell) {
     RectOf(wait.Owner())->Place({0.5f, 0.5f}, {0.f, -Theme::TOP_BAR_HEIGHT / 2.f}, {560.f, 200.f});
     platform::Image& spinner = ScreenKit::Icon(world, wait.Owner(), "Spinner", art.Get("Career/Spinner"), Theme::YELLOW);
     RectOf(spinner.Owner())->Place({0.f, 0.5f}, {Theme::MARGIN, 0.f}, {72.f, 72.f});
+    spinner.Owner().AddComponent<SimpleSpriteRotate>().RotationSpeed = SPINNER_DEGREES_A_FRAME;
     platform::Text& joining = ScreenKit::Label(world, wait.Owner(), "Title", "JOINING RACE", TextStyle::Heading);
     RectOf(joining.Owner())->Place({0.f, 0.5f}, {Theme::MARGIN + 72.f + Theme::GAP, 22.f}, {400.f, 44.f});
     platform::Text& please = ScreenKit::Label(world, wait.Owner(), "Text", "Please wait while the room opens", TextStyle::Body);
