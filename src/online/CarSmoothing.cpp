@@ -1,5 +1,7 @@
 #include "online/CarSmoothing.h"
 
+#include <algorithm>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/util/ComponentHelpers.h"
@@ -46,7 +48,7 @@ float CarSmoothing::FoldSteerAngle(float eulerY) {
 }
 
 Vec3 CarSmoothing::PredictedPosition(const Vec3& pastPosition, const Vec3& velocity, float averagePing, float messageAge) {
-    const float lag = averagePing + messageAge;
+    const float lag = averagePing + std::min(messageAge, MAX_PREDICTION_AGE);
     return pastPosition + velocity * (lag * 2.f);
 }
 
@@ -118,6 +120,12 @@ bool CarSmoothing::ParseMessage(std::span<const std::uint8_t> message) {
     const float throttle = SerializationHelpers::BytesToFloat(message, at);
     const float averagePing = SerializationHelpers::BytesToFloat(message, at);
     const Vec3 velocity = SerializationHelpers::BytesToVector3(message, at);
+
+    // Where the previous state had the car by now; far from that, the car has jumped.
+    const float sinceLast = static_cast<float>(GetWorld().GetTime().time - _updateTime);
+    const Vec3 expected = _pastPosition + _currentVelocity * std::clamp(sinceLast, 0.f, MAX_PREDICTION_AGE);
+    if (_shouldHandlePosition && platform::math::Distance(position, expected) > TELEPORT_DISTANCE) _snapPending = true;
+    _hasState = true;
 
     _pastPosition = position;
     _pastRotation = rotation;
@@ -205,6 +213,11 @@ void CarSmoothing::UpdateNetworkedWheelData(int index, const Vec3& velocity, flo
     record.slipAngle = platform::math::SignedAngle(heading, travel, normal);
 }
 
+void CarSmoothing::SetShouldHandlePosition(bool value) {
+    if (value && !_shouldHandlePosition && _hasState) _snapPending = true;
+    _shouldHandlePosition = value;
+}
+
 void CarSmoothing::StopPrediction() {
     _currentVelocity = Vec3(0.f);
     _averagePing = 0.f;
@@ -225,7 +238,9 @@ void CarSmoothing::Smooth(float frameSeconds) {
     const float age = static_cast<float>(GetWorld().GetTime().time - _updateTime);
     const Vec3 target = PredictedPosition(_pastPosition, _currentVelocity, _averagePing, age);
     const Vec3 current = transform.Position();
-    Vec3 position = current + (target - current) * PositionBlend(frameSeconds);
+    const bool snap = _snapPending;
+    _snapPending = false;
+    Vec3 position = snap ? target : current + (target - current) * PositionBlend(frameSeconds);
 
     // The ray passes by the car's own body, which it may start inside.
     const Vec3 up = transform.Up();
@@ -234,6 +249,6 @@ void CarSmoothing::Smooth(float frameSeconds) {
                                 _rigidBody.Get(), GroundLayers(), platform::TriggerQuery::Ignore))
         position.y = _hitResults[0].point.y;
 
-    const Quat rotation = Nlerp(transform.Rotation(), _pastRotation, RotationBlend(frameSeconds));
+    const Quat rotation = snap ? _pastRotation : Nlerp(transform.Rotation(), _pastRotation, RotationBlend(frameSeconds));
     transform.SetPositionAndRotation(position, rotation);
 }

@@ -42,12 +42,21 @@ public:
     /// ...starting this far above it, so that a car on the banking finds the surface it rides on
     /// rather than one under it.
     static constexpr float GROUND_RAY_RAISE = 0.5f;
+    /// m: a state this far from where the previous one had the car by now is a jump (a car
+    /// put back on the track, or an owner whose game stood still): the copy is put there at once
+    /// instead of gliding across.
+    static constexpr float TELEPORT_DISTANCE = 15.f;
+    /// s: a state is run on for at most this long. Without newer ones (an owner whose game
+    /// stalls or whose line drops out) the copy waits where that leaves it instead of driving
+    /// on by itself.
+    static constexpr float MAX_PREDICTION_AGE = 0.5f;
 
     /// A wheel 0 local Euler y (degrees, 0..360) as a signed steer angle, whichever way the
     /// wheel model is mounted: 50..230 (230 excluded) is turned round by 180, above 230 by 360.
     static float FoldSteerAngle(float eulerY);
     /// Where a remote car aims: the last position plus twice the lag's worth of its last
-    /// velocity, the lag being the sender's ping plus the message's age.
+    /// velocity, the lag being the sender's ping plus the message's age (at most
+    /// MAX_PREDICTION_AGE).
     static platform::Vec3 PredictedPosition(const platform::Vec3& pastPosition, const platform::Vec3& velocity, float averagePing,
                                             float messageAge);
 
@@ -57,14 +66,17 @@ public:
     static float PositionBlend(float frameSeconds);
     static float RotationBlend(float frameSeconds);
 
-    /// This car is a remote copy moved by the smoothing (set by the network car's set-up).
+    /// This car is a remote copy moved by the smoothing (set by the network car's set-up). A
+    /// copy that has heard from its owner before then starts exactly where the owner's car is:
+    /// until the set-up it was a body of its own that may have rolled or fallen anywhere.
     bool ShouldHandlePosition() const { return _shouldHandlePosition; }
-    void SetShouldHandlePosition(bool value) { _shouldHandlePosition = value; }
+    void SetShouldHandlePosition(bool value);
 
     /// The car's state now, as the message above.
     std::vector<std::uint8_t> GetMessage() const;
     /// Takes a received message. A message that is not exactly MESSAGE_BYTES long, holds a
-    /// float that is not finite or a rotation of no length is dropped whole: false.
+    /// float that is not finite or a rotation of no length is dropped whole: false. One that
+    /// jumps (TELEPORT_DISTANCE) puts the copy at its new place and rotation on the next frame.
     bool ParseMessage(std::span<const std::uint8_t> message);
 
     /// Wheel `index`'s local Euler angle x, keeping its y and z; or x and y, keeping z.
@@ -98,8 +110,10 @@ private:
     platform::Handle<platform::Rigidbody> _rigidBody;
     platform::Handle<platform::CarKit> _vehicleController;
     platform::Handle<platform::CarKitEffects> _vehicleTireEffects;
-    double _updateTime = 0.0;  ///< s of game time when the last message arrived
-    float _averagePing = 0.f;  ///< s
+    double _updateTime = 0.0;   ///< s of game time when the last message arrived
+    bool _hasState = false;     ///< a message has arrived
+    bool _snapPending = false;  ///< the next frame puts the car on its target instead of gliding
+    float _averagePing = 0.f;   ///< s
     platform::Vec3 _pastPosition{0.f};
     platform::Vec3 _currentVelocity{0.f};  ///< m/s
     platform::Quat _pastRotation{1.f, 0.f, 0.f, 0.f};

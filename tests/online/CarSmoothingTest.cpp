@@ -191,6 +191,54 @@ TEST_F(CarSmoothingMotion, ACarWhoseOwnerLeftStopsWhereItWasLastSeen) {
     EXPECT_NEAR(car.GetTransform().Position().x, 10.f, 1e-2f);
 }
 
+TEST_F(CarSmoothingMotion, ACarThatJumpsIsPutAtItsNewPlaceAtOnceWhileOrdinaryStatesGlide) {
+    // The owner drives along x at 40 m/s; its next state comes after `gap` s at `next`.
+    struct Case {
+        const char* what;
+        float gap;
+        Vec3 next, velocity;
+        bool snaps;
+    };
+    const Quat turned = math::AngleAxis(90.f, math::UP);
+    for (const Case c : {Case{"the next state", 0.05f, {2.f, 0.f, 0.f}, {40.f, 0.f, 0.f}, false},
+                         Case{"states lost for a while", 0.4f, {16.f, 0.f, 0.f}, {40.f, 0.f, 0.f}, false},
+                         Case{"put back on the track elsewhere", 0.05f, {2.f, 0.f, 30.f}, {0.f, 0.f, 0.f}, true},
+                         Case{"its game stood still for seconds", 3.f, {0.f, 0.f, 0.f}, {0.f, 0.f, 0.f}, true}}) {
+        CarSmoothing& car = RemoteCar({0.f, 0.f, 0.f});
+        ASSERT_TRUE(car.ParseMessage(StateAt({0.f, 0.f, 0.f}, {40.f, 0.f, 0.f})));
+        Frames(static_cast<int>(std::lround(c.gap / 0.05f)), 0.05f);
+        auto next = StateAt(c.next, c.velocity);
+        const auto rotation = Message({0.f, 0.f, 0.f, turned.x, turned.y, turned.z, turned.w});
+        std::copy(rotation.begin() + 12, rotation.begin() + 28, next.begin() + 12);
+        ASSERT_TRUE(car.ParseMessage(next));
+        Frames(1, 0.05f);
+        const Vec3 target = c.next + c.velocity * 0.1f;
+        EXPECT_EQ(math::Distance(car.GetTransform().Position(), target) < 1e-3f, c.snaps) << c.what;
+        EXPECT_EQ(math::Angle(car.GetTransform().Rotation(), turned) < 0.1f, c.snaps) << c.what;
+        world.Destroy(car.Owner());
+        Frames(1);
+    }
+}
+
+TEST_F(CarSmoothingMotion, AStateIsRunOnForHalfASecondAtMost) {
+    // An owner whose states stop at 40 m/s: the copy waits 2 x 0.5 s x 40 m/s ahead, not across the county.
+    CarSmoothing& car = RemoteCar({0.f, 0.f, 0.f});
+    ASSERT_TRUE(car.ParseMessage(StateAt({0.f, 0.f, 0.f}, {40.f, 0.f, 0.f})));
+    Frames(160);
+    EXPECT_NEAR(car.GetTransform().Position().x, 40.f, 1e-2f);
+}
+
+TEST_F(CarSmoothingMotion, ACopyThatHeardFromItsOwnerBeforeItsSetUpStartsWhereTheOwnersCarIs) {
+    CarSmoothing& car = Car({0.f, 0.f, 0.f});
+    ASSERT_TRUE(car.ParseMessage(StateAt({50.f, 0.f, 10.f}, {0.f, 0.f, 0.f})));
+    Frames(2);
+    car.Owner().GetComponent<platform::Rigidbody>()->SetIsKinematic(true);
+    Kit(car).SetEnabled(false);
+    car.SetShouldHandlePosition(true);
+    Frames(1);
+    ExpectNear(car.GetTransform().Position(), {50.f, 0.f, 10.f}, 1e-3f);
+}
+
 TEST_F(CarSmoothingMotion, LeavesACarThatIsStillALiveBodyToItsPhysics) {
     CarSmoothing& car = Car({0.f, 0.f, 0.f});
     std::vector<std::uint8_t> fullThrottle = StateAt({10.f, 0.f, 0.f}, {20.f, 0.f, 0.f});
