@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "core/VOQSingleton.h"
@@ -18,4 +19,22 @@ public:
         (void)onSuccess;
         if (onFailure) onFailure(VOQErrorCode::FB_FailedLogin);
     }
+
+    /// Where the social flow stands; requests are taken only in `Idle`.
+    enum class FBState : std::int32_t { Idle = 0, Init = 1, Login = 2, GetData = 3, ContinueConnectionFlow = 4, LinkPFWithFB = 5 };
+    FBState State() const { return state_; }
+    void SetState(FBState state) { state_ = state; }
+    /// Whether the social network reports a logged-in user.
+    bool IsLoggedIn() const { return false; }
+    /// Logs out of the social network.
+    void Logout() {}
+    /// Links the social account to the logged-in backend account; at most one callback
+    /// follows (none while the flow is busy).
+    virtual void LinkPFWithFB(Success onSuccess, Failure onFailure) {
+        (void)onSuccess;
+        if (onFailure) onFailure(VOQErrorCode::FB_FailedLogin);
+    }
+
+private:
+    FBState state_ = FBState::Idle;
 };

@@ -26,60 +26,6 @@ float Shape(float value, float deadZone) {
 }
 }  // namespace
 
-void KALDPlayerControls::Assign(const KALDControlAsigment& a) {
-    throttleTime = a.throttleTime;
-    throttleTimeTraction = a.throttleTimeTraction;
-    throttleReleaseTime = a.throttleReleaseTime;
-    throttleReleaseTimeTraction = a.throttleReleaseTimeTraction;
-    steerTime = a.steerTime;
-    veloSteerTime = a.veloSteerTime;
-    steerReleaseTime = a.steerReleaseTime;
-    veloSteerReleaseTime = a.veloSteerReleaseTime;
-    steerCorrectionFactor = a.steerCorrectionFactor;
-    controlType = a.controlType;
-    steeringAxis = a.steeringAxis;
-    steeringButtonLeft = a.steeringButtonLeft;
-    steeringButtonRight = a.steeringButtonRight;
-    throttleAxis = a.throttleAxis;
-    overrideThrottleAxis = a.overrideThrottleAxis;
-    throttleButton = a.throttleButton;
-    brakeAxis = a.brakeAxis;
-    overrideBrakeAxis = a.overrideBrakeAxis;
-    brakeButton = a.brakeButton;
-    shiftUpButton = a.shiftUpButton;
-    shiftDownButton = a.shiftDownButton;
-    handbrakeButton = a.handbrakeButton;
-    clutchAxis = a.clutchAxis;
-    clutchButton = a.clutchButton;
-    throttleKey = a.throttleKey;
-    altThrottleKey = a.altThrottleKey;
-    brakesKey = a.brakesKey;
-    leftKey = a.leftKey;
-    rightKey = a.rightKey;
-    handbrakeKey = a.handbrakeKey;
-    shiftUpKey = a.shiftUpKey;
-    shiftDownKey = a.shiftDownKey;
-    clutchKey = a.clutchKey;
-    clutchTime = a.clutchTime;
-    clutchReleaseTime = a.clutchReleaseTime;
-    handbrakeTime = a.handbrakeTime;
-    handbrakeReleaseTime = a.handbrakeReleaseTime;
-    startEngineKey = a.startEngineKey;
-    startEngineButton = a.startEngineButton;
-    nitroKey = a.nitroKey;
-    nitroButton = a.nitroButton;
-    activateSirenKey = a.activateSirenKey;
-    activateSirenButton = a.activateSirenButton;
-    steerRawInput = a.steerRawInput;
-    throttleRawInput = a.throttleRawInput;
-    brakeRawInput = a.brakeRawInput;
-    clutchRawInput = a.clutchRawInput;
-    mobileControlSelected = a.mobileControlSelected;
-    gearShifterButtons = a.gearShifterButtons;
-    useGearShifter = a.useGearShifter;
-    combinedAxisPedals = a.combinedAxisPedals;
-}
-
 void KALDPlayerControls::OnFirstFrame() {
     platform::SceneObject& owner = Owner();
     body = owner.GetComponent<platform::Rigidbody>();

@@ -190,9 +190,6 @@ public:
     void SetVeloSteerReleaseTime(float Value) { veloSteerReleaseTime = Value; }
     void SetSteerCorrectionFactor(float Value) { steerCorrectionFactor = Value; }
 
-    /// Takes every setting of an assignment record (the grid spawner's copy).
-    void Assign(const KALDControlAsigment& assignment);
-
     /// Takes the mobile layouts and starts the raw-axis filters; run on the first frame.
     void InitializeInputs();
     /// Hides the active mobile layout.

@@ -49,6 +49,9 @@ void BuildCareerScreen(ShellContext& shell);
 void BuildWaitingRoomScreen(ShellContext& shell);
 void BuildMultiplayerMenuScreen(ShellContext& shell);
 void BuildMultiPlayerLobbyScreen(ShellContext& shell);
+void BuildSettingsScreen(ShellContext& shell);
+/// The driver name popup, on the name popup's canvas.
+void BuildNameEntryPopup(ShellContext& shell);
 void BuildLeaderboardsScreen(ShellContext& shell);
 void BuildStatisticsScreen(ShellContext& shell);
 /// The testers' panel and the frame-rate read-out, on a canvas of their own over everything.

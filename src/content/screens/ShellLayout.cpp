@@ -36,6 +36,8 @@ void BuildShell(platform::World& world, platform::SceneObject& root) {
     BuildWaitingRoomScreen(shell);
     BuildMultiplayerMenuScreen(shell);
     BuildMultiPlayerLobbyScreen(shell);
+    BuildSettingsScreen(shell);
+    BuildNameEntryPopup(shell);
     BuildLeaderboardsScreen(shell);
     BuildStatisticsScreen(shell);
     BuildWarningPopups(shell);
