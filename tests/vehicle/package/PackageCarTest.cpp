@@ -1,5 +1,7 @@
 #include <array>
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -121,5 +123,91 @@ TEST_F(PackageCarDriving, CornersTowardsItsSteering) {
         Steps(StepsIn(1.f));
     }
 }
+
+}  // namespace
+
+namespace {
+
+/// One way of driving the fixture car: set up before its first frame, then throttle and
+/// steer right on and off.
+struct InputMethod {
+    const char* name;
+    std::function<void(PackageCarDriving&)> setUp;
+    std::function<void(PackageCarDriving&, bool)> throttle, steerRight;
+};
+
+struct PackageCarInputs : PackageCarDriving, ::testing::WithParamInterface<InputMethod> {};
+
+KALDUIMobileControls& MobileLayout(PackageCarDriving& t, KALDPlayerControls::MobileType type) {
+    auto& holder = t.world.CreateObject("MobileControls").AddComponent<KALDUIMobileControls>();
+    KALDPlayerControls::KALDMobileControlers layout;
+    layout.mobileType = type;
+    layout.touchSteeringType = KALDPlayerControls::TouchSteeringType::Static;
+    holder.mobileControlsLayouts = {layout};
+    t.car.controls->controlType = KALDPlayerControls::ControlType::Mobile;
+    return holder;
+}
+
+TEST_P(PackageCarInputs, TheFixtureCarDrivesAndItsWheelsFollow) {
+    const InputMethod& method = GetParam();
+    method.setUp(*this);
+    Settle();
+    method.throttle(*this, true);
+    Steps(StepsIn(3.f));
+    EXPECT_GT(car.ForwardSpeed(), 5.f);
+    const float yaw = Yaw();
+    method.steerRight(*this, true);
+    Steps(StepsIn(1.5f));
+    EXPECT_GT(Yaw() - yaw, 5.f) << "turned right";
+
+    // The visuals pose each tyre from its wheel: spin, steering and spring.
+    for (const KALDWheel* wheel : car.wheels) {
+        const platform::Transform& tyre = wheel->model->GetTransform();
+        const platform::Quat pose =
+            platform::math::Euler(wheel->rotation * platform::math::RAD_TO_DEG, wheel->maxSteeringAngle * wheel->steering, 0.f);
+        EXPECT_LT(platform::math::Angle(tyre.LocalRotation(), pose), 0.01f) << wheel->wheelPosition;
+        EXPECT_LT(tyre.LocalPosition().y, 0.f) << wheel->wheelPosition << " hangs below its hub by the spring's extension";
+    }
+    EXPECT_GT(car.wheels[0]->steering, 0.f);
+    method.throttle(*this, false);
+    method.steerRight(*this, false);
+}
+
+void Key(PackageCarDriving& t, platform::Key key, bool down) {
+    t.Hold(key, down);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryMethod, PackageCarInputs,
+    ::testing::Values(InputMethod{"Keys", [](PackageCarDriving&) {}, [](PackageCarDriving& t, bool on) { Key(t, platform::Key::Up, on); },
+                                  [](PackageCarDriving& t, bool on) { Key(t, platform::Key::Right, on); }},
+                      // A pad or wheel reaches the controls through the named axes.
+                      InputMethod{"Controller",
+                                  [](PackageCarDriving& t) {
+                                      t.car.controls->controlType = KALDPlayerControls::ControlType::Analogue;
+                                      t.car.controls->combinedAxisPedals = true;
+                                  },
+                                  [](PackageCarDriving&, bool on) { InputAxes::SetAxis("Vertical1", on ? 1.f : 0.f); },
+                                  [](PackageCarDriving&, bool on) { InputAxes::SetAxis("Horizontal", on ? 1.f : 0.f); }},
+                      InputMethod{"Touch", [](PackageCarDriving& t) { MobileLayout(t, KALDPlayerControls::MobileType::TouchSteering); },
+                                  [](PackageCarDriving& t, bool on) { t.car.controls->ThrottleMobile(on); },
+                                  [](PackageCarDriving& t, bool on) {
+                                      if (on) {
+                                          t.car.controls->PointerDownAt({0.f, 0.f});
+                                          t.car.controls->DragTo({90.f, 0.f});
+                                      } else {
+                                          t.car.controls->PointerUp();
+                                      }
+                                  }},
+                      InputMethod{"Tilt",
+                                  [](PackageCarDriving& t) {
+                                      t.input.InjectAcceleration({0.f, -1.f, 0.f});
+                                      MobileLayout(t, KALDPlayerControls::MobileType::AccelerometerX);
+                                  },
+                                  [](PackageCarDriving& t, bool on) { t.car.controls->ThrottleMobile(on); },
+                                  [](PackageCarDriving& t, bool on) {
+                                      t.input.InjectAcceleration({on ? 0.6f : 0.f, -0.8f, 0.f});
+                                  }}),
+    [](const ::testing::TestParamInfo<InputMethod>& info) { return std::string(info.param.name); });
 
 }  // namespace
