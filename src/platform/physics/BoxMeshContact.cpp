@@ -42,13 +42,12 @@ public:
         return !(gap > reach_);
     }
 
-    /// Looks through the triangles of `mesh` in the bounds.
-    void Look(const btConcaveShape& mesh) {
+    /// Looks through the triangles of `mesh` in the bounds; `gridded` is the same mesh, when it is one.
+    void Look(const btConcaveShape& mesh, const GriddedMeshShape* gridded) {
         // Any one triangle in reach settles it, so the look ends there.
-        if (const auto* gridded = dynamic_cast<const GriddedMeshShape*>(&mesh))
-            if (gridded->VisitOverlapping(boundsMin_, boundsMax_,
-                                          [this](const btVector3* triangle, int, int) { return found_ = Reaches(triangle); }))
-                return;
+        if (gridded && gridded->VisitOverlapping(boundsMin_, boundsMax_,
+                                                 [this](const btVector3* triangle, int, int) { return found_ = Reaches(triangle); }))
+            return;
         mesh.processAllTriangles(this, boundsMin_, boundsMax_);
     }
 
@@ -94,8 +93,10 @@ void BoxMeshContact::processCollision(const btCollisionObjectWrapper* body0, con
 
     // A contact is kept within the breaking threshold of the triangle grown by its margin.
     const btScalar reach = triangleMargin + manifold->getContactBreakingThreshold() + REACH_SLACK;
+    const auto* gridded = dynamic_cast<const GriddedMeshShape*>(mesh);
+    const bool clear = gridded && gridded->ClearOfBox(boxInMesh, box->getHalfExtentsWithMargin(), boundsMin, boundsMax, reach);
     ReachCallback look(boxInMesh, box->getHalfExtentsWithMargin(), boundsMin, boundsMax, reach);
-    look.Look(*mesh);
+    if (!clear) look.Look(*mesh, gridded);
     if (look.Found()) {
         btConvexConcaveCollisionAlgorithm::processCollision(body0, body1, info, result);
         return;

@@ -12,11 +12,13 @@ namespace platform {
 /// reach triangles all the time: on banking and at a slant the axis-aligned
 /// bounds sink below the box. Bullet would run a full convex test against
 /// each of those triangles and find them all out of reach. While the pair
-/// holds no contact, this first measures every triangle in the same bounds
-/// against the box along the triangle's normal, which is a lower limit of
-/// their distance; when none comes near enough to make a contact, it does
-/// what the full test would have done with no triangle in reach, and no
-/// more. Otherwise the full test runs, so contacts are exactly Bullet's.
+/// holds no contact, this first asks the mesh's grid whether the box clears
+/// the slabs of every cell under the bounds; failing that, it measures every
+/// triangle in the same bounds against the box along the triangle's normal.
+/// Both give lower limits of the distance; when no triangle comes near enough
+/// to make a contact, it does what the full test would have done with no
+/// triangle in reach, and no more. Otherwise the full test runs, so contacts
+/// are exactly Bullet's.
 class BoxMeshContact : public btConvexConcaveCollisionAlgorithm {
 public:
     using btConvexConcaveCollisionAlgorithm::btConvexConcaveCollisionAlgorithm;

@@ -13,6 +13,11 @@ namespace {
 // A query over more cells than this walks the tree: listing and sorting its
 // leaves would cost more than the walk.
 constexpr int MAX_QUERY_CELLS = 16;
+// A box over more cells than this is measured by the tree's walk alone.
+constexpr int MAX_BOX_CELLS = 64;
+// A cell's triangles make a slab when their summed normal keeps this share of
+// their summed areas: they face much the same way, as a road's do.
+constexpr btScalar MIN_SLAB_ALIGNMENT = 0.9f;
 // Cells per axis at most, so that a grid stays a few megabytes at worst.
 constexpr int MAX_CELLS_PER_AXIS = 1024;
 // A cell is about this many average triangle sizes wide, so that a small query
@@ -203,6 +208,69 @@ void GriddedMeshShape::BuildGrid() {
     }
     nodes_ = &nodes[0];
     nodeCount_ = nodeCount;
+    BuildSlabs();
+}
+
+void GriddedMeshShape::BuildSlabs() {
+    const btVector3& scaling = m_meshInterface->getScaling();
+    slabs_.assign(cellStart_.size() - 1, Slab{});
+    for (std::size_t cell = 0; cell + 1 < cellStart_.size(); ++cell) {
+        btVector3 summed(0, 0, 0);
+        btScalar areas = 0;
+        for (std::uint32_t at = cellStart_[cell]; at < cellStart_[cell + 1]; ++at) {
+            btVector3 corners[3];
+            Corners(leaves_[cellLeaves_[at]], scaling, corners);
+            const btVector3 normal = (corners[1] - corners[0]).cross(corners[2] - corners[0]);
+            summed += normal;
+            areas += normal.length();
+        }
+        const btScalar length = summed.length();
+        if (!(areas > 0) || length < MIN_SLAB_ALIGNMENT * areas) continue;
+        const btVector3 normal = summed / length;
+        btScalar low = BT_LARGE_FLOAT, high = -BT_LARGE_FLOAT;
+        for (std::uint32_t at = cellStart_[cell]; at < cellStart_[cell + 1]; ++at) {
+            btVector3 corners[3];
+            Corners(leaves_[cellLeaves_[at]], scaling, corners);
+            for (const btVector3& corner : corners) {
+                low = std::min(low, normal.dot(corner));
+                high = std::max(high, normal.dot(corner));
+            }
+        }
+        Slab& slab = slabs_[cell];
+        for (int i = 0; i < 3; ++i) slab.normal[i] = normal[i];
+        slab.low = low;
+        slab.high = high;
+    }
+}
+
+bool GriddedMeshShape::ClearOfBox(const btTransform& box, const btVector3& halfExtents, const btVector3& aabbMin, const btVector3& aabbMax,
+                                  btScalar reach) const {
+    if (!Gridded()) return false;
+    // The walk's leaves overlap the same quantized bounds, so each is listed in one of
+    // these cells, and its corners lie in that cell's slab.
+    unsigned short quantizedMin[3], quantizedMax[3];
+    bvh_->quantizeWithClamp(quantizedMin, aabbMin, 0);
+    bvh_->quantizeWithClamp(quantizedMax, aabbMax, 1);
+    const CellRange cells = CellsOf(quantizedMin, quantizedMax);
+    if (cells.Count() > MAX_BOX_CELLS) return false;
+    const btMatrix3x3& axes = box.getBasis();
+    const btVector3 x = axes.getColumn(0) * halfExtents.x();
+    const btVector3 y = axes.getColumn(1) * halfExtents.y();
+    const btVector3 z = axes.getColumn(2) * halfExtents.z();
+    for (int v = cells.v0; v <= cells.v1; ++v)
+        for (int u = cells.u0; u <= cells.u1; ++u) {
+            const std::size_t cell = std::size_t(v) * std::size_t(cellsU_) + std::size_t(u);
+            if (cellStart_[cell] == cellStart_[cell + 1]) continue;
+            const Slab& slab = slabs_[cell];
+            const btVector3 normal(slab.normal[0], slab.normal[1], slab.normal[2]);
+            if (normal.isZero()) return false;
+            // The box spans this stretch along the normal; clear of the slab by more
+            // than `reach` on either side, it is that far from every corner's triangle.
+            const btScalar centre = normal.dot(box.getOrigin());
+            const btScalar extent = std::fabs(normal.dot(x)) + std::fabs(normal.dot(y)) + std::fabs(normal.dot(z));
+            if (!(centre - extent > slab.high + reach || centre + extent < slab.low - reach)) return false;
+        }
+    return true;
 }
 
 GriddedMeshShape::CellRange GriddedMeshShape::CellsOf(const unsigned short* quantizedMin, const unsigned short* quantizedMax) const {

@@ -53,6 +53,15 @@ public:
     template <class Visit>
     bool VisitOverlapping(const btVector3& aabbMin, const btVector3& aabbMax, Visit&& visit) const;
 
+    /// Whether a box (`box`: its pose in the shape's frame; `halfExtents` from its
+    /// centre) lies farther than `reach` from every triangle whose leaf overlaps the
+    /// bounds, shown by the slabs of the grid's cells that the bounds cover. False when
+    /// that cannot be shown, and for a mesh without a grid. A car's body riding over a
+    /// road is shown clear by a few cells, where the walk of the tree meets dozens of
+    /// triangles.
+    bool ClearOfBox(const btTransform& box, const btVector3& halfExtents, const btVector3& aabbMin, const btVector3& aabbMax,
+                    btScalar reach) const;
+
     /// Builds the table that smooths contacts over the mesh's internal edges,
     /// on the first call. Only contacts read it, so a mesh that nothing
     /// touches never pays for it.
@@ -71,8 +80,17 @@ private:
         int Count() const { return (u1 - u0 + 1) * (v1 - v0 + 1); }
     };
 
+    /// Per cell, a slab that holds every corner of the triangles listed there: the
+    /// corners lie from `low` to `high` along `normal`, a unit vector, or zero where the
+    /// triangles face too many ways for a slab to say anything.
+    struct Slab {
+        btScalar normal[3] = {0, 0, 0};
+        btScalar low = 0, high = 0;
+    };
+
     void UseOrBuildTree();
     void BuildGrid();
+    void BuildSlabs();
     CellRange CellsOf(const unsigned short* quantizedMin, const unsigned short* quantizedMax) const;
     /// Calls `callback` for each listed leaf of `cells` whose bounds overlap the
     /// quantized box of `ray` and whose box `ray` crosses, in tree order. False,
@@ -100,6 +118,7 @@ private:
     btAlignedObjectArray<btVector3> leafBounds_;
     std::vector<std::uint32_t> cellStart_;   ///< per cell, its first entry in cellLeaves_; one more at the end
     std::vector<std::uint32_t> cellLeaves_;  ///< indexes into leaves_, ascending within a cell
+    std::vector<Slab> slabs_;                ///< per cell
     int axisU_ = 0, axisV_ = 2;
     int shiftU_ = 0, shiftV_ = 0;
     int cellsU_ = 0, cellsV_ = 0;
