@@ -4,6 +4,7 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "protocol/sealing/RoomSeal.h"
 
@@ -15,6 +16,9 @@ using namespace protocol;
 constexpr enet_uint8 RELIABLE_CHANNEL = 0;
 constexpr enet_uint8 STATE_CHANNEL = 1;
 constexpr enet_uint32 CONNECT_TIMEOUT_MS = 5000;
+/// A goodbye waits this long at most for the server to take what is still queued and the
+/// goodbye itself, so that a lost server holds up a quit no longer than that.
+constexpr auto GOODBYE_WAIT = std::chrono::milliseconds(500);
 using Key = SealKey;
 
 std::optional<Key> KeyFromBase64(const std::string& text) {
@@ -26,6 +30,31 @@ std::optional<Key> KeyFromBase64(const std::string& text) {
         return std::nullopt;
     }
     return key;
+}
+
+/// Says goodbye on `peer` once what is queued for it has gone out (the last call or property
+/// write of a player who leaves on purpose must reach the room before its leave). Until the
+/// server takes the goodbye, the host is serviced for at most GOODBYE_WAIT; what arrives
+/// meanwhile is dropped. The peer is gone afterwards either way.
+void SayGoodbye(ENetHost* host, ENetPeer* peer) {
+    const auto reason = static_cast<enet_uint32>(DisconnectReason::ClientDisconnected);
+    if (peer->state != ENET_PEER_STATE_CONNECTED) {
+        enet_peer_disconnect_now(peer, reason);  // nothing of ours can be queued before the connection
+        return;
+    }
+    enet_peer_disconnect_later(peer, reason);
+    const auto giveUp = std::chrono::steady_clock::now() + GOODBYE_WAIT;
+    for (auto now = std::chrono::steady_clock::now(); now < giveUp && peer->state != ENET_PEER_STATE_DISCONNECTED;
+         now = std::chrono::steady_clock::now()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - now).count();
+        ENetEvent event;
+        const int serviced = enet_host_service(host, &event, static_cast<enet_uint32>(std::max<std::int64_t>(left, 1)));
+        if (serviced < 0) break;
+        if (serviced == 0) continue;
+        if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+        if (event.type == ENET_EVENT_TYPE_DISCONNECT) return;
+    }
+    if (peer->state != ENET_PEER_STATE_DISCONNECTED) enet_peer_disconnect_now(peer, reason);
 }
 
 RoomPlayer ToPlayer(const RoomPlayerInfo& info, std::int32_t master, std::int32_t local) {
@@ -55,7 +84,7 @@ struct RoomClient::Transport {
 RoomClient::RoomClient() = default;
 RoomClient::~RoomClient() {
     if (transport_ && transport_->peer) {
-        enet_peer_disconnect_now(transport_->peer, static_cast<enet_uint32>(DisconnectReason::ClientDisconnected));
+        SayGoodbye(transport_->host, transport_->peer);
         transport_->peer = nullptr;
     }
 }
@@ -124,7 +153,7 @@ void RoomClient::Disconnect() {
 
 void RoomClient::Close(DisconnectReason reason, bool tellServer) {
     if (transport_ && transport_->peer && tellServer) {
-        enet_peer_disconnect_now(transport_->peer, static_cast<enet_uint32>(DisconnectReason::ClientDisconnected));
+        SayGoodbye(transport_->host, transport_->peer);
         transport_->peer = nullptr;
     }
     transport_.reset();

@@ -410,6 +410,29 @@ TEST_F(RoomBench, OnlyOwnersStreamAndDestroyAndALeaversCarStays) {
     EXPECT_FALSE(rival.Has("obj-:1:" + std::to_string(*car)));
 }
 
+TEST_F(RoomBench, WhatAPlayerSendsJustBeforeItDisconnectsOrClosesReachesTheRoomBeforeItsLeave) {
+    StartServer();
+    Recorder& stay = Host("Stay", "room");
+    for (const bool destroyed : {false, true}) {
+        Recorder& goes = Guest(destroyed ? "Closes" : "Disconnects", "room");
+        const std::int32_t actor = goes.client.Room()->localActor;
+        ASSERT_TRUE(Pump([&] { return stay.Has("pjoin:" + std::to_string(actor)); }));
+        // Sent and gone within one frame, with no service in between.
+        goes.client.SetLocalProperties({{"TRT", 61.5f}});
+        goes.client.SendCall("Goodbye", CallTarget::Others, {});
+        if (destroyed) {
+            std::erase_if(clients_, [&](const auto& r) { return r.get() == &goes; });
+        } else {
+            goes.client.Disconnect();
+        }
+        const std::string left = "pleft:" + std::to_string(actor);
+        ASSERT_TRUE(Pump([&] { return stay.Has(left); })) << destroyed;
+        const auto at = [&](const std::string& line) { return std::find(stay.events.begin(), stay.events.end(), line); };
+        EXPECT_LT(at("call:" + std::to_string(actor) + ":Goodbye"), at(left)) << destroyed;
+        EXPECT_EQ(std::get<float>(stay.lastLeaverProperties.at("TRT")), 61.5f) << destroyed;
+    }
+}
+
 TEST_F(RoomBench, AMalformedOrFloodingClientIsCutOffWhileOthersGoOn) {
     StartServer([](server::RoomConfig& c) {
         c.messagesPerSecond = 10;
