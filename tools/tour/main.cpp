@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "TourHosts.h"
+#include "TourSupport.h"
 #include "app/GameBackend.h"
 #include "core/ApplicationManager.h"
 #include "core/GameConstants.h"
@@ -124,6 +125,7 @@ public:
         Explore({}, 0);
         LobbyWithRaces();
         WaitingRoom();
+        if (run_->BackTo(Screen::HomeScreen)) TourSupport::Visit(*run_, [&](const std::string& name) { Picture(name); });
         Keep(run_->Errors());
 
         int failures = 0;

@@ -49,13 +49,15 @@ void BuildCareerScreen(ShellContext& shell);
 void BuildWaitingRoomScreen(ShellContext& shell);
 void BuildMultiplayerMenuScreen(ShellContext& shell);
 void BuildMultiPlayerLobbyScreen(ShellContext& shell);
+/// The player support form, over the settings screen on the name popup's canvas.
+void BuildCustomerSupport(ShellContext& shell);
+/// The testers' panel and the frame-rate read-out, on a canvas of their own over everything.
+void BuildDebugPanel(ShellContext& shell);
 void BuildSettingsScreen(ShellContext& shell);
 /// The driver name popup, on the name popup's canvas.
 void BuildNameEntryPopup(ShellContext& shell);
 void BuildLeaderboardsScreen(ShellContext& shell);
 void BuildStatisticsScreen(ShellContext& shell);
-/// The testers' panel and the frame-rate read-out, on a canvas of their own over everything.
-void BuildDebugPanel(ShellContext& shell);
 /// The race options' online rows in its race panel from `top` down, and their password
 /// popup over the screen's `screenArea`.
 void BuildRaceOptionsOnlineSection(platform::World& world, RaceOptionsUI& screen, platform::SceneObject& racePanel,

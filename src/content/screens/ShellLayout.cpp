@@ -43,5 +43,6 @@ void BuildShell(platform::World& world, platform::SceneObject& root) {
     BuildWarningPopups(shell);
     BuildTopBar(shell);
     BuildRaceLoadingScreen(shell);
+    BuildCustomerSupport(shell);
     BuildDebugPanel(shell);
 }

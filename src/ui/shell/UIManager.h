@@ -24,6 +24,7 @@ class AppSettingsUI;
 class CarRenderTexture;
 class CarSelectionUI;
 class CareerUI;
+class CustomerSupportUI;
 class EndOfGameUI;
 class GenericWarningUI;
 class HomeScreenUI;
@@ -107,6 +108,8 @@ public:
     platform::Handle<MultiPlayerLobbyUI> MultiPlayerLobbyUIInstance;
     platform::Handle<MultiPlayerWaitingRoomUI> MultiPlayerWaitingRoomUIInstance;
     platform::Handle<GenericWarningUI> GenericWarningUIInstance;
+    /// The player support form over the settings screen.
+    platform::Handle<CustomerSupportUI> CustomerSupportUIInstance;
     /// The menu car preview.
     platform::Handle<CarRenderTexture> CarRenderTextureInstance;
 
