@@ -174,7 +174,13 @@ void BuildLeaderboardsScreen(ShellContext& shell) {
     screen.LeaderboardTabs = &tabs;
 
     screen.LeaderboardBestTimesHeader = &Headings(world, board, "BestTimesHeadings", "BEST LAP");
-    screen.LeaderboardPlayerRankHeader = &Headings(world, board, "RankHeadings", "POINTS");
+    // The rank board has no class tabs; a line on what its points are stands in their place.
+    SceneObject& rankHeadings = Headings(world, board, "RankHeadings", "POINTS");
+    platform::Text& about = ScreenKit::Label(world, rankHeadings, "About", "Rank points won and lost in online races", TextStyle::Body);
+    about.SetColor(Theme::INK_DIM);
+    about.SetWrap(false);
+    RectOf(about.Owner())->Place({0.f, 1.f}, {8.f, HEADINGS_TOP - TABS_TOP}, {BOARD.x - 4.f * PAD, TAB_HEIGHT});
+    screen.LeaderboardPlayerRankHeader = &rankHeadings;
 
     // The list: a well that scrolls, down to the pinned row's place.
     platform::Image& well = ScreenKit::Panel(world, board, "List", Theme::PANEL_DEEP);

@@ -57,8 +57,10 @@ PlaceRow Place(platform::World& world, SceneObject& panel, const std::string& na
     platform::Image& track = ScreenKit::Panel(world, panel, name + "Track", Theme::PANEL_DEEP, BAR_HEIGHT / 2.f);
     track.SetRaycastTarget(false);
     RectOf(track.Owner())->Place({0.f, 1.f}, {PAD + PLACE_LABEL + PAD, -(top + (PLACE_ROW - BAR_HEIGHT) / 2.f)}, {barWidth, BAR_HEIGHT});
-    platform::Image& bar = ScreenKit::Panel(world, track.Owner(), name + "Slider", color, BAR_HEIGHT / 2.f);
+    // A plain fill: a rounded picture drawn in part would squeeze its corners.
+    platform::Image& bar = ScreenKit::Icon(world, track.Owner(), name + "Slider", {}, color);
     bar.SetRaycastTarget(false);
+    RectOf(bar.Owner())->Stretch(4.f);
     bar.SetType(platform::Image::Type::Filled);
     bar.SetFillMethod(platform::Image::FillMethod::Horizontal);
     bar.SetFillOrigin(0);
