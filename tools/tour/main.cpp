@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "TourBoards.h"
 #include "TourHosts.h"
 #include "TourSupport.h"
 #include "app/GameBackend.h"
@@ -21,6 +22,7 @@
 #include "core/PlayerPreferencesManager.h"
 #include "core/util/EnumHelpers.h"
 #include "harness/ShellRun.h"
+#include "online/LeaderboardManager.h"
 #include "online/LobbyElementHandler.h"
 #include "online/MultiPlayerLobbyUI.h"
 #include "online/MultiPlayerWaitingRoomUI.h"
@@ -29,7 +31,10 @@
 #include "platform/base/Log.h"
 #include "platform/services/BackendClient.h"
 #include "platform/widgets/Button.h"
+#include "platform/widgets/Text.h"
 #include "ui/race/CareerModeManager.h"
+#include "ui/shell/LeaderboardsUI.h"
+#include "ui/shell/StatisticsUI.h"
 #include "ui/shell/UIManager.h"
 
 using Screen = UIManager::UIScreen;
@@ -125,6 +130,8 @@ public:
         Explore({}, 0);
         LobbyWithRaces();
         WaitingRoom();
+        Boards();
+        Statistics();
         if (run_->BackTo(Screen::HomeScreen)) TourSupport::Visit(*run_, [&](const std::string& name) { Picture(name); });
         Keep(run_->Errors());
 
@@ -391,6 +398,71 @@ private:
             }
         run_->BackTo(Screen::HomeScreen);
     }
+    /// The boards with other players on the game's backend: the best laps of a track in two
+    /// classes, reached by taps as a player does, and the rank points.
+    void Boards() {
+        const UIManager* ui = UIManager::Instance();
+        if (!ui || !ui->LeaderboardsUInstance || !backend_.BuiltIn() || !run_->BackTo(Screen::HomeScreen)) return;
+        std::vector<TourBoards::Rival> rivals;
+        const char* names[] = {"Mara Kovac", "Dusty Ortega", "Lee <b>Jr</b>", "Ana Ruiz", "Cole Brandt", "Ivy Sato", "Reed Hollis",
+                               "Nina Petrov", "Jake Moreno", "Tess Lindqvist", "Omar Haddad", "Kit Vance", "Bea Laurent", "Sam Okafor"};
+        for (int i = 0; i < 14; ++i) {
+            const float lap = 13.2f + 0.137f * static_cast<float>(i * i) / 4.f;
+            std::vector<protocol::StatisticValue> statistics{
+                {LeaderboardManager::GetLeaderboardName(GameConstants::CarTypes::WingedCar, GameConstants::Tracks::VXM),
+                 LeaderboardManager::ConvertTimeToInt(lap)},
+                {std::string(protocol::RANK_STATISTIC), 940 - 37 * i}};
+            if (i % 3 == 0)
+                statistics.push_back({LeaderboardManager::GetLeaderboardName(GameConstants::CarTypes::MidgetCar, GameConstants::Tracks::VXM),
+                                      LeaderboardManager::ConvertTimeToInt(lap + 2.5f)});
+            rivals.push_back({names[i], statistics});
+        }
+        std::string error;
+        if (!TourBoards::Seed(backend_.Server()->Url(), rivals, error)) {
+            std::fprintf(stderr, "vostrel-tour: the boards could not be filled: %s\n", error.c_str());
+            return;
+        }
+        LeaderboardsUI& boards = *ui->LeaderboardsUInstance;
+        platform::BackendClient& client = run_->GetWorld().GetService<platform::BackendClient>();
+        const auto drawn = [&] {
+            for (int i = 0; i < 2000 && (client.PendingCount() > 0 || boards.ScrollRoutine().IsRunning()); ++i) {
+                run_->Frame();
+                client.WaitForActivity(0.02f);
+            }
+            run_->Frames(5);
+        };
+        // The home screen's leaderboards tile opens the track screen, whose tiles open the boards.
+        std::vector<std::string> route{Pixels("LeaderboardsButton")};
+        if (!run_->Tap("LeaderboardsButton") || !run_->SettleAfter(Screen::HomeScreen)) return;
+        route.push_back(Pixels("VXM"));
+        if (!run_->Tap("VXM") || !run_->SettleAfter(Screen::TrackSelection) || run_->Screen() != Screen::LeaderboardsScreen) return;
+        drawn();
+        Reached(Screen::LeaderboardsScreen, route);
+        if (run_->Tap("MidgetTab")) {
+            drawn();
+            Picture("LeaderboardsScreen-midgets");
+        }
+        run_->Back();
+        if (run_->SettleAfter(Screen::LeaderboardsScreen) && run_->Tap("OnlineRanks/Button") &&
+            run_->SettleAfter(Screen::TrackSelection)) {
+            drawn();
+            Picture("LeaderboardsScreen-rank");
+        }
+        run_->BackTo(Screen::HomeScreen);
+    }
+
+    /// The statistics of the races the tour drove, once every count has run to its end.
+    void Statistics() {
+        const UIManager* ui = UIManager::Instance();
+        if (!ui || !ui->StatisticsUIInstance || !run_->BackTo(Screen::HomeScreen)) return;
+        if (!run_->Tap("PlayerStatisticsButton") || !run_->SettleAfter(Screen::HomeScreen)) return;
+        const StatisticsUI& screen = *ui->StatisticsUIInstance;
+        run_->RunUntil([&] { return screen.PlayerMPRankText && screen.PlayerMPRankText->GetText() != "-"; }, 10.f);
+        run_->Frames(30);
+        Picture("StatisticsScreen-counted");
+        run_->BackTo(Screen::HomeScreen);
+    }
+
     void Picture(const std::string& name) {
         if (!run_->CanDraw()) return;
         std::string error;
