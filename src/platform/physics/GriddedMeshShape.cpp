@@ -285,26 +285,19 @@ GriddedMeshShape::CellRange GriddedMeshShape::CellsOf(const unsigned short* quan
     return range;
 }
 
-void GriddedMeshShape::Raycast(btTriangleCallback* callback, const btVector3& from, const btVector3& to) {
-    if (!Gridded()) {
-        performRaycast(callback, from, to);
-        return;
-    }
+bool GriddedMeshShape::PrepareRay(const btVector3& from, const btVector3& to, unsigned short* quantizedMin, unsigned short* quantizedMax,
+                                  CellRange& cells, Ray& ray) const {
+    if (!Gridded()) return false;
     // The tree's ray walk passes a leaf whose quantized bounds overlap the
     // segment's, and whose unquantized box the segment then crosses; the same
     // two tests in the same terms pass the same leaves.
     btVector3 low = from, high = from;
     low.setMin(to);
     high.setMax(to);
-    unsigned short quantizedMin[3], quantizedMax[3];
     bvh_->quantizeWithClamp(quantizedMin, low, 0);
     bvh_->quantizeWithClamp(quantizedMax, high, 1);
-    const CellRange cells = CellsOf(quantizedMin, quantizedMax);
-    if (cells.Count() > MAX_QUERY_CELLS) {
-        performRaycast(callback, from, to);
-        return;
-    }
-    Ray ray;
+    cells = CellsOf(quantizedMin, quantizedMax);
+    if (cells.Count() > MAX_QUERY_CELLS) return false;
     ray.from = from;
     btVector3 direction = to - from;
     direction.normalize();
@@ -313,7 +306,7 @@ void GriddedMeshShape::Raycast(btTriangleCallback* callback, const btVector3& fr
         ray.inverse[i] = direction[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / direction[i];
         ray.sign[i] = ray.inverse[i] < btScalar(0.0);
     }
-    if (!ProcessCrossed(callback, cells, quantizedMin, quantizedMax, ray)) performRaycast(callback, from, to);
+    return true;
 }
 
 void GriddedMeshShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax) const {
@@ -322,47 +315,6 @@ void GriddedMeshShape::processAllTriangles(btTriangleCallback* callback, const b
         return false;
     };
     if (!VisitOverlapping(aabbMin, aabbMax, report)) btBvhTriangleMeshShape::processAllTriangles(callback, aabbMin, aabbMax);
-}
-
-bool GriddedMeshShape::ProcessCrossed(btTriangleCallback* callback, const CellRange& cells, const unsigned short* quantizedMin,
-                                      const unsigned short* quantizedMax, const Ray& ray) const {
-    const auto passes = [&](std::uint32_t leaf) {
-        const btQuantizedBvhNode& node = leaves_[leaf];
-        if (!testQuantizedAabbAgainstQuantizedAabb(quantizedMin, quantizedMax, node.m_quantizedAabbMin, node.m_quantizedAabbMax))
-            return false;
-        btScalar enter = 1.0;
-        return btRayAabb2(ray.from, ray.inverse, ray.sign, &leafBounds_[2 * std::size_t(leaf)], enter, 0.0, ray.length);
-    };
-    if (cells.Count() == 1) {
-        const std::size_t cell = std::size_t(cells.v0) * std::size_t(cellsU_) + std::size_t(cells.u0);
-        for (std::uint32_t at = cellStart_[cell]; at < cellStart_[cell + 1]; ++at)
-            if (passes(cellLeaves_[at])) ProcessLeaf(callback, leaves_[cellLeaves_[at]]);
-        return true;
-    }
-    // A leaf that spans several cells is listed in each; the walk meets it once,
-    // in tree order. Few of the listed leaves pass, so only those are sorted.
-    std::uint32_t found[256];
-    std::size_t count = 0;
-    for (int v = cells.v0; v <= cells.v1; ++v)
-        for (int u = cells.u0; u <= cells.u1; ++u) {
-            const std::size_t cell = std::size_t(v) * std::size_t(cellsU_) + std::size_t(u);
-            for (std::uint32_t at = cellStart_[cell]; at < cellStart_[cell + 1]; ++at) {
-                const std::uint32_t leaf = cellLeaves_[at];
-                if (!passes(leaf)) continue;
-                if (count == std::size(found)) return false;  // more than a short ray meets
-                found[count++] = leaf;
-            }
-        }
-    std::sort(found, found + count);
-    const std::uint32_t* end = std::unique(found, found + count);
-    for (const std::uint32_t* leaf = found; leaf != end; ++leaf) ProcessLeaf(callback, leaves_[*leaf]);
-    return true;
-}
-
-void GriddedMeshShape::ProcessLeaf(btTriangleCallback* callback, const btQuantizedBvhNode& leaf) const {
-    btVector3 corners[3];
-    Corners(leaf, m_meshInterface->getScaling(), corners);
-    callback->processTriangle(corners, leaf.getPartId(), leaf.getTriangleIndex());
 }
 
 }  // namespace platform

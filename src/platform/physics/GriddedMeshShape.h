@@ -3,7 +3,9 @@
 // A triangle mesh shape whose short casts look in a grid instead of walking
 // the mesh's tree. For this module's .cpp files only.
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -37,8 +39,10 @@ public:
     struct Built;
 
     /// Every triangle whose leaf the segment `from`-`to` (in the shape's frame)
-    /// crosses, in the tree's order, as `performRaycast` reports them.
-    void Raycast(btTriangleCallback* callback, const btVector3& from, const btVector3& to);
+    /// crosses, in the tree's order, as `performRaycast` reports them. The
+    /// callback is called as a `Callback`, so a final class is called directly.
+    template <class Callback>
+    void Raycast(Callback* callback, const btVector3& from, const btVector3& to);
 
     /// What the tree's walk reports, through VisitOverlapping.
     void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax) const override;
@@ -92,12 +96,30 @@ private:
     void BuildGrid();
     void BuildSlabs();
     CellRange CellsOf(const unsigned short* quantizedMin, const unsigned short* quantizedMax) const;
-    /// Calls `callback` for each listed leaf of `cells` whose bounds overlap the
-    /// quantized box of `ray` and whose box `ray` crosses, in tree order. False,
-    /// having called nothing, when more leaves pass than a short ray meets.
-    bool ProcessCrossed(btTriangleCallback* callback, const CellRange& cells, const unsigned short* quantizedMin,
-                        const unsigned short* quantizedMax, const Ray& ray) const;
-    void ProcessLeaf(btTriangleCallback* callback, const btQuantizedBvhNode& leaf) const;
+    /// Sets up a short segment's look in the grid: its quantized bounds, the
+    /// cells they cover and the segment as the walk measures it. False when the
+    /// segment is for the tree's walk.
+    bool PrepareRay(const btVector3& from, const btVector3& to, unsigned short* quantizedMin, unsigned short* quantizedMax,
+                    CellRange& cells, Ray& ray) const;
+    /// Whether the walk passes `leaf` for `ray`: its bounds overlap the ray's quantized box, and `ray` crosses its box.
+    bool Passes(std::uint32_t leaf, const unsigned short* quantizedMin, const unsigned short* quantizedMax, const Ray& ray) const {
+        const btQuantizedBvhNode& node = leaves_[leaf];
+        if (!testQuantizedAabbAgainstQuantizedAabb(quantizedMin, quantizedMax, node.m_quantizedAabbMin, node.m_quantizedAabbMax))
+            return false;
+        btScalar enter = 1.0;
+        return btRayAabb2(ray.from, ray.inverse, ray.sign, &leafBounds_[2 * std::size_t(leaf)], enter, 0.0, ray.length);
+    }
+    /// Calls `callback` for each listed leaf of `cells` that passes, in tree
+    /// order. False, having called nothing, when more leaves pass than a short ray meets.
+    template <class Callback>
+    bool ProcessCrossed(Callback* callback, const CellRange& cells, const unsigned short* quantizedMin, const unsigned short* quantizedMax,
+                        const Ray& ray) const;
+    template <class Callback>
+    void ProcessLeaf(Callback* callback, const btQuantizedBvhNode& leaf) const {
+        btVector3 corners[3];
+        Corners(leaf, m_meshInterface->getScaling(), corners);
+        callback->processTriangle(corners, leaf.getPartId(), leaf.getTriangleIndex());
+    }
     /// The leaf's triangle as the tree's walk builds it: scaled vertices, filled from the last.
     void Corners(const btQuantizedBvhNode& leaf, const btVector3& scaling, btVector3* corners) const {
         const auto* index =
@@ -128,6 +150,44 @@ private:
     const unsigned char* indexBase_ = nullptr;
     int indexStride_ = 0;
 };
+
+template <class Callback>
+void GriddedMeshShape::Raycast(Callback* callback, const btVector3& from, const btVector3& to) {
+    unsigned short quantizedMin[3], quantizedMax[3];
+    CellRange cells;
+    Ray ray;
+    if (!PrepareRay(from, to, quantizedMin, quantizedMax, cells, ray) || !ProcessCrossed(callback, cells, quantizedMin, quantizedMax, ray))
+        performRaycast(callback, from, to);
+}
+
+template <class Callback>
+bool GriddedMeshShape::ProcessCrossed(Callback* callback, const CellRange& cells, const unsigned short* quantizedMin,
+                                      const unsigned short* quantizedMax, const Ray& ray) const {
+    if (cells.Count() == 1) {
+        const std::size_t cell = std::size_t(cells.v0) * std::size_t(cellsU_) + std::size_t(cells.u0);
+        for (std::uint32_t at = cellStart_[cell]; at < cellStart_[cell + 1]; ++at)
+            if (Passes(cellLeaves_[at], quantizedMin, quantizedMax, ray)) ProcessLeaf(callback, leaves_[cellLeaves_[at]]);
+        return true;
+    }
+    // A leaf that spans several cells is listed in each; the walk meets it once,
+    // in tree order. Few of the listed leaves pass, so only those are sorted.
+    std::uint32_t found[256];
+    std::size_t count = 0;
+    for (int v = cells.v0; v <= cells.v1; ++v)
+        for (int u = cells.u0; u <= cells.u1; ++u) {
+            const std::size_t cell = std::size_t(v) * std::size_t(cellsU_) + std::size_t(u);
+            for (std::uint32_t at = cellStart_[cell]; at < cellStart_[cell + 1]; ++at) {
+                const std::uint32_t leaf = cellLeaves_[at];
+                if (!Passes(leaf, quantizedMin, quantizedMax, ray)) continue;
+                if (count == std::size(found)) return false;  // more than a short ray meets
+                found[count++] = leaf;
+            }
+        }
+    std::sort(found, found + count);
+    const std::uint32_t* end = std::unique(found, found + count);
+    for (const std::uint32_t* leaf = found; leaf != end; ++leaf) ProcessLeaf(callback, leaves_[*leaf]);
+    return true;
+}
 
 template <class Visit>
 bool GriddedMeshShape::VisitOverlapping(const btVector3& aabbMin, const btVector3& aabbMax, Visit&& visit) const {

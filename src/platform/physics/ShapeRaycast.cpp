@@ -106,8 +106,47 @@ bool RayCapsule(const Vec3& o, const Vec3& d, float length, const ColliderShape&
     return true;
 }
 
-struct MeshRayCallback : btTriangleRaycastCallback {
+// Keeps the nearest triangle that the ray hits. The mesh calls it as this
+// class, so each triangle's test is made here, not through Bullet's callbacks.
+struct MeshRayCallback final : btTriangleRaycastCallback {
     using btTriangleRaycastCallback::btTriangleRaycastCallback;
+
+    // Bullet's own test of the ray against one triangle, step for step in the
+    // same arithmetic, so that it hits what that test hits at the same fraction
+    // with the same normal.
+    void processTriangle(btVector3* corners, int partId, int triangleIndex) override {
+        const btVector3& vert0 = corners[0];
+        const btVector3& vert1 = corners[1];
+        const btVector3& vert2 = corners[2];
+        btVector3 triangleNormal = (vert1 - vert0).cross(vert2 - vert0);
+        const btScalar dist = vert0.dot(triangleNormal);
+        btScalar distA = triangleNormal.dot(m_from);
+        distA -= dist;
+        btScalar distB = triangleNormal.dot(m_to);
+        distB -= dist;
+        if (distA * distB >= btScalar(0.0)) return;  // both ends on one side
+        if ((m_flags & kF_FilterBackfaces) != 0 && distA <= btScalar(0.0)) return;
+        const btScalar projected = distA - distB;
+        const btScalar distance = distA / projected;
+        if (!(distance < m_hitFraction)) return;
+        // The point may lie a little outside an edge, in proportion to the triangle's size.
+        btScalar edgeTolerance = triangleNormal.length2();
+        edgeTolerance *= btScalar(-0.0001);
+        btVector3 point;
+        point.setInterpolate3(m_from, m_to, distance);
+        const btVector3 v0p = vert0 - point;
+        const btVector3 v1p = vert1 - point;
+        if (!(btScalar(v0p.cross(v1p).dot(triangleNormal)) >= edgeTolerance)) return;
+        const btVector3 v2p = vert2 - point;
+        if (!(btScalar(v1p.cross(v2p).dot(triangleNormal)) >= edgeTolerance)) return;
+        if (!(btScalar(v2p.cross(v0p).dot(triangleNormal)) >= edgeTolerance)) return;
+        triangleNormal.normalize();
+        if ((m_flags & kF_KeepUnflippedNormal) == 0 && distA <= btScalar(0.0))
+            m_hitFraction = reportHit(-triangleNormal, distance, partId, triangleIndex);
+        else
+            m_hitFraction = reportHit(triangleNormal, distance, partId, triangleIndex);
+    }
+
     btScalar reportHit(const btVector3& hitNormal, btScalar fraction, int partId, int triangleIndex) override {
         (void)partId;
         normal = hitNormal;
