@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <new>
+#include <typeinfo>
 
 namespace platform {
 namespace {
@@ -69,7 +70,9 @@ void BoxMeshContact::processCollision(const btCollisionObjectWrapper* body0, con
     const bool boxFirst = body0->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
     const btCollisionObjectWrapper* boxWrap = boxFirst ? body0 : body1;
     const btCollisionObjectWrapper* meshWrap = boxFirst ? body1 : body0;
-    btManifoldArray manifolds;
+    // Kept from call to call, so that asking for the one manifold allocates nothing.
+    thread_local btManifoldArray manifolds;
+    manifolds.resize(0);
     getAllContactManifolds(manifolds);
     if (manifolds.size() != 1 || manifolds[0]->getNumContacts() != 0 || result->m_closestPointDistanceThreshold > 0 ||
         boxWrap->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE ||
@@ -93,7 +96,8 @@ void BoxMeshContact::processCollision(const btCollisionObjectWrapper* body0, con
 
     // A contact is kept within the breaking threshold of the triangle grown by its margin.
     const btScalar reach = triangleMargin + manifold->getContactBreakingThreshold() + REACH_SLACK;
-    const auto* gridded = dynamic_cast<const GriddedMeshShape*>(mesh);
+    // A mesh collider's triangles are always gridded; comparing the type costs less than a cast.
+    const auto* gridded = typeid(*mesh) == typeid(GriddedMeshShape) ? static_cast<const GriddedMeshShape*>(mesh) : nullptr;
     const bool clear = gridded && gridded->ClearOfBox(boxInMesh, box->getHalfExtentsWithMargin(), boundsMin, boundsMax, reach);
     ReachCallback look(boxInMesh, box->getHalfExtentsWithMargin(), boundsMin, boundsMax, reach);
     if (!clear) look.Look(*mesh, gridded);
