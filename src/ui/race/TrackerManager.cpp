@@ -1,6 +1,7 @@
 #include "ui/race/TrackerManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
 
 #include "core/ApplicationManager.h"
@@ -80,6 +81,17 @@ void TrackerManager::UpdateData() {
     const ApplicationManager* application = ApplicationManager::Instance();
     const bool online = application && application->CurrentRaceMode() == GameConstants::RaceType::MultiPlayer;
     const platform::Vec3 eye = camera->Owner().GetTransform().Position();
+    // Every tag through the same view, worked out once a frame: the camera's own
+    // screen point, without its matrices made again for each car.
+    const platform::Mat4 view = camera->ViewMatrix();
+    const platform::Mat4 viewProjection = camera->ProjectionMatrix() * view;
+    const platform::Vec2 pixels = platform::Vec2(camera->PixelSize());
+    const auto toScreen = [&](const platform::Vec3& world) {
+        const platform::Vec4 clip = viewProjection * platform::Vec4(world, 1.f);
+        const float depth = platform::Vec3(view * platform::Vec4(world, 1.f)).z;
+        const float w = std::abs(clip.w) > 1e-12f ? clip.w : 1e-12f;
+        return platform::Vec3((clip.x / w * 0.5f + 0.5f) * pixels.x, (clip.y / w * 0.5f + 0.5f) * pixels.y, depth);
+    };
     std::vector<Placed> placed;
     for (std::size_t i = 0; i < tracked_.size(); ++i) {
         const auto& car = tracked_[i];
@@ -97,7 +109,7 @@ void TrackerManager::UpdateData() {
         }
         TrackerOHD* tag = tagAt(position);
         if (!tag) continue;  // beyond the pool
-        const platform::Vec3 screen = camera->WorldToScreenPoint(at + trackerOffset_ * YOffsetByDistanceCurve.Evaluate(distance));
+        const platform::Vec3 screen = toScreen(at + trackerOffset_ * YOffsetByDistanceCurve.Evaluate(distance));
         if (screen.z < 0.f) {
             tag->SetAlpha(0.f);
             continue;
