@@ -15,6 +15,7 @@
 
 #include "TourBoards.h"
 #include "TourHosts.h"
+#include "TourSettings.h"
 #include "TourSupport.h"
 #include "app/GameBackend.h"
 #include "core/ApplicationManager.h"
@@ -133,6 +134,7 @@ public:
         Boards();
         Statistics();
         if (run_->BackTo(Screen::HomeScreen)) TourSupport::Visit(*run_, [&](const std::string& name) { Picture(name); });
+        if (run_->BackTo(Screen::HomeScreen)) TourSettings::Visit(*run_, [&](const std::string& name) { Picture(name); });
         Keep(run_->Errors());
 
         int failures = 0;

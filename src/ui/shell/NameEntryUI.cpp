@@ -113,15 +113,20 @@ void NameEntryUI::Prepare() {
     // Whatever the check of the saved name found, the popup opens ready to edit.
     SetFeedback(loggedIn ? std::string_view() : NEED_LOGIN_TEXT);
     _nameState = loggedIn ? NameState::Valid : NameState::NotLoggedIn;
+    UpdateApplyButton();
 }
 
 void NameEntryUI::OnFrame() {
     if (!IsShowing()) return;
-    if (platform::Button* apply = ApplyButton.Get()) apply->SetInteractable(_nameState == NameState::Valid);
+    UpdateApplyButton();
     const UIManager* shell = UIManager::Instance();
     const AppSettingsUI* settings = shell ? shell->AppSettingsUIInstance.Get() : nullptr;
     const platform::Image* source = settings ? settings->ProfilePictureImage.Get() : nullptr;
     if (platform::Image* picture = ProfilePictureImage.Get(); picture && source) picture->SetSprite(source->GetSprite());
+}
+
+void NameEntryUI::UpdateApplyButton() {
+    if (platform::Button* apply = ApplyButton.Get()) apply->SetInteractable(_nameState == NameState::Valid);
 }
 
 void NameEntryUI::OnNameChanged(const std::string& text) {
@@ -147,6 +152,8 @@ void NameEntryUI::OnNameChanged(const std::string& text) {
     } else {
         _nameState = NameState::Valid;
     }
+    // At once as well as every frame, so that a tap right after typing meets the new state.
+    UpdateApplyButton();
 }
 
 void NameEntryUI::OnApplyButtonClicked() {

@@ -77,6 +77,8 @@ protected:
 private:
     void Prepare();
     void SetFeedback(std::string_view text);
+    /// Open exactly while the name is valid.
+    void UpdateApplyButton();
     static bool IsLoggedIn();
     static bool IsRosterName(const std::string& name);
 
