@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "fixtures/package/PackageCar.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
+#include "presentation/KALDSoundController.h"
 #include "vehicle/InputAxes.h"
 
 namespace {
@@ -122,6 +126,30 @@ TEST_F(PackageCarDriving, CornersTowardsItsSteering) {
         EXPECT_GT(c.sign * (car.wheels[0]->Fy + car.wheels[1]->Fy), 200.f);
         Steps(StepsIn(1.f));
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PackageCarDriving, ItsEngineSoundFollowsThePackageDrivetrain) {
+    platform::AudioDevice::SetDefaultSettings({platform::AudioOutputMode::Silent});
+    auto& sound = car.root->AddComponent<KALDSoundController>();
+    sound.engine = platform::AudioClip::FromSamples("engine", std::vector<float>(500, 0.1f), 1, 1'000);
+    car.hub->soundController = &sound;
+    Settle();
+    platform::AudioDevice::SetDefaultSettings({});
+    const platform::AudioSource* engine = sound.GetEngineSource();
+    ASSERT_NE(engine, nullptr);
+    // The note climbs from 0.5 at rest by 1.3 over the rev range.
+    const auto note = [&] { return 0.5f + 1.3f * car.drivetrain->rpm / car.drivetrain->maxRPM; };
+    EXPECT_NEAR(engine->Pitch(), note(), 1e-4f);
+    const float idle = engine->Pitch();
+    Hold(platform::Key::Up);
+    Steps(StepsIn(1.5f));
+    EXPECT_GT(car.drivetrain->rpm, 2000.f);
+    EXPECT_NEAR(engine->Pitch(), note(), 1e-4f);
+    EXPECT_GT(engine->Pitch(), idle);
 }
 
 }  // namespace
