@@ -8,8 +8,9 @@
 // the room service and the line to it do: the other players' cars are then seen in the
 // same time as their owners drive them.
 //
-// Opt-in, since it takes minutes: VOSTREL_ONLINE_JOURNEY=1. Further runs kill the server, or
-// the host's game, in the race.
+// Opt-in, since it takes minutes: VOSTREL_ONLINE_JOURNEY=1. Further runs end otherwise: the
+// server or the host's game is killed in the race, the host backs out of the waiting room or
+// closes its game while the race loads, or a guest's game is killed while it loads.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -30,6 +31,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "app/GameBackend.h"
@@ -39,6 +41,7 @@
 #include "harness/Relay.h"
 #include "harness/ShellRun.h"
 #include "online/LeaderboardManager.h"
+#include "online/MultiPlayerResultElement.h"
 #include "online/MultiPlayerWaitingRoomUI.h"
 #include "online/NetworkIdentity.h"
 #include "online/PhotonManager.h"
@@ -49,6 +52,8 @@
 #include "platform/scene/Transform.h"
 #include "platform/services/BackendClient.h"
 #include "platform/storage/TemporaryFolder.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/Text.h"
 #include "ui/race/EndOfGameUI.h"
 #include "ui/shell/UIManager.h"
 
@@ -63,12 +68,43 @@ constexpr const char* ROLE_VARIABLE = "VOSTREL_ONLINE_ROLE";      ///< "host" or
 constexpr const char* SERVER_VARIABLE = "VOSTREL_ONLINE_SERVER";  ///< the backend's URL
 constexpr const char* OUT_VARIABLE = "VOSTREL_ONLINE_OUT";        ///< the player's folder
 constexpr const char* NAME_VARIABLE = "VOSTREL_ONLINE_NAME";
-/// How the race ends when not as usual: "server-dies" (the server is killed once everyone
-/// races; the players wait for the warning) or "host-lost" (the host's game is killed once
-/// everyone races; the others finish without it).
+/// How the race ends when not as usual, one of the names below.
 constexpr const char* ENDING_VARIABLE = "VOSTREL_ONLINE_ENDING";
 
-enum class Ending { AsUsual, ServerDies, HostLost };
+enum class Ending {
+    AsUsual,
+    /// The server is killed once everyone races; the players wait for the warning.
+    ServerDies,
+    /// The host's game is killed once everyone races; the others finish without it, see it
+    /// gone on the results and vote to race again.
+    HostLost,
+    /// The host backs out of the waiting room once all are ready; the next player takes the
+    /// room over and starts it for the three.
+    HostLeavesWaitingRoom,
+    /// The host starts, then closes its game on the loading screen; the three race.
+    HostQuitsLoading,
+    /// A guest's game is killed on the loading screen; the three others race once the room
+    /// has dropped it.
+    GuestKilledLoading,
+};
+constexpr std::pair<Ending, const char*> ENDING_NAMES[] = {{Ending::AsUsual, ""},
+                                                           {Ending::ServerDies, "server-dies"},
+                                                           {Ending::HostLost, "host-lost"},
+                                                           {Ending::HostLeavesWaitingRoom, "host-leaves-waiting-room"},
+                                                           {Ending::HostQuitsLoading, "host-quits-loading"},
+                                                           {Ending::GuestKilledLoading, "guest-killed-loading"}};
+const char* NameOf(Ending ending) {
+    for (const auto& [value, name] : ENDING_NAMES)
+        if (value == ending) return name;
+    return "";
+}
+Ending EndingNamed(const std::string& name) {
+    for (const auto& [value, text] : ENDING_NAMES)
+        if (name == text) return value;
+    return Ending::AsUsual;
+}
+/// The guest whose game is killed while loading.
+constexpr int KILLED_GUEST = 2;
 constexpr int PLAYERS = 4;
 constexpr int RACES = 2;
 constexpr int LAPS = 2;
@@ -212,29 +248,89 @@ TEST(OnlineRaceJourney, Player) {
     }
     ASSERT_TRUE(step(player.Until([&] { return rooms->InRoom(); }, 30.f), "in the room"));
     ASSERT_TRUE(step(player.TapWhenShown("ReadyButton"), "ready"));
+    const Ending ending = EndingNamed(std::getenv(ENDING_VARIABLE) ? std::getenv(ENDING_VARIABLE) : "");
+    const UIManager& ui = *UIManager::Instance();
+    const auto readyCount = [&] {
+        const auto list = rooms->PlayerList();
+        return std::count_if(list.begin(), list.end(), [](const auto& p) {
+            const auto ready = p.properties.find(std::string(PhotonManager::READY_CHECK_KEY));
+            return ready != p.properties.end() && ready->second == protocol::RoomValue{true};
+        });
+    };
+    const auto allReady = [&](int players) {
+        return rooms->PlayerList().size() == static_cast<std::size_t>(players) && readyCount() == players;
+    };
     if (host) {
-        const auto allReady = [&] {
-            const auto list = rooms->PlayerList();
-            return list.size() == static_cast<std::size_t>(PLAYERS) && std::all_of(list.begin(), list.end(), [](const auto& p) {
-                       const auto ready = p.properties.find(std::string(PhotonManager::READY_CHECK_KEY));
-                       return ready != p.properties.end() && ready->second == protocol::RoomValue{true};
-                   });
-        };
-        ASSERT_TRUE(step(player.Until(allReady, 120.f), "all four in the room and ready"));
+        ASSERT_TRUE(step(player.Until([&] { return allReady(PLAYERS); }, 120.f), "all four in the room and ready"));
+        if (ending == Ending::HostLeavesWaitingRoom) {
+            // Back leaves the room for the lobby and returns to the race setup.
+            ASSERT_TRUE(step(player.TapWhenShown("BackButton"), "backed out of the waiting room"));
+            ASSERT_TRUE(step(player.Until([&] { return !rooms->InRoom() && rooms->InLobby(); }, 30.f), "out of the room, in the lobby"));
+            EXPECT_TRUE(step(run.Screen() == Screen::RaceSetup, "on the race setup"));
+            player.Note("done");
+            return;
+        }
         ASSERT_TRUE(step(player.TapWhenShown("StartRaceButton", 60.f), "started"));
+    } else if (ending == Ending::HostLeavesWaitingRoom) {
+        // The room goes on with the three; the lowest actor number takes it over and names
+        // the race after itself, and every one of them sees that.
+        const auto hostLeft = [&] {
+            const auto& room = rooms->Client().Room();
+            return rooms->PlayerList().size() == static_cast<std::size_t>(PLAYERS - 1) && room && room->Find(room->masterActor);
+        };
+        ASSERT_TRUE(step(player.Until(hostLeft, 60.f), "the host left the waiting room"));
+        // The new host may have started already, within the same frame's messages.
+        EXPECT_TRUE(step(run.Screen() == Screen::MultiPlayerWaitingRoom || run.Screen() == Screen::LoadingScreen,
+                         "still in the waiting room, or on to the race"));
+        const platform::Text& raceName = *ui.MultiPlayerWaitingRoomUIInstance->ServerNameText;
+        const auto renamed = [&] {
+            const std::string text = raceName.GetText();
+            return text.ends_with("'s Race") && text.find("Rider1") == std::string::npos;
+        };
+        const bool wasRenamed = player.Until(renamed, 30.f);
+        EXPECT_TRUE(step(wasRenamed, "the race renamed after its new host: " + raceName.GetText()));
+        if (rooms->IsMasterClient()) {
+            EXPECT_NE(raceName.GetText().find(name), std::string::npos) << raceName.GetText();
+            ASSERT_TRUE(step(player.Until([&] { return allReady(PLAYERS - 1); }, 30.f), "the three ready"));
+            ASSERT_TRUE(step(player.TapWhenShown("StartRaceButton", 60.f), "started as the new host"));
+        }
     }
 
-    const UIManager& ui = *UIManager::Instance();
+    // The three that race on after someone left before the race; the host's game closing
+    // while the race loads is its own leave.
+    const bool threeRace =
+        ending == Ending::HostLeavesWaitingRoom || ending == Ending::HostQuitsLoading || ending == Ending::GuestKilledLoading;
     for (int race = 1; race <= RACES; ++race) {
         player.SetRace(race);
         const std::string r = "race " + std::to_string(race) + ": ";
+        if (race == 1) {
+            const bool loading =
+                player.Until([&] { return run.Screen() == Screen::LoadingScreen || run.Screen() == Screen::InGame; }, 90.f) &&
+                run.Screen() == Screen::LoadingScreen;
+            ASSERT_TRUE(step(loading, r + "on the loading screen"));
+        }
+        if (host && ending == Ending::HostQuitsLoading) {
+            player.Note("closing the game");
+            player.Note("done");
+            return;
+        }
         ASSERT_TRUE(step(player.Until([&] { return run.Screen() == Screen::InGame; }, 90.f), r + "loaded"));
         ASSERT_TRUE(step(player.Until([&] { return run.Driving(); }, 60.f), r + "racing"));
-        const std::string ending = std::getenv(ENDING_VARIABLE) ? std::getenv(ENDING_VARIABLE) : "";
-        if (ending == "server-dies") {
+        if (ending == Ending::ServerDies) {
             // The link times out without the server's goodbye: the race ends on the warning.
             ASSERT_TRUE(step(player.Until([&] { return run.Screen() == Screen::GenericWarning; }, 90.f), "warned of the lost server"));
             EXPECT_FALSE(rooms->InRoom());
+            player.Note("done");
+            return;
+        }
+        if (threeRace || (ending == Ending::HostLost && race == 2)) {
+            // Three in the room and on the grid; no car of the one who left.
+            const auto threeCars = [&] {
+                int copies = 0, own = 0;
+                for (const NetworkIdentity* identity : run.GetWorld().FindAll<NetworkIdentity>()) (identity->IsMine() ? own : copies) += 1;
+                return rooms->PlayerList().size() == static_cast<std::size_t>(PLAYERS - 1) && own == 1 && copies == PLAYERS - 2;
+            };
+            ASSERT_TRUE(step(player.Until(threeCars, 30.f), r + "three race"));
             player.Note("done");
             return;
         }
@@ -242,7 +338,7 @@ TEST(OnlineRaceJourney, Player) {
         const int totalBefore = ApplicationManager::Instance()->MultiPlayerXp;
         ASSERT_TRUE(step(player.Until([&] { return run.Screen() == Screen::EndOfGame; }, LAPS * 90.f), r + "finished"));
         const EndOfGameUI& results = *ui.EndOfGameUIInstance;
-        if (ending == "host-lost") {
+        if (ending == Ending::HostLost) {
             // The host's link times out; the three others finish and the results list them.
             ASSERT_TRUE(step(player.Until(
                                  [&] {
@@ -251,8 +347,24 @@ TEST(OnlineRaceJourney, Player) {
                                  },
                                  90.f),
                              "the three others finished"));
-            player.Note("done");
-            return;
+            // The host's row: last, not finished, and marked as gone.
+            const auto hostRow = [&]() -> const MultiPlayerResultElement* {
+                for (const auto& handle : results.MultiPlayerResultElements)
+                    if (const MultiPlayerResultElement* row = handle.Get();
+                        row && row->Owner().ActiveSelf() && row->DriverName() == "Rider1")
+                        return row;
+                return nullptr;
+            };
+            const auto hostShownGone = [&] {
+                const MultiPlayerResultElement* row = hostRow();
+                return row && row->FinishPositionText->GetText() == MultiPlayerResultElement::DID_NOT_FINISH &&
+                       row->StatusIcon->Owner().ActiveSelf() && row->StatusIcon->GetSprite().texture == row->DisconnectedIcon.texture;
+            };
+            ASSERT_TRUE(step(player.Until(hostShownGone, 10.f), "the host's row: did not finish, gone"));
+            // The vote opens for the three and takes them to the next race.
+            ASSERT_TRUE(step(player.TapWhenShown("RestartButton", 60.f), r + "voted to restart"));
+            ASSERT_TRUE(step(player.Until([&] { return run.Screen() != Screen::EndOfGame; }, 60.f), r + "restarting"));
+            continue;
         }
         ASSERT_TRUE(step(
             player.Until([&] { return results.MultiplayerFinishedPlayers().size() == static_cast<std::size_t>(PLAYERS); }, LAPS * 90.f),
@@ -324,11 +436,17 @@ struct Sample {
     float x, y, z;
 };
 
+/// m/s: an owner's car that moved faster than this between two samples was put elsewhere
+/// (back on the track); its path has no point in between to compare with.
+constexpr double JUMP_SPEED = 150.0;
+
 /// How far the copies of each car were from where their owner had it at the same moment.
 struct Distances {
     double sum = 0, max = 0;
     long count = 0;
     std::vector<double> all;
+    /// The largest: whose copy, seen by which player, when, and where the two were.
+    std::string worst;
     /// The distance that `fraction` of the samples stay within.
     double Within(double fraction) {
         if (all.empty()) return 0;
@@ -338,23 +456,23 @@ struct Distances {
 };
 
 Distances CompareCars(const std::vector<fs::path>& logs) {
-    // (race, actor) -> the owner's own samples; and every copy's samples.
+    // (race, actor) -> the owner's own samples; and every copy's samples with the player that saw it.
     std::map<std::pair<int, int>, std::vector<Sample>> own;
-    std::vector<std::pair<std::pair<int, int>, Sample>> copies;
-    for (const fs::path& log : logs) {
-        std::ifstream in(log);
+    std::vector<std::tuple<std::pair<int, int>, Sample, std::size_t>> copies;
+    for (std::size_t player = 0; player < logs.size(); ++player) {
+        std::ifstream in(logs[player]);
         int race = 0, actor = 0, mine = 0;
         Sample s{};
         while (in >> race >> s.t >> actor >> mine >> s.x >> s.y >> s.z) {
             if (mine)
                 own[{race, actor}].push_back(s);
             else
-                copies.push_back({{race, actor}, s});
+                copies.push_back({{race, actor}, s, player});
         }
     }
     Distances d;
     std::printf("online journey: %zu cars driven by their owners, %zu samples of copies\n", own.size(), copies.size());
-    for (const auto& [key, copy] : copies) {
+    for (const auto& [key, copy, player] : copies) {
         const auto found = own.find(key);
         if (found == own.end()) continue;
         const std::vector<Sample>& path = found->second;
@@ -363,10 +481,19 @@ Distances CompareCars(const std::vector<fs::path>& logs) {
         const Sample& a = *(after - 1);
         const Sample& b = *after;
         if (b.t - a.t > 0.5) continue;  // the owner was not racing in between
+        const double step = std::hypot(b.x - a.x, b.y - a.y, b.z - a.z);
+        if (step > JUMP_SPEED * (b.t - a.t)) continue;
         const double f = (copy.t - a.t) / (b.t - a.t);
-        const double dx = a.x + f * (b.x - a.x) - copy.x, dy = a.y + f * (b.y - a.y) - copy.y, dz = a.z + f * (b.z - a.z) - copy.z;
-        const double distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+        const double ox = a.x + f * (b.x - a.x), oy = a.y + f * (b.y - a.y), oz = a.z + f * (b.z - a.z);
+        const double distance = std::hypot(ox - copy.x, oy - copy.y, oz - copy.z);
         d.sum += distance;
+        if (distance > d.max) {
+            char line[256];
+            std::snprintf(line, sizeof line,
+                          "race %d, actor %d's car seen by player %zu %.2f s into its path: (%.1f %.1f %.1f) against (%.1f %.1f %.1f)",
+                          key.first, key.second, player, copy.t - path.front().t, copy.x, copy.y, copy.z, ox, oy, oz);
+            d.worst = line;
+        }
         d.max = std::max(d.max, distance);
         d.all.push_back(distance);
         ++d.count;
@@ -374,9 +501,20 @@ Distances CompareCars(const std::vector<fs::path>& logs) {
     return d;
 }
 
+/// Whether the player's report has a line starting with `prefix`.
+bool Reported(const fs::path& out, const std::string& prefix) {
+    std::ifstream report(out / "report.txt");
+    for (std::string line; std::getline(report, line);)
+        if (line.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
 void RunJourney(bool throughRelay, Ending ending = Ending::AsUsual) {
     const bool serverDies = ending == Ending::ServerDies;
     const bool hostLost = ending == Ending::HostLost;
+    const bool guestKilled = ending == Ending::GuestKilledLoading;
+    /// The player whose game the journey kills; none when -1.
+    const int victim = hostLost ? 0 : guestKilled ? KILLED_GUEST : -1;
     if (!std::getenv("VOSTREL_ONLINE_JOURNEY")) GTEST_SKIP() << "opt-in: VOSTREL_ONLINE_JOURNEY=1 (four games race for minutes)";
 #ifdef VOSTREL_SERVER_PROGRAM
     const fs::path server = VOSTREL_SERVER_PROGRAM;
@@ -385,14 +523,12 @@ void RunJourney(bool throughRelay, Ending ending = Ending::AsUsual) {
     const fs::path server;
 #endif
     ASSERT_TRUE(fs::exists(server)) << server;
+    const auto began = Clock::now();
     platform::testing::TemporaryFolder folder;
     // VOSTREL_ONLINE_KEEP=DIR keeps the players' folders and logs there instead.
     const char* keep = std::getenv("VOSTREL_ONLINE_KEEP");
-    const fs::path root = keep ? fs::path(keep) / (serverDies     ? "server-dies"
-                                                   : hostLost     ? "host-lost"
-                                                   : throughRelay ? "relay"
-                                                                  : "direct")
-                               : folder.Path();
+    const std::string runName = ending != Ending::AsUsual ? NameOf(ending) : throughRelay ? "relay" : "direct";
+    const fs::path root = keep ? fs::path(keep) / runName : folder.Path();
     if (keep) fs::create_directories(root);
 
     // The server, and the relay in front of its rooms.
@@ -441,27 +577,24 @@ void RunJourney(bool throughRelay, Ending ending = Ending::AsUsual) {
                                 {SERVER_VARIABLE, url},
                                 {OUT_VARIABLE, out.string()},
                                 {NAME_VARIABLE, "Rider" + std::to_string(i + 1)},
-                                {ENDING_VARIABLE, serverDies ? "server-dies"
-                                                  : hostLost ? "host-lost"
-                                                             : ""}},
+                                {ENDING_VARIABLE, NameOf(ending)}},
                                out / "log.txt");
     }
     // Each player ends on its own; the journey as a whole is bounded.
     const auto giveUp = Clock::now() + JOURNEY_LIMIT;
     std::vector<int> exits(PLAYERS, -1);
     const auto allRacing = [&] {
-        for (const fs::path& out : outs) {
-            std::ifstream report(out / "report.txt");
-            bool racing = false;
-            for (std::string line; std::getline(report, line);) racing = racing || line == "ok race 1: racing (on 3)";
-            if (!racing) return false;
-        }
-        return true;
+        return std::all_of(outs.begin(), outs.end(), [](const fs::path& out) { return Reported(out, "ok race 1: racing"); });
+    };
+    const auto timeToKill = [&] {
+        if (serverDies || hostLost) return allRacing();
+        if (guestKilled) return Reported(outs[KILLED_GUEST], "ok race 1: on the loading screen");
+        return false;
     };
     bool killed = false;
     for (int left = PLAYERS; left > 0 && Clock::now() < giveUp;) {
-        if ((serverDies || hostLost) && !killed && allRacing()) {
-            kill(serverDies ? serverProcess.pid : players[0].pid, SIGKILL);
+        if (!killed && timeToKill()) {
+            kill(serverDies ? serverProcess.pid : players[victim].pid, SIGKILL);
             killed = true;
         }
         for (int i = 0; i < PLAYERS; ++i) {
@@ -474,8 +607,8 @@ void RunJourney(bool throughRelay, Ending ending = Ending::AsUsual) {
         }
         std::this_thread::sleep_for(100ms);
     }
-    if (serverDies || hostLost) {
-        EXPECT_TRUE(killed) << "the four never raced together";
+    if (serverDies || victim >= 0) {
+        EXPECT_TRUE(killed) << "the moment to kill never came";
     }
     kill(serverProcess.pid, SIGTERM);
     waitpid(serverProcess.pid, nullptr, 0);
@@ -506,7 +639,7 @@ void RunJourney(bool throughRelay, Ending ending = Ending::AsUsual) {
                 EXPECT_EQ(xp, ranked && before + points >= 0 ? points : 0) << "player " << i << ", race " << race << ", place " << position;
             }
         }
-        if (hostLost && i == 0) continue;  // killed
+        if (i == victim) continue;  // killed
         if (exits[i] != 0 || !done) {
             // What the player's game said last.
             std::ifstream log(outs[i] / "log.txt");
@@ -518,7 +651,8 @@ void RunJourney(bool throughRelay, Ending ending = Ending::AsUsual) {
         EXPECT_EQ(exits[i], 0) << "player " << i << " ended badly; its last step: " << last << " (log: " << (outs[i] / "log.txt") << ")";
         EXPECT_TRUE(done) << "player " << i << " stopped at: " << last;
     }
-    if (serverDies || hostLost) return;
+    std::printf("online journey (%s): %.0f s\n", runName.c_str(), std::chrono::duration<double>(Clock::now() - began).count());
+    if (ending != Ending::AsUsual) return;
     for (int race = 0; race < RACES; ++race) {
         ASSERT_EQ(orders[race].size(), static_cast<std::size_t>(PLAYERS)) << "race " << race + 1 << " results";
         for (const std::string& order : orders[race]) EXPECT_EQ(order, orders[race][0]) << "race " << race + 1;
@@ -529,11 +663,11 @@ void RunJourney(bool throughRelay, Ending ending = Ending::AsUsual) {
     for (const fs::path& out : outs) logs.push_back(out / "cars.txt");
     Distances d = CompareCars(logs);
     ASSERT_GT(d.count, 0) << "no copy of another player's car was seen racing";
-    // The largest can be one moment of a car put back on the track, which its copies glide after.
     std::printf(
         "online journey%s: the other players' cars were %.2f m from their owners' paths on average, %.2f m for 99%% of the "
         "time, %.2f m at most (%ld samples)\n",
         throughRelay ? " through the slow lossy line" : "", d.sum / static_cast<double>(d.count), d.Within(0.99), d.max, d.count);
+    std::printf("online journey: the largest was %s\n", d.worst.c_str());
     if (relay) {
         const Relay::Counts counts = relay->GetCounts();
         std::printf("online journey: the line carried %llu packets and lost %llu\n", static_cast<unsigned long long>(counts.forwarded),
@@ -553,8 +687,20 @@ TEST(OnlineRaceJourney, AServerThatDiesInTheRaceLeavesEveryPlayerOnTheWarning) {
     RunJourney(false, Ending::ServerDies);
 }
 
-TEST(OnlineRaceJourney, AHostLostInTheRaceLeavesTheOthersToFinish) {
+TEST(OnlineRaceJourney, AHostLostInTheRaceLeavesTheOthersToFinishSeeItGoneAndRaceAgain) {
     RunJourney(false, Ending::HostLost);
+}
+
+TEST(OnlineRaceJourney, AHostWhoBacksOutOfTheWaitingRoomLeavesTheRoomToTheNextPlayer) {
+    RunJourney(false, Ending::HostLeavesWaitingRoom);
+}
+
+TEST(OnlineRaceJourney, AHostWhoClosesItsGameWhileTheRaceLoadsLeavesTheThreeToRace) {
+    RunJourney(false, Ending::HostQuitsLoading);
+}
+
+TEST(OnlineRaceJourney, AGuestKilledWhileTheRaceLoadsIsDroppedAndTheThreeRace) {
+    RunJourney(false, Ending::GuestKilledLoading);
 }
 
 }  // namespace
