@@ -1,7 +1,8 @@
 // The driver name as a player changes it, on the game with its built-in backend: typed
 // into the name popup of the settings screen, refused when too short, rude or another
-// driver's, taken when fine, then found on the rank board beside a rival's, and again
-// after the game starts afresh.
+// driver's, taken when fine, then found on the rank board beside a rival's (as the
+// backend answers it and as the leaderboards screen draws it), and again after the game
+// starts afresh.
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,8 @@
 #include "protocol/BackendApi.h"
 #include "server/BackendServer.h"
 #include "ui/shell/AppSettingsUI.h"
+#include "ui/shell/LeaderboardEntryUI.h"
+#include "ui/shell/LeaderboardsUI.h"
 #include "ui/shell/NameEntryUI.h"
 #include "ui/shell/UIManager.h"
 
@@ -149,6 +152,21 @@ TEST_F(DriverNameJourney, ANameTypedInThePopupIsCheckedTakenByTheServerAndShownO
         std::vector<std::string> names;
         for (const PlayFabManager::PlayerLeaderboardEntry& row : *board) names.push_back(row.DisplayName);
         EXPECT_EQ(names, (std::vector<std::string>{"Taken Driver", "Dusty Ortega 7"}));
+
+        // And the leaderboards screen draws them, reached by taps from the home screen.
+        ASSERT_TRUE(run.BackTo(Screen::HomeScreen));
+        ASSERT_TRUE(run.Tap("LeaderboardsButton") && run.SettleAfter(Screen::HomeScreen));
+        ASSERT_TRUE(run.Tap("OnlineRanks/Button") && run.SettleAfter(Screen::TrackSelection));
+        ASSERT_EQ(run.Screen(), Screen::LeaderboardsScreen);
+        const LeaderboardsUI& boards = *UIManager::Instance()->LeaderboardsUInstance;
+        const auto drawn = [&] {
+            std::vector<std::string> rows;
+            for (const auto& entry : boards.Entries())
+                if (entry && entry->Owner().ActiveInHierarchy()) rows.push_back(entry->NameText->GetText());
+            return rows;
+        };
+        ASSERT_TRUE(game.Wait([&] { return drawn().size() >= 2u; }, 10.f));
+        EXPECT_EQ(drawn(), (std::vector<std::string>{"Taken Driver", "Dusty Ortega 7"}));
         // The backend front logs the refusal of the taken name as an error; nothing else may be one.
         std::vector<std::string> errors;
         for (const std::string& line : run.Errors())
