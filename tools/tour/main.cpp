@@ -406,8 +406,8 @@ private:
         const UIManager* ui = UIManager::Instance();
         if (!ui || !ui->LeaderboardsUInstance || !backend_.BuiltIn() || !run_->BackTo(Screen::HomeScreen)) return;
         std::vector<TourBoards::Rival> rivals;
-        const char* names[] = {"Mara Kovac", "Dusty Ortega", "Lee <b>Jr</b>", "Ana Ruiz", "Cole Brandt", "Ivy Sato", "Reed Hollis",
-                               "Nina Petrov", "Jake Moreno", "Tess Lindqvist", "Omar Haddad", "Kit Vance", "Bea Laurent", "Sam Okafor"};
+        const char* names[] = {"Mara Kovac",  "Dusty Ortega", "Lee <b>Jr</b>",  "Ana Ruiz",    "Cole Brandt", "Ivy Sato",    "Reed Hollis",
+                               "Nina Petrov", "Jake Moreno",  "Tess Lindqvist", "Omar Haddad", "Kit Vance",   "Bea Laurent", "Sam Okafor"};
         for (int i = 0; i < 14; ++i) {
             const float lap = 13.2f + 0.137f * static_cast<float>(i * i) / 4.f;
             std::vector<protocol::StatisticValue> statistics{
@@ -415,8 +415,9 @@ private:
                  LeaderboardManager::ConvertTimeToInt(lap)},
                 {std::string(protocol::RANK_STATISTIC), 940 - 37 * i}};
             if (i % 3 == 0)
-                statistics.push_back({LeaderboardManager::GetLeaderboardName(GameConstants::CarTypes::MidgetCar, GameConstants::Tracks::VXM),
-                                      LeaderboardManager::ConvertTimeToInt(lap + 2.5f)});
+                statistics.push_back(
+                    {LeaderboardManager::GetLeaderboardName(GameConstants::CarTypes::MidgetCar, GameConstants::Tracks::VXM),
+                     LeaderboardManager::ConvertTimeToInt(lap + 2.5f)});
             rivals.push_back({names[i], statistics});
         }
         std::string error;
@@ -445,8 +446,7 @@ private:
             Picture("LeaderboardsScreen-midgets");
         }
         run_->Back();
-        if (run_->SettleAfter(Screen::LeaderboardsScreen) && run_->Tap("OnlineRanks/Button") &&
-            run_->SettleAfter(Screen::TrackSelection)) {
+        if (run_->SettleAfter(Screen::LeaderboardsScreen) && run_->Tap("OnlineRanks/Button") && run_->SettleAfter(Screen::TrackSelection)) {
             drawn();
             Picture("LeaderboardsScreen-rank");
         }
