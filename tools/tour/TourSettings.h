@@ -57,7 +57,7 @@ inline void Visit(ShellRun& run, const std::function<void(const std::string&)>& 
     };
     type("Kit");
     picture("NameEntry-too-short");
-    type("Dusty Ortega");
+    type("Wes Calloway");
     run.Frames(3);
     picture("NameEntry");
     platform::BackendClient& client = run.GetWorld().GetService<platform::BackendClient>();
@@ -70,7 +70,7 @@ inline void Visit(ShellRun& run, const std::function<void(const std::string&)>& 
         run.Frame();
         client.WaitForActivity(0.02f);
     }
-    if (settings.PlayerNameText->GetText() != "Dusty Ortega") {
+    if (settings.PlayerNameText->GetText() != "Wes Calloway") {
         std::fprintf(stderr, "vostrel-tour: the server did not take the new name: %s\n", popup.PlayerNameFeedbackText->GetText().c_str());
         return;
     }
