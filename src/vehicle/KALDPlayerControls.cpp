@@ -1,6 +1,7 @@
 #include "vehicle/KALDPlayerControls.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "ai/KALDCarControllerAI.h"
@@ -13,6 +14,7 @@
 #include "vehicle/InputAxes.h"
 #include "vehicle/KALDCarControllInput.h"
 #include "vehicle/KALDDrivetrain.h"
+#include "vehicle/KALDUITouchSectorEventHandler.h"
 
 using platform::math::Clamp;
 using platform::math::Clamp01;
@@ -52,8 +54,10 @@ void KALDPlayerControls::InitializeInputs() {
         KALDUIMobileControls* holder = KALDUIMobileControls::Instance(GetWorld());
         if (!holder) return;
         mobileControls = holder->mobileControlsLayouts;
-        if (KALDMobileControlers* layout = Layout())
+        if (KALDMobileControlers* layout = Layout()) {
             if (platform::SceneObject* object = layout->layoutObject.Get()) object->SetActive(true);
+            HookLayout(*layout);
+        }
     }
     if (KALDMobileControlers* layout = Layout();
         layout && (layout->mobileType == MobileType::AccelerometerX || layout->mobileType == MobileType::AccelerometerY)) {
@@ -72,6 +76,50 @@ void KALDPlayerControls::InitializeInputs() {
         filter->lowPassValue = InputAxes::GetAxis(*axis);
         filter->LowPassFilterFactor = filter->updateInterval / filter->LowPassKernelWidthInSeconds;
     }
+}
+
+namespace {
+// The relay on `object`, emptied of what it passed on before.
+KALDUITouchSectorEventHandler& Relay(platform::SceneObject& object) {
+    auto* relay = object.GetComponent<KALDUITouchSectorEventHandler>();
+    if (!relay) relay = &object.AddComponent<KALDUITouchSectorEventHandler>();
+    relay->delegates.clear();
+    return *relay;
+}
+void Hear(KALDUITouchSectorEventHandler& relay, KALDUITouchSectorEventHandler::EventTriggerType type, const platform::Object& owner,
+          std::function<void(const platform::PointerEvent&)> handler) {
+    KALDUITouchSectorEventHandler::Entry entry;
+    entry.eventID = type;
+    entry.callback->Add(owner, std::move(handler));
+    relay.delegates.push_back(std::move(entry));
+}
+}  // namespace
+
+void KALDPlayerControls::HookLayout(KALDMobileControlers& layout) {
+    using Type = KALDUITouchSectorEventHandler::EventTriggerType;
+    const std::pair<MobileButton KALDMobileControlers::*, void (KALDPlayerControls::*)(bool)> buttons[] = {
+        {&KALDMobileControlers::gt_accel, &KALDPlayerControls::ThrottleMobile},
+        {&KALDMobileControlers::gt_brake, &KALDPlayerControls::BrakeMobile},
+        {&KALDMobileControlers::gt_clutch, &KALDPlayerControls::ClutchMobile},
+        {&KALDMobileControlers::gt_handBrake, &KALDPlayerControls::HandbrakeMobile},
+        {&KALDMobileControlers::gt_lbuttonSteering, &KALDPlayerControls::LeftSteerMobile},
+        {&KALDMobileControlers::gt_rbuttonSteering, &KALDPlayerControls::RightSteerMobile},
+        {&KALDMobileControlers::gt_nitro, &KALDPlayerControls::NitroMobile},
+        {&KALDMobileControlers::gt_shiftDwn, &KALDPlayerControls::ShiftDownMobile},
+        {&KALDMobileControlers::gt_shiftUp, &KALDPlayerControls::ShiftUpMobile}};
+    for (const auto& [button, handler] : buttons) {
+        platform::SceneObject* image = (layout.*button).image.Get();
+        if (!image) continue;
+        KALDUITouchSectorEventHandler& relay = Relay(*image);
+        Hear(relay, Type::PointerDown, *this, [this, handler](const platform::PointerEvent&) { (this->*handler)(true); });
+        Hear(relay, Type::PointerUp, *this, [this, handler](const platform::PointerEvent&) { (this->*handler)(false); });
+    }
+    platform::SceneObject* sector = layout.touchSectorObject.Get();
+    if (!layout.gt_touchSteering.image || !sector) return;
+    KALDUITouchSectorEventHandler& relay = Relay(*sector);
+    Hear(relay, Type::PointerDown, *this, [this](const platform::PointerEvent& e) { OnPointerDown(e); });
+    Hear(relay, Type::PointerUp, *this, [this](const platform::PointerEvent& e) { OnPointerUp(e); });
+    Hear(relay, Type::Drag, *this, [this](const platform::PointerEvent& e) { OnDrag(e); });
 }
 
 void KALDPlayerControls::ClearCurrentMobileInput() {

@@ -32,6 +32,8 @@ class KALDUIMobileControls;
 ///
 /// A named button counts as held while its axis reads at least
 /// `platform::Input::AXIS_PRESS_THRESHOLD`, and as pressed in the frame it becomes held.
+/// A mobile layout's button images and steering sector pass their presses here through a
+/// pointer relay (`KALDUITouchSectorEventHandler`) that the controls put on each.
 /// Ramp times are seconds for full travel; a zero one among the eight that ramps divide
 /// by becomes the smallest positive float on the first frame.
 class KALDPlayerControls : public platform::Component {
@@ -114,8 +116,9 @@ public:
             gt_clutch, gt_nitro;
         TouchSteeringType touchSteeringType = TouchSteeringType::Dynamic;
         TouchSteeringSpaceType touchSteeringSpaceType = TouchSteeringSpaceType::LocalSpace;
-        platform::Vec2 touchSteeringSectorPos{0.f};  ///< the sector's point of the last drag, world-space steering
-        ScreenRect rTouchStrSector;                  ///< the touch steering sector
+        platform::Vec2 touchSteeringSectorPos{0.f};                 ///< the sector's point of the last drag, world-space steering
+        ScreenRect rTouchStrSector;                                 ///< the touch steering sector
+        platform::Handle<platform::SceneObject> touchSectorObject;  ///< the sector's widget, which hears the steering touches
         bool testSector = false;
         float touchSteeringMaxAngle = 90.f;  ///< degrees the steering image turns at full steer
         float touchSteeringLength = 90.f;    ///< canvas units (or degrees, world space) of full steer
@@ -235,6 +238,7 @@ private:
     void ToggleSiren();
     KALDMobileControlers* Layout();
     void SetButton(MobileButton KALDMobileControlers::*button, bool& state, bool value);
+    void HookLayout(KALDMobileControlers& layout);
     float Shaped(KALDAnalogueRawInputs& filter, float value) const;
 
     platform::Handle<KALDCarControllInput> carInputs;

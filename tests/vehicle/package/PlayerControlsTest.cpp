@@ -7,11 +7,13 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
+#include "platform/widgets/PointerHandler.h"
 #include "race/KALDPlaceCars.h"
 #include "vehicle/InputAxes.h"
 #include "vehicle/KALDCarControllInput.h"
 #include "vehicle/KALDDrivetrain.h"
 #include "vehicle/KALDPlayerControls.h"
+#include "vehicle/KALDUITouchSectorEventHandler.h"
 
 namespace {
 
@@ -207,6 +209,19 @@ struct MobileControls : Controls {
     KALDUIMobileControls& holder = world.CreateObject("MobileControls").AddComponent<KALDUIMobileControls>();
     platform::SceneObject& layoutObject = world.CreateObject("Layout");
     platform::SceneObject& wheelImage = world.CreateObject("SteeringImage");
+    platform::SceneObject& accelImage = world.CreateObject("AccelerateImage");
+    platform::SceneObject& sector = world.CreateObject("SteeringSector");
+
+    /// A press, drag or lift that the widget layer hands to `object`'s relay.
+    static void Pointer(platform::SceneObject& object, KALDUITouchSectorEventHandler::EventTriggerType type, platform::Vec2 at = {}) {
+        platform::PointerEvent event;
+        event.position = at;
+        KALDUITouchSectorEventHandler& relay = *object.GetComponent<KALDUITouchSectorEventHandler>();
+        using Type = KALDUITouchSectorEventHandler::EventTriggerType;
+        if (type == Type::PointerDown) relay.OnPointerDown(event);
+        if (type == Type::PointerUp) relay.OnPointerUp(event);
+        if (type == Type::Drag) relay.OnDrag(event);
+    }
 
     KALDPlayerControls& MakeLayout(KALDPlayerControls::MobileType type) {
         layoutObject.SetActive(false);
@@ -215,6 +230,9 @@ struct MobileControls : Controls {
         layout.layoutObject = &layoutObject;
         layout.gt_touchSteering.image = &wheelImage;
         layout.gt_touchSteering.alphaDown = 1.f;
+        layout.gt_accel.image = &accelImage;
+        layout.touchSectorObject = &sector;
+        layout.rTouchStrSector = {{100.f, 100.f}, {200.f, 200.f}};
         holder.mobileControlsLayouts = {layout};
         KALDPlayerControls& c = Make(ControlType::Mobile);
         Frames(1);
@@ -225,7 +243,8 @@ struct MobileControls : Controls {
 TEST_F(MobileControls, TheLayoutIsShownAndItsButtonsDrive) {
     KALDPlayerControls& c = MakeLayout(KALDPlayerControls::MobileType::ButtonsSteering);
     EXPECT_TRUE(layoutObject.ActiveSelf());
-    c.ThrottleMobile(true);
+    // The accelerate image passes its presses on.
+    Pointer(accelImage, KALDUITouchSectorEventHandler::EventTriggerType::PointerDown);
     c.RightSteerMobile(true);
     Frames(StepsOf(1.2f));
     EXPECT_EQ(c.Car.Throttle(), 1.f);
@@ -242,6 +261,10 @@ TEST_F(MobileControls, TheLayoutIsShownAndItsButtonsDrive) {
     Frames(1);
     EXPECT_EQ(hub.targetGearExtarnelPhysics, gear + 2);
 
+    Pointer(accelImage, KALDUITouchSectorEventHandler::EventTriggerType::PointerUp);
+    Frames(1);
+    EXPECT_LT(c.Car.Throttle(), 1.f);
+
     c.ClearCurrentMobileInput();
     EXPECT_FALSE(layoutObject.ActiveSelf());
 }
@@ -250,16 +273,17 @@ TEST_F(MobileControls, TouchSteeringFollowsTheDragAlongTheSector) {
     KALDPlayerControls& c = MakeLayout(KALDPlayerControls::MobileType::TouchSteering);
     c.mobileControls[0].touchSteeringType = KALDPlayerControls::TouchSteeringType::Static;
     // Static: the first hit is the image's own place, x = 0; a drag to 45 of a length of 90
-    // is half lock.
-    c.PointerDownAt({0.f, 0.f});
+    // is half lock. The sector's centre is at (200, 200).
+    using Type = KALDUITouchSectorEventHandler::EventTriggerType;
+    Pointer(sector, Type::PointerDown, {200.f, 200.f});
     EXPECT_EQ(c.mobileControls[0].gt_touchSteering.alpha, 1.f);
-    c.DragTo({45.f, 10.f});
+    Pointer(sector, Type::Drag, {245.f, 210.f});
     EXPECT_EQ(c.MobileSteer(), 0.5f);
     c.DragTo({400.f, 0.f});
     EXPECT_EQ(c.MobileSteer(), 1.f);
     Frames(1);
     EXPECT_NEAR(std::remainder(wheelImage.GetTransform().LocalEulerAngles().z, 360.f), -90.f, 1e-3f) << "a quarter turn to the right";
-    c.PointerUp();
+    Pointer(sector, Type::PointerUp);
     EXPECT_EQ(c.MobileSteer(), 0.f);
     c.DragTo({45.f, 0.f});
     EXPECT_EQ(c.MobileSteer(), 0.f) << "a drag without a press does nothing";
