@@ -13,7 +13,7 @@ namespace {
 // A query over more cells than this walks the tree: listing and sorting its
 // leaves would cost more than the walk.
 constexpr int MAX_QUERY_CELLS = 16;
-// A box over more cells than this is measured by the tree's walk alone.
+// A box over more blocks of cells than this is measured by the tree's walk alone.
 constexpr int MAX_BOX_CELLS = 64;
 // A cell's triangles make a slab when their summed normal keeps this share of
 // their summed areas: they face much the same way, as a road's do.
@@ -22,7 +22,10 @@ constexpr btScalar MIN_SLAB_ALIGNMENT = 0.9f;
 constexpr int MAX_CELLS_PER_AXIS = 1024;
 // A cell is about this many average triangle sizes wide, so that a small query
 // meets a handful of leaves.
-constexpr double CELL_TRIANGLE_SPAN = 2.0;
+constexpr double CELL_TRIANGLE_SPAN = 1.0;
+// Cells per side of a block that shares one slab: a box measured against the
+// slabs meets a quarter of the blocks it would meet as cells.
+constexpr int SLAB_CELLS = 2;
 
 int Log2Floor(unsigned value) {
     int bits = -1;
@@ -196,6 +199,12 @@ void GriddedMeshShape::BuildGrid() {
     std::vector<std::uint32_t> next(cellStart_.begin(), cellStart_.end() - 1);
     for (std::uint32_t leaf = 0; leaf < leaves.size(); ++leaf)
         forEachCell(leaves[leaf], [&](std::size_t cell) { cellLeaves_[next[cell]++] = leaf; });
+    cellBoxes_.resize(cellLeaves_.size());
+    for (std::size_t at = 0; at < cellLeaves_.size(); ++at) {
+        const btQuantizedBvhNode& leaf = leaves[cellLeaves_[at]];
+        std::copy(leaf.m_quantizedAabbMin, leaf.m_quantizedAabbMin + 3, cellBoxes_[at].min);
+        std::copy(leaf.m_quantizedAabbMax, leaf.m_quantizedAabbMax + 3, cellBoxes_[at].max);
+    }
     vertexBase_ = vertices;
     vertexStride_ = vertexStride;
     indexBase_ = indices;
@@ -213,55 +222,66 @@ void GriddedMeshShape::BuildGrid() {
 
 void GriddedMeshShape::BuildSlabs() {
     const btVector3& scaling = m_meshInterface->getScaling();
-    slabs_.assign(cellStart_.size() - 1, Slab{});
-    for (std::size_t cell = 0; cell + 1 < cellStart_.size(); ++cell) {
-        btVector3 summed(0, 0, 0);
-        btScalar areas = 0;
-        for (std::uint32_t at = cellStart_[cell]; at < cellStart_[cell + 1]; ++at) {
+    slabsU_ = (cellsU_ + SLAB_CELLS - 1) / SLAB_CELLS;
+    const int slabsV = (cellsV_ + SLAB_CELLS - 1) / SLAB_CELLS;
+    slabs_.assign(std::size_t(slabsU_) * std::size_t(slabsV), Slab{});
+    // Each leaf goes to every block of the cells that list it.
+    const auto forEachLeaf = [&](auto&& use) {
+        for (const btQuantizedBvhNode& leaf : leaves_) {
             btVector3 corners[3];
-            Corners(leaves_[cellLeaves_[at]], scaling, corners);
-            const btVector3 normal = (corners[1] - corners[0]).cross(corners[2] - corners[0]);
-            summed += normal;
-            areas += normal.length();
+            Corners(leaf, scaling, corners);
+            const CellRange cells = CellsOf(leaf.m_quantizedAabbMin, leaf.m_quantizedAabbMax);
+            for (int v = cells.v0 / SLAB_CELLS; v <= cells.v1 / SLAB_CELLS; ++v)
+                for (int u = cells.u0 / SLAB_CELLS; u <= cells.u1 / SLAB_CELLS; ++u)
+                    use(slabs_[std::size_t(v) * std::size_t(slabsU_) + std::size_t(u)], corners);
         }
-        const btScalar length = summed.length();
-        if (!(areas > 0) || length < MIN_SLAB_ALIGNMENT * areas) continue;
-        const btVector3 normal = summed / length;
-        btScalar low = BT_LARGE_FLOAT, high = -BT_LARGE_FLOAT;
-        for (std::uint32_t at = cellStart_[cell]; at < cellStart_[cell + 1]; ++at) {
-            btVector3 corners[3];
-            Corners(leaves_[cellLeaves_[at]], scaling, corners);
-            for (const btVector3& corner : corners) {
-                low = std::min(low, normal.dot(corner));
-                high = std::max(high, normal.dot(corner));
-            }
-        }
-        Slab& slab = slabs_[cell];
+    };
+    std::vector<btVector3> summed(slabs_.size(), btVector3(0, 0, 0));
+    std::vector<btScalar> areas(slabs_.size(), 0);
+    forEachLeaf([&](Slab& slab, const btVector3* corners) {
+        const std::size_t at = std::size_t(&slab - slabs_.data());
+        const btVector3 normal = (corners[1] - corners[0]).cross(corners[2] - corners[0]);
+        summed[at] += normal;
+        areas[at] += normal.length();
+        slab.empty = false;
+    });
+    for (std::size_t at = 0; at < slabs_.size(); ++at) {
+        Slab& slab = slabs_[at];
+        const btScalar length = summed[at].length();
+        if (slab.empty || !(areas[at] > 0) || length < MIN_SLAB_ALIGNMENT * areas[at]) continue;
+        const btVector3 normal = summed[at] / length;
         for (int i = 0; i < 3; ++i) slab.normal[i] = normal[i];
-        slab.low = low;
-        slab.high = high;
+        slab.low = BT_LARGE_FLOAT;
+        slab.high = -BT_LARGE_FLOAT;
     }
+    forEachLeaf([&](Slab& slab, const btVector3* corners) {
+        const btVector3 normal(slab.normal[0], slab.normal[1], slab.normal[2]);
+        if (normal.isZero()) return;
+        for (int j = 0; j < 3; ++j) {
+            slab.low = std::min(slab.low, normal.dot(corners[j]));
+            slab.high = std::max(slab.high, normal.dot(corners[j]));
+        }
+    });
 }
 
 bool GriddedMeshShape::ClearOfBox(const btTransform& box, const btVector3& halfExtents, const btVector3& aabbMin, const btVector3& aabbMax,
                                   btScalar reach) const {
     if (!Gridded()) return false;
     // The walk's leaves overlap the same quantized bounds, so each is listed in one of
-    // these cells, and its corners lie in that cell's slab.
+    // these cells, and its corners lie in the slab of that cell's block.
     unsigned short quantizedMin[3], quantizedMax[3];
     bvh_->quantizeWithClamp(quantizedMin, aabbMin, 0);
     bvh_->quantizeWithClamp(quantizedMax, aabbMax, 1);
     const CellRange cells = CellsOf(quantizedMin, quantizedMax);
-    if (cells.Count() > MAX_BOX_CELLS) return false;
+    if (cells.Count() > MAX_BOX_CELLS * SLAB_CELLS * SLAB_CELLS) return false;
     const btMatrix3x3& axes = box.getBasis();
     const btVector3 x = axes.getColumn(0) * halfExtents.x();
     const btVector3 y = axes.getColumn(1) * halfExtents.y();
     const btVector3 z = axes.getColumn(2) * halfExtents.z();
-    for (int v = cells.v0; v <= cells.v1; ++v)
-        for (int u = cells.u0; u <= cells.u1; ++u) {
-            const std::size_t cell = std::size_t(v) * std::size_t(cellsU_) + std::size_t(u);
-            if (cellStart_[cell] == cellStart_[cell + 1]) continue;
-            const Slab& slab = slabs_[cell];
+    for (int v = cells.v0 / SLAB_CELLS; v <= cells.v1 / SLAB_CELLS; ++v)
+        for (int u = cells.u0 / SLAB_CELLS; u <= cells.u1 / SLAB_CELLS; ++u) {
+            const Slab& slab = slabs_[std::size_t(v) * std::size_t(slabsU_) + std::size_t(u)];
+            if (slab.empty) continue;
             const btVector3 normal(slab.normal[0], slab.normal[1], slab.normal[2]);
             if (normal.isZero()) return false;
             // The box spans this stretch along the normal; clear of the slab by more

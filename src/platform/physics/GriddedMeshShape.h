@@ -59,7 +59,7 @@ public:
 
     /// Whether a box (`box`: its pose in the shape's frame; `halfExtents` from its
     /// centre) lies farther than `reach` from every triangle whose leaf overlaps the
-    /// bounds, shown by the slabs of the grid's cells that the bounds cover. False when
+    /// bounds, shown by the slabs of the grid's cells under the bounds. False when
     /// that cannot be shown, and for a mesh without a grid. A car's body riding over a
     /// road is shown clear by a few cells, where the walk of the tree meets dozens of
     /// triangles.
@@ -84,12 +84,17 @@ private:
         int Count() const { return (u1 - u0 + 1) * (v1 - v0 + 1); }
     };
 
-    /// Per cell, a slab that holds every corner of the triangles listed there: the
+    /// Per block of cells, a slab that holds every corner of the triangles listed there: the
     /// corners lie from `low` to `high` along `normal`, a unit vector, or zero where the
     /// triangles face too many ways for a slab to say anything.
     struct Slab {
         btScalar normal[3] = {0, 0, 0};
         btScalar low = 0, high = 0;
+        bool empty = true;  ///< no triangle listed
+    };
+    /// A leaf's quantized bounds, as a cell lists them beside the leaf.
+    struct QuantizedBox {
+        unsigned short min[3], max[3];
     };
 
     void UseOrBuildTree();
@@ -101,13 +106,13 @@ private:
     /// segment is for the tree's walk.
     bool PrepareRay(const btVector3& from, const btVector3& to, unsigned short* quantizedMin, unsigned short* quantizedMax,
                     CellRange& cells, Ray& ray) const;
-    /// Whether the walk passes `leaf` for `ray`: its bounds overlap the ray's quantized box, and `ray` crosses its box.
-    bool Passes(std::uint32_t leaf, const unsigned short* quantizedMin, const unsigned short* quantizedMax, const Ray& ray) const {
-        const btQuantizedBvhNode& node = leaves_[leaf];
-        if (!testQuantizedAabbAgainstQuantizedAabb(quantizedMin, quantizedMax, node.m_quantizedAabbMin, node.m_quantizedAabbMax))
-            return false;
+    /// Whether the walk passes the leaf of cell entry `at` for `ray`: its bounds
+    /// overlap the ray's quantized box, and `ray` crosses its box.
+    bool Passes(std::uint32_t at, const unsigned short* quantizedMin, const unsigned short* quantizedMax, const Ray& ray) const {
+        const QuantizedBox& box = cellBoxes_[at];
+        if (!testQuantizedAabbAgainstQuantizedAabb(quantizedMin, quantizedMax, box.min, box.max)) return false;
         btScalar enter = 1.0;
-        return btRayAabb2(ray.from, ray.inverse, ray.sign, &leafBounds_[2 * std::size_t(leaf)], enter, 0.0, ray.length);
+        return btRayAabb2(ray.from, ray.inverse, ray.sign, &leafBounds_[2 * std::size_t(cellLeaves_[at])], enter, 0.0, ray.length);
     }
     /// Calls `callback` for each listed leaf of `cells` that passes, in tree
     /// order. False, having called nothing, when more leaves pass than a short ray meets.
@@ -140,7 +145,10 @@ private:
     btAlignedObjectArray<btVector3> leafBounds_;
     std::vector<std::uint32_t> cellStart_;   ///< per cell, its first entry in cellLeaves_; one more at the end
     std::vector<std::uint32_t> cellLeaves_;  ///< indexes into leaves_, ascending within a cell
-    std::vector<Slab> slabs_;                ///< per cell
+    std::vector<QuantizedBox> cellBoxes_;    ///< beside cellLeaves_, the bounds of each entry's leaf
+    /// Per block of SLAB_CELLS by SLAB_CELLS cells: a box spans fewer blocks than cells.
+    std::vector<Slab> slabs_;
+    int slabsU_ = 0;
     int axisU_ = 0, axisV_ = 2;
     int shiftU_ = 0, shiftV_ = 0;
     int cellsU_ = 0, cellsV_ = 0;
@@ -166,7 +174,7 @@ bool GriddedMeshShape::ProcessCrossed(Callback* callback, const CellRange& cells
     if (cells.Count() == 1) {
         const std::size_t cell = std::size_t(cells.v0) * std::size_t(cellsU_) + std::size_t(cells.u0);
         for (std::uint32_t at = cellStart_[cell]; at < cellStart_[cell + 1]; ++at)
-            if (Passes(cellLeaves_[at], quantizedMin, quantizedMax, ray)) ProcessLeaf(callback, leaves_[cellLeaves_[at]]);
+            if (Passes(at, quantizedMin, quantizedMax, ray)) ProcessLeaf(callback, leaves_[cellLeaves_[at]]);
         return true;
     }
     // A leaf that spans several cells is listed in each; the walk meets it once,
@@ -177,8 +185,8 @@ bool GriddedMeshShape::ProcessCrossed(Callback* callback, const CellRange& cells
         for (int u = cells.u0; u <= cells.u1; ++u) {
             const std::size_t cell = std::size_t(v) * std::size_t(cellsU_) + std::size_t(u);
             for (std::uint32_t at = cellStart_[cell]; at < cellStart_[cell + 1]; ++at) {
+                if (!Passes(at, quantizedMin, quantizedMax, ray)) continue;
                 const std::uint32_t leaf = cellLeaves_[at];
-                if (!Passes(leaf, quantizedMin, quantizedMax, ray)) continue;
                 if (count == std::size(found)) return false;  // more than a short ray meets
                 found[count++] = leaf;
             }
