@@ -17,6 +17,9 @@
 #include "core/SceneConstants.h"
 #include "core/WaitThenLoad.h"
 #include "core/log/VOQDebugManager.h"
+#include "online/AdvertyManager.h"
+#include "online/AnzuManager.h"
+#include "online/FacebookManager.h"
 #include "online/LeaderboardManager.h"
 #include "online/LoginManager.h"
 #include "online/PhotonManager.h"
@@ -62,11 +65,19 @@ void BuildBootstrap(platform::World& world, platform::Scene& scene) {
     world.CreateObject("RateAppManager", root).AddComponent<RateAppManager>();
     world.CreateObject("CareerModeManager", root).AddComponent<CareerModeManager>();
     world.CreateObject("PhotonManager", root).AddComponent<PhotonManager>();
+    // The advertising fronts wait inactive until the title data chooses one.
+    platform::SceneObject& anzu = world.CreateObject("AnzuManager", root);
+    manager.AnzuManagerRef = &anzu.AddComponent<AnzuManager>();
+    anzu.SetActive(false);
+    platform::SceneObject& adverty = world.CreateObject("AdvertyManager", root);
+    manager.AdvertyManagerRef = &adverty.AddComponent<AdvertyManager>();
+    adverty.SetActive(false);
     // The backend's front comes up only where a backend is configured to log in to.
     if (const auto* backend = world.FindService<platform::BackendClient>(); backend && backend->Configured()) {
         world.CreateObject("PlayFabManager", root).AddComponent<PlayFabManager>();
         world.CreateObject("LeaderboardManager", root).AddComponent<LeaderboardManager>();
         world.CreateObject("LoginManager", root).AddComponent<LoginManager>();
+        world.CreateObject("FacebookManager", root).AddComponent<FacebookManager>();
     }
     BuildShell(world, root);
 }

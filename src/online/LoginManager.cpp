@@ -9,6 +9,11 @@
 using VOQ::Log::VOQDebug;
 using VOQ::Util::Helpers::EnumHelpers;
 
+bool LoginManager::IsProfileFailure(VOQErrorCode code) {
+    return code == VOQErrorCode::FB_FailedGettingFBData || code == VOQErrorCode::FB_FailedGettingFacebookNameNotLoggedIn ||
+           code == VOQErrorCode::FB_ProfilePictureFailed;
+}
+
 platform::BackendClient& LoginManager::Client() {
     return GetWorld().GetService<platform::BackendClient>();
 }
@@ -68,10 +73,13 @@ void LoginManager::LoginWithPreferedMethod() {
             const auto fallBack = [self](VOQErrorCode code) {
                 VOQDebug::LogFormat("Error : {0}", EnumHelpers::Description(code));
                 if (code == VOQErrorCode::IRV_NoInternet || !self) return;
+                // A failed profile read comes after the social login was sent to the
+                // backend; a guest login now would replace that account.
+                if (IsProfileFailure(code)) return;
                 if (PlayFabManager* front = PlayFabManager::Instance()) front->LoginAsGuest(self->CachedPlayerCombinedInfoRequest);
             };
             if (social)
-                social->LoginToPFbWithFB(nullptr, fallBack);
+                social->LoginToPFbWithFB(fallBack);
             else
                 fallBack(VOQErrorCode::FB_FailedLogin);
             return;

@@ -21,10 +21,14 @@ public:
     PlayFabManager::GetPlayerCombinedInfoRequestParams CachedPlayerCombinedInfoRequest;
 
     /// Starts one login by the saved preference: the device id for `None` and `Guest`;
-    /// the social login for `Facebook`, falling back to the device id when it fails for
-    /// any reason but a missing connection; the game service for `GameCenter`. Other
+    /// the social login for `Facebook`, falling back to the device id when the social
+    /// sign-in itself fails for any reason but a missing connection; the game service for `GameCenter`. Other
     /// preferences are logged as not supported and start nothing.
     void LoginWithPreferedMethod();
+
+    /// Whether a social-login failure is one of reading the profile (the first name or
+    /// the picture), which comes after the backend login was asked for.
+    static bool IsProfileFailure(VOQErrorCode code);
 
 protected:
     void OnFirstFrame() override;

@@ -130,14 +130,40 @@ void PlayFabManager::LoginWithGameCenter(const GetPlayerCombinedInfoRequestParam
 }
 
 void PlayFabManager::ConnectUsingFacebook(const std::string& accessToken) {
-    (void)accessToken;
     VOQDebug::Log("Connecting to PF using FB...");
     if (PlayerPreferencesManager* preferences = PlayerPreferencesManager::Instance())
         preferences->SetPreferredLoginMode(GameConstants::LogInMode::Facebook);
-    platform::BackendError error;
-    error.ErrorName = "NotSupported";
-    error.ErrorMessage = "this backend offers no social login";
-    OnFailedPlayfabLogin(error);
+    // The social account replaces the session: until its login answers, nothing more is
+    // written to the account logged in so far (a name read from the social profile
+    // meanwhile is kept locally and goes to the new account).
+    if (platform::BackendClient* client = Client()) {
+        client->SetSessionTicket({});
+        client->SetPlayerId({});
+    }
+    const LoginManager* logins = LoginManager::Instance();
+    protocol::LoginWithSocialAccountRequest request;
+    request.titleId = TITLE_ID;
+    request.accessToken = accessToken;
+    request.createAccount = true;
+    request.withStatistics = logins ? logins->CachedPlayerCombinedInfoRequest.GetPlayerStatistics : true;
+    platform::Handle<PlayFabManager> self(this);
+    Client()->Call(
+        std::string(protocol::Call::LOGIN_WITH_SOCIAL_ACCOUNT), request, platform::BackendCallKind::Read,
+        [self](const platform::BackendResult& answer) {
+            if (!self) return;
+            if (!answer.ok) return self->OnFailedPlayfabLogin(answer.error);
+            protocol::LoginResult wire;
+            try {
+                wire = answer.data.get<protocol::LoginResult>();
+            } catch (const std::exception& e) {
+                platform::BackendError error;
+                error.ErrorName = "ServiceUnavailable";
+                error.ErrorMessage = platform::Format("the backend's login answer is unreadable: {0}", e.what());
+                return self->OnFailedPlayfabLogin(error);
+            }
+            self->OnSuccessPlayFabLogin(FromWire(wire));
+        },
+        false);
 }
 
 void PlayFabManager::OnSuccessPlayFabLogin(const LoginResult& result) {

@@ -105,18 +105,28 @@ public:
     /// The platform game-service login. This platform has no such service: it logs that
     /// and goes on as a failed login.
     void LoginWithGameCenter(const GetPlayerCombinedInfoRequestParams& loginParams);
-    /// The social-token login. Not offered by this backend: it logs that, saves the
-    /// preference `Facebook` and goes on as a failed login.
-    void ConnectUsingFacebook(const std::string& accessToken);
+    /// The social-token login with the login manager's cached request: saves the
+    /// preference `Facebook` and logs in to the account linked with the social identity
+    /// (a new one when none is); the answer goes on as any login's does. The session so
+    /// far ends at once.
+    virtual void ConnectUsingFacebook(const std::string& accessToken);
     /// The login's outcome. A success keeps the ticket and goes on with the title data,
     /// the version check and then the account data; a failure shows the banned screen
     /// for a banned account (1002), else the generic warning.
     void OnSuccessPlayFabLogin(const LoginResult& result);
     void OnFailedPlayfabLogin(const PlayFabError& error);
 
-    /// Moves the logged-in social identity onto this account; `onSuccess` follows a link
-    /// that worked. Nothing happens until the social login is built.
-    virtual void ForceLinkWithFacebook(Success onSuccess) { (void)onSuccess; }
+    // ---- the social account link ----
+    /// Links the social login's access token (`FacebookManager::AccessToken`) to the
+    /// logged-in account, keeping both callbacks. A refusal gives `onFailed`
+    /// `PF_PFAccountAlreadyLinked` (206) when this account is linked with another social
+    /// account, `PF_FBAccountAlreadyClaimed` (205) when the social account belongs to
+    /// another account, else `PF_FailedLinking` (204).
+    virtual void LinkExsistingUserWithFacebook(Success onSuccess, CodeCallback onFailed);
+    /// The same link with the force option, which moves the social identity over from
+    /// the account that holds it. Keeps only `onSuccess`: a failure goes to the failure
+    /// callback kept by the last plain link.
+    virtual void ForceLinkWithFacebook(Success onSuccess);
 
     // ---- title data ----
     /// The key texts asked for, in `TitleDataKey` order.
@@ -182,6 +192,8 @@ private:
     void RequestRealtimeToken();
     void ApplyLoginStatistics();
     void OnAccountInfo(const UserAccountInfo& info);
+    void SendSocialLink(bool force);
+    void OnLinkAnswer(const platform::BackendResult& answer);
     platform::BackendClient* Client() const;
 
     std::map<std::string, std::string> cachedTitleData_;
@@ -190,4 +202,6 @@ private:
     std::function<void(const std::string&)> actionOnNameChange_;
     std::string cachedAdNetworkSuffixed_;
     std::string realtimeToken_;
+    Success onLinkSuccessCallback_;
+    CodeCallback onLinkFailCallback_;
 };

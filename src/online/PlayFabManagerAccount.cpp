@@ -1,5 +1,6 @@
 // The account after a login: account info and display name, user data, the realtime
-// token and the statistics; and the user-data, statistics and board calls.
+// token and the statistics; the social account link; and the user-data, statistics and
+// board calls.
 
 #include <cctype>
 #include <exception>
@@ -9,6 +10,7 @@
 #include "core/PlayerStatisticsManager.h"
 #include "core/log/VOQDebug.h"
 #include "core/util/EnumHelpers.h"
+#include "online/FacebookManager.h"
 #include "online/LeaderboardManager.h"
 #include "online/PhotonManager.h"
 #include "online/PlayFabManager.h"
@@ -211,6 +213,51 @@ void PlayFabManager::SetPlayerDisplayName(const std::string& playerName, std::fu
                        if (self->accountInfo_) self->accountInfo_->TitleDisplayName = result.displayName;
                        if (self->actionOnNameChange_) self->actionOnNameChange_(std::string(GameConstants::SUCCESS_KEY));
                    });
+}
+
+// ---- the social account link ----
+
+void PlayFabManager::LinkExsistingUserWithFacebook(Success onSuccess, CodeCallback onFailed) {
+    onLinkSuccessCallback_ = std::move(onSuccess);
+    onLinkFailCallback_ = std::move(onFailed);
+    VOQDebug::Log("Linking FB to PF...");
+    SendSocialLink(false);
+}
+
+void PlayFabManager::ForceLinkWithFacebook(Success onSuccess) {
+    onLinkSuccessCallback_ = std::move(onSuccess);
+    VOQDebug::Log("Force Linking FB to PF...");
+    SendSocialLink(true);
+}
+
+void PlayFabManager::SendSocialLink(bool force) {
+    const FacebookManager* social = FacebookManager::Instance();
+    protocol::LinkSocialAccountRequest request;
+    request.accessToken = social && social->AccessToken() ? social->AccessToken()->TokenString : std::string();
+    request.forceLink = force;
+    platform::Handle<PlayFabManager> self(this);
+    Client()->Call(std::string(protocol::Call::LINK_SOCIAL_ACCOUNT), request, platform::BackendCallKind::Write,
+                   [self](const platform::BackendResult& answer) {
+                       if (self) self->OnLinkAnswer(answer);
+                   });
+}
+
+void PlayFabManager::OnLinkAnswer(const platform::BackendResult& answer) {
+    if (answer.ok) {
+        if (onLinkSuccessCallback_) onLinkSuccessCallback_();
+        return;
+    }
+    const PlayFabError& error = answer.error;
+    std::string details;
+    for (const auto& [key, texts] : error.ErrorDetails)
+        for (const std::string& text : texts) details += platform::Format("{0}: {1}; ", key, text);
+    VOQDebug::LogWarningFormat("Failed linking in {0}- {1} {2} {3} {4}.", details, error.Error, error.ErrorMessage, error.HttpCode,
+                               error.HttpStatus);
+    if (!onLinkFailCallback_) return;
+    VOQErrorCode code = VOQErrorCode::PF_FailedLinking;
+    if (error.Error == static_cast<int>(protocol::ErrorCode::AccountAlreadyLinked)) code = VOQErrorCode::PF_PFAccountAlreadyLinked;
+    if (error.Error == static_cast<int>(protocol::ErrorCode::LinkedAccountAlreadyClaimed)) code = VOQErrorCode::PF_FBAccountAlreadyClaimed;
+    onLinkFailCallback_(code);
 }
 
 // ---- user data ----

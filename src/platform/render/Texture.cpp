@@ -71,6 +71,37 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path, std::string& err
     });
 }
 
+std::shared_ptr<Texture> Texture::FromEncoded(std::string bytes, int maxSide, std::string& error) {
+    int width = 0, height = 0, channels = 0;
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int length = static_cast<int>(std::min<std::size_t>(bytes.size(), 0x7FFFFFFF));
+    if (bytes.empty() || !stbi_info_from_memory(data, length, &width, &height, &channels) || width <= 0 || height <= 0) {
+        error = stbi_failure_reason() ? stbi_failure_reason() : "not a picture";
+        return nullptr;
+    }
+    if (width > maxSide || height > maxSide) {
+        error = "the picture is " + std::to_string(width) + "x" + std::to_string(height) + ", larger than " + std::to_string(maxSide) +
+                " pixels a side";
+        return nullptr;
+    }
+    const IVec2 size(width, height);
+    return Deferred(size, [bytes = std::move(bytes), size] {
+        IVec2 decoded(0);
+        int decodedChannels = 0;
+        unsigned char* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
+                                                      &decoded.x, &decoded.y, &decodedChannels, 4);
+        std::vector<unsigned char> rgba;
+        if (pixels && decoded == size) {
+            rgba = FlipRows(pixels, size);
+        } else {
+            Log::Error(std::string("a downloaded picture cannot be decoded: ") +
+                       (stbi_failure_reason() ? stbi_failure_reason() : "unknown") + "; drawn blank");
+        }
+        stbi_image_free(pixels);
+        return rgba;
+    });
+}
+
 std::shared_ptr<Texture> Texture::Deferred(IVec2 size, std::function<std::vector<unsigned char>()> draw, Filter filter, Wrap wrap,
                                            bool mipmaps) {
     return std::shared_ptr<Texture>(new Texture(size, filter, wrap, mipmaps, std::move(draw)));

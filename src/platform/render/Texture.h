@@ -31,6 +31,10 @@ public:
     /// decode later, the failure is logged with the file's name and the
     /// texture stays opaque white at its header's size.
     static std::shared_ptr<Texture> Load(const std::string& path, std::string& error);
+    /// A PNG or JPEG held in memory, such as one downloaded; null, with `error` filled,
+    /// when it is not a picture it can read or is wider or taller than `maxSide` pixels.
+    /// Decodes on first use, as `Load` does.
+    static std::shared_ptr<Texture> FromEncoded(std::string bytes, int maxSide, std::string& error);
     /// A texture of `size` whose pixels `draw` makes when they are first
     /// needed (RGBA8, rows bottom first; a short result is padded with white).
     static std::shared_ptr<Texture> Deferred(IVec2 size, std::function<std::vector<unsigned char>()> draw, Filter filter = Filter::Linear,

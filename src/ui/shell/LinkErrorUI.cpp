@@ -12,6 +12,7 @@
 #include "core/util/ComponentHelpers.h"
 #include "core/util/EnumHelpers.h"
 #include "online/FacebookManager.h"
+#include "online/LoginManager.h"
 #include "online/PlayFabManager.h"
 #include "platform/widgets/Button.h"
 #include "ui/shell/UIManager.h"
@@ -64,8 +65,11 @@ void LinkErrorUI::LoginWithOldFacebookAccount() {
     if (PlayerStatisticsManager* statistics = PlayerStatisticsManager::Instance())
         kept = std::exchange(statistics->Statistics, PlayerStatistics{});
     if (FacebookManager* social = FacebookManager::Instance()) {
-        social->LoginToPFbWithFB({}, [kept = std::move(kept)](VOQErrorCode error) {
+        social->LoginToPFbWithFB([kept = std::move(kept)](VOQErrorCode error) {
             VOQDebug::LogFormat("Error : {0}", EnumHelpers::Description(error));
+            // A failed profile read comes after the other account's login was asked for,
+            // which brings that account's own record.
+            if (LoginManager::IsProfileFailure(error)) return;
             if (kept)
                 if (PlayerStatisticsManager* statistics = PlayerStatisticsManager::Instance()) statistics->Statistics = *kept;
             if (error != VOQErrorCode::IRV_NoInternet)

@@ -37,7 +37,7 @@ public:
 class FakeSocialLogin : public FacebookManager {
 public:
     Failure pendingFailure;
-    void LoginToPFbWithFB(Success, Failure onFailure) override { pendingFailure = std::move(onFailure); }
+    void LoginToPFbWithFB(Failure onFailure) override { pendingFailure = std::move(onFailure); }
 };
 
 class WarningPopups : public ShellFixture {
