@@ -152,7 +152,7 @@ TEST_F(NameEntry, ACharacterOutsideTheLettersDigitsAndBlanksPutsTheFieldBackToTh
 TEST_F(NameEntry, ApplyingSavesTheNameOnlyWhenTheServerTakesItAndTheSettingsShowIt) {
     OtherDriverTakes("Taken Driver");
     Field().SetText("taken driver");
-    Tap(Popup().ApplyButton->Owner());
+    Popup().OnApplyButtonClicked();
     EXPECT_EQ(Feedback(), "Updating player name...");
     ASSERT_TRUE(Pump([&] { return Feedback() != "Updating player name..."; }));
     EXPECT_EQ(Feedback(), "Name not available. Try another one.") << "names are taken in any letter case";
@@ -172,6 +172,34 @@ TEST_F(NameEntry, ApplyingSavesTheNameOnlyWhenTheServerTakesItAndTheSettingsShow
     Tap(Ui().AppSettingsUIInstance->ChangeNameButton->Owner());
     Tap(Popup().ApplyButton->Owner());
     EXPECT_EQ(Ui().CurrentUIScreen(), Screen::AppSettingsScreen);
+    EXPECT_EQ(Client().PendingCount(), 0u);
+}
+
+TEST_F(NameEntry, ARefusalSaysWhetherTheNameIsTakenInAnyLetterCase) {
+    struct Case {
+        const char* answer;
+        std::string_view feedback;
+    };
+    const Case cases[] = {{"The name Kit is NOT Available", NameEntryUI::NOT_AVAILABLE_TEXT},
+                          {"not available", NameEntryUI::NOT_AVAILABLE_TEXT},
+                          {"The display name must have 3 to 25 characters", NameEntryUI::FAILED_TEXT},
+                          {"", NameEntryUI::FAILED_TEXT}};
+    for (const Case& c : cases) {
+        Popup().OnNameChangeResult(c.answer);
+        EXPECT_EQ(Feedback(), c.feedback) << c.answer;
+        EXPECT_EQ(Ui().CurrentUIScreen(), Screen::NameEntry) << c.answer;
+        EXPECT_EQ(std::get<std::string>(AnalyticsCalls().back().data->front().second), "PFFailed");
+    }
+}
+
+TEST_F(NameEntry, ASavedNameOutsideTheLettersOpensWithoutLoopingAndAppliesUnchanged) {
+    Tap(Popup().CloseButton->Owner());
+    Preferences().SetPlayerName("\xc3\x89mile Zol\xc3\xa0");
+    Tap(Ui().AppSettingsUIInstance->ChangeNameButton->Owner());
+    EXPECT_EQ(Field().GetText(), "\xc3\x89mile Zol\xc3\xa0") << "setting the same text back raises nothing";
+    EXPECT_EQ(Popup().CurrentNameState(), State::Valid);
+    Tap(Popup().ApplyButton->Owner());
+    EXPECT_EQ(Ui().CurrentUIScreen(), Screen::AppSettingsScreen) << "the unchanged name needs no call";
     EXPECT_EQ(Client().PendingCount(), 0u);
 }
 
