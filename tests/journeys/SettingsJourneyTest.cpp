@@ -1,6 +1,7 @@
-// The settings screen as a player uses it: the volumes moved by taps and the car dirt
-// switched off, the game quit and started again, and everything found as it was left:
-// on the screen, in the mixer, and in a race, whose cars throw no dirt.
+// The settings screen as a player uses it: the volumes moved by taps and the car dirt, the
+// screen dirt and the name tags switched off, the game quit and started again, and
+// everything found as it was left: on the screen, in the mixer, and in a race, whose cars
+// throw no dirt, whose display has no visor to wipe and whose rivals carry no name.
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,12 @@
 #include "platform/car_kit/CarKitEffects.h"
 #include "platform/scene/World.h"
 #include "platform/storage/TemporaryFolder.h"
+#include "platform/widgets/Button.h"
 #include "platform/widgets/Slider.h"
 #include "platform/widgets/Toggle.h"
+#include "ui/race/InGameScreenUI.h"
+#include "ui/race/TrackerManager.h"
+#include "ui/race/TrackerOHD.h"
 #include "ui/shell/AppSettingsUI.h"
 #include "ui/shell/UIManager.h"
 
@@ -52,7 +57,7 @@ protected:
     ~SettingsJourney() override { platform::Log::SetEcho(true); }
 };
 
-TEST_F(SettingsJourney, VolumesAndTheDirtSwitchSetByTapsAreThereAfterARestartAndTheRaceThrowsNoDirt) {
+TEST_F(SettingsJourney, VolumesAndSwitchesSetByTapsAreThereAfterARestartAndActInTheRace) {
     platform::testing::TemporaryFolder data;
     float music = 0.f;
     {
@@ -70,7 +75,7 @@ TEST_F(SettingsJourney, VolumesAndTheDirtSwitchSetByTapsAreThereAfterARestartAnd
         EXPECT_FLOAT_EQ(MixerLevel(GameAudioMixer::SFX_PARAMETER), LevelOf(0.f));
 
         ASSERT_TRUE(run->Tap("OtherOptionsButton"));
-        ASSERT_TRUE(run->Tap("DirtToggle"));
+        for (const char* toggle : {"DirtToggle", "DirtOnScreenToggle", "NameTagsToggle"}) ASSERT_TRUE(run->Tap(toggle)) << toggle;
         EXPECT_FALSE(settings.DirtToggle->IsOn());
         ASSERT_TRUE(run->Tap("OtherOptionsCloseButton"));
         ASSERT_TRUE(run->BackTo(Screen::HomeScreen)) << "Back leaves the settings, which saves them";
@@ -82,6 +87,8 @@ TEST_F(SettingsJourney, VolumesAndTheDirtSwitchSetByTapsAreThereAfterARestartAnd
     EXPECT_EQ(saved.MusicVolume, music);
     EXPECT_EQ(saved.SFXVolume, 0.f);
     EXPECT_FALSE(saved.IsDirtOn);
+    EXPECT_FALSE(saved.IsScreenDirtOn);
+    EXPECT_FALSE(saved.IsNameTagsOn);
     EXPECT_FLOAT_EQ(MixerLevel(GameAudioMixer::MUSIC_PARAMETER), LevelOf(music)) << "the mixer starts at the saved levels";
     EXPECT_FLOAT_EQ(MixerLevel(GameAudioMixer::VEHICLE_PARAMETER), LevelOf(0.f));
     ASSERT_TRUE(run->TapToReach(Screen::AppSettingsScreen));
@@ -100,6 +107,12 @@ TEST_F(SettingsJourney, VolumesAndTheDirtSwitchSetByTapsAreThereAfterARestartAnd
     const std::vector<platform::CarKitEffects*> cars = run->GetWorld().FindAll<platform::CarKitEffects>();
     ASSERT_FALSE(cars.empty());
     for (const platform::CarKitEffects* car : cars) EXPECT_FALSE(car->DirtOn()) << car->Owner().Name();
+    // Nor is there a visor to wipe, nor a name over any rival once the cars are racing.
+    ASSERT_TRUE(run->RunUntil([&] { return run->Driving(); }, 20.f));
+    run->RunUntil([] { return false; }, 3.f);
+    const InGameScreenUI& display = *UIManager::Instance()->InGameScreenUIInstance;
+    EXPECT_FALSE(display.VisorButton->Owner().ActiveInHierarchy());
+    for (const auto& tag : display.TrackerManagerInstance->TrackerOHDs()) EXPECT_EQ(tag->Alpha(), 0.f);
     EXPECT_EQ(run->Errors(), std::vector<std::string>{});
 }
 
