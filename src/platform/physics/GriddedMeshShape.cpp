@@ -39,8 +39,8 @@ constexpr std::size_t KEPT_MESHES = 8;
 
 }  // namespace
 
-/// A mesh's triangles as its tree was built from them, with that tree and,
-/// once a contact wanted it, its edge table.
+/// A mesh's triangles as its tree was built from them, with that tree and its
+/// grid and, once a contact wanted it, its edge table.
 struct GriddedMeshShape::Built {
     std::vector<unsigned char> vertices;
     std::vector<unsigned char> indices;
@@ -49,6 +49,7 @@ struct GriddedMeshShape::Built {
     btVector3 scaling{1, 1, 1};
     std::shared_ptr<btOptimizedBvh> bvh;
     std::shared_ptr<btTriangleInfoMap> edgeInfo;
+    std::shared_ptr<const Grid> grid;
 };
 
 namespace {
@@ -158,6 +159,19 @@ void GriddedMeshShape::BuildGrid() {
     if (nodes.size() == 0) return;
     const int nodeCount = nodes[0].isLeafNode() ? 1 : nodes[0].getEscapeIndex();
     if (nodeCount < 1 || nodeCount > nodes.size()) return;
+    vertexBase_ = vertices;
+    vertexStride_ = vertexStride;
+    indexBase_ = indices;
+    indexStride_ = indexStride;
+    nodes_ = &nodes[0];
+    nodeCount_ = nodeCount;
+    if (built_) {
+        std::lock_guard lock(Kept().mutex);
+        if (built_->grid) {
+            grid_ = *built_->grid;
+            return;
+        }
+    }
     std::vector<btQuantizedBvhNode> leaves;
     for (int i = 0; i < nodeCount; ++i)
         if (nodes[i].isLeafNode()) leaves.push_back(nodes[i]);
@@ -171,9 +185,9 @@ void GriddedMeshShape::BuildGrid() {
     int narrow = 0;
     for (int axis = 1; axis < 3; ++axis)
         if (size[axis] < size[narrow]) narrow = axis;
-    axisU_ = narrow == 0 ? 1 : 0;
-    axisV_ = narrow == 2 ? 1 : 2;
-    const double area = std::max(double(size[axisU_]) * double(size[axisV_]), 1e-12);
+    grid_.axisU = narrow == 0 ? 1 : 0;
+    grid_.axisV = narrow == 2 ? 1 : 2;
+    const double area = std::max(double(size[grid_.axisU]) * double(size[grid_.axisV]), 1e-12);
     const double cell = CELL_TRIANGLE_SPAN * std::sqrt(area / double(leaves.size()));
     const auto shiftFor = [&](int axis, unsigned short& origin, int& cells) {
         origin = root.m_quantizedAabbMin[axis];
@@ -183,70 +197,68 @@ void GriddedMeshShape::BuildGrid() {
         cells = int((span - 1u) >> shift) + 1;
         return shift;
     };
-    shiftU_ = shiftFor(axisU_, originU_, cellsU_);
-    shiftV_ = shiftFor(axisV_, originV_, cellsV_);
+    grid_.shiftU = shiftFor(grid_.axisU, grid_.originU, grid_.cellsU);
+    grid_.shiftV = shiftFor(grid_.axisV, grid_.originV, grid_.cellsV);
 
     // Counted first, then filled, so that each cell's leaves lie together in tree order.
     const auto forEachCell = [&](const btQuantizedBvhNode& leaf, auto&& use) {
         const CellRange range = CellsOf(leaf.m_quantizedAabbMin, leaf.m_quantizedAabbMax);
         for (int v = range.v0; v <= range.v1; ++v)
-            for (int u = range.u0; u <= range.u1; ++u) use(std::size_t(v) * std::size_t(cellsU_) + std::size_t(u));
+            for (int u = range.u0; u <= range.u1; ++u) use(std::size_t(v) * std::size_t(grid_.cellsU) + std::size_t(u));
     };
-    cellStart_.assign(std::size_t(cellsU_) * std::size_t(cellsV_) + 1, 0u);
-    for (const btQuantizedBvhNode& leaf : leaves) forEachCell(leaf, [&](std::size_t cell) { ++cellStart_[cell + 1]; });
-    for (std::size_t i = 1; i < cellStart_.size(); ++i) cellStart_[i] += cellStart_[i - 1];
-    cellLeaves_.resize(cellStart_.back());
-    std::vector<std::uint32_t> next(cellStart_.begin(), cellStart_.end() - 1);
+    grid_.cellStart.assign(std::size_t(grid_.cellsU) * std::size_t(grid_.cellsV) + 1, 0u);
+    for (const btQuantizedBvhNode& leaf : leaves) forEachCell(leaf, [&](std::size_t cell) { ++grid_.cellStart[cell + 1]; });
+    for (std::size_t i = 1; i < grid_.cellStart.size(); ++i) grid_.cellStart[i] += grid_.cellStart[i - 1];
+    grid_.cellLeaves.resize(grid_.cellStart.back());
+    std::vector<std::uint32_t> next(grid_.cellStart.begin(), grid_.cellStart.end() - 1);
     for (std::uint32_t leaf = 0; leaf < leaves.size(); ++leaf)
-        forEachCell(leaves[leaf], [&](std::size_t cell) { cellLeaves_[next[cell]++] = leaf; });
-    cellBoxes_.resize(cellLeaves_.size());
-    for (std::size_t at = 0; at < cellLeaves_.size(); ++at) {
-        const btQuantizedBvhNode& leaf = leaves[cellLeaves_[at]];
-        std::copy(leaf.m_quantizedAabbMin, leaf.m_quantizedAabbMin + 3, cellBoxes_[at].min);
-        std::copy(leaf.m_quantizedAabbMax, leaf.m_quantizedAabbMax + 3, cellBoxes_[at].max);
+        forEachCell(leaves[leaf], [&](std::size_t cell) { grid_.cellLeaves[next[cell]++] = leaf; });
+    grid_.cellBoxes.resize(grid_.cellLeaves.size());
+    for (std::size_t at = 0; at < grid_.cellLeaves.size(); ++at) {
+        const btQuantizedBvhNode& leaf = leaves[grid_.cellLeaves[at]];
+        std::copy(leaf.m_quantizedAabbMin, leaf.m_quantizedAabbMin + 3, grid_.cellBoxes[at].min);
+        std::copy(leaf.m_quantizedAabbMax, leaf.m_quantizedAabbMax + 3, grid_.cellBoxes[at].max);
     }
-    vertexBase_ = vertices;
-    vertexStride_ = vertexStride;
-    indexBase_ = indices;
-    indexStride_ = indexStride;
-    leaves_ = std::move(leaves);
-    leafBounds_.resize(2 * leaves_.size());
-    for (std::size_t leaf = 0; leaf < leaves_.size(); ++leaf) {
-        leafBounds_[2 * leaf] = bvh_->unQuantize(leaves_[leaf].m_quantizedAabbMin);
-        leafBounds_[2 * leaf + 1] = bvh_->unQuantize(leaves_[leaf].m_quantizedAabbMax);
+    grid_.leaves = std::move(leaves);
+    grid_.leafBounds.resize(2 * grid_.leaves.size());
+    for (std::size_t leaf = 0; leaf < grid_.leaves.size(); ++leaf) {
+        grid_.leafBounds[2 * leaf] = bvh_->unQuantize(grid_.leaves[leaf].m_quantizedAabbMin);
+        grid_.leafBounds[2 * leaf + 1] = bvh_->unQuantize(grid_.leaves[leaf].m_quantizedAabbMax);
     }
-    nodes_ = &nodes[0];
-    nodeCount_ = nodeCount;
     BuildSlabs();
+    if (built_) {
+        std::lock_guard lock(Kept().mutex);
+        if (!built_->grid) built_->grid = std::make_shared<const Grid>(grid_);
+    }
 }
 
 void GriddedMeshShape::BuildSlabs() {
     const btVector3& scaling = m_meshInterface->getScaling();
-    slabsU_ = (cellsU_ + SLAB_CELLS - 1) / SLAB_CELLS;
-    const int slabsV = (cellsV_ + SLAB_CELLS - 1) / SLAB_CELLS;
-    slabs_.assign(std::size_t(slabsU_) * std::size_t(slabsV), Slab{});
+    grid_.slabsU = (grid_.cellsU + SLAB_CELLS - 1) / SLAB_CELLS;
+    const int slabsV = (grid_.cellsV + SLAB_CELLS - 1) / SLAB_CELLS;
+    grid_.slabs.assign(std::size_t(grid_.slabsU) * std::size_t(slabsV), Slab{});
     // Each leaf goes to every block of the cells that list it.
     const auto forEachLeaf = [&](auto&& use) {
-        for (const btQuantizedBvhNode& leaf : leaves_) {
+        for (const btQuantizedBvhNode& leaf : grid_.leaves) {
             btVector3 corners[3];
             Corners(leaf, scaling, corners);
             const CellRange cells = CellsOf(leaf.m_quantizedAabbMin, leaf.m_quantizedAabbMax);
             for (int v = cells.v0 / SLAB_CELLS; v <= cells.v1 / SLAB_CELLS; ++v)
                 for (int u = cells.u0 / SLAB_CELLS; u <= cells.u1 / SLAB_CELLS; ++u)
-                    use(slabs_[std::size_t(v) * std::size_t(slabsU_) + std::size_t(u)], corners);
+                    use(grid_.slabs[std::size_t(v) * std::size_t(grid_.slabsU) + std::size_t(u)], corners);
         }
     };
-    std::vector<btVector3> summed(slabs_.size(), btVector3(0, 0, 0));
-    std::vector<btScalar> areas(slabs_.size(), 0);
+    std::vector<btVector3> summed(grid_.slabs.size(), btVector3(0, 0, 0));
+    std::vector<btScalar> areas(grid_.slabs.size(), 0);
     forEachLeaf([&](Slab& slab, const btVector3* corners) {
-        const std::size_t at = std::size_t(&slab - slabs_.data());
+        const std::size_t at = std::size_t(&slab - grid_.slabs.data());
         const btVector3 normal = (corners[1] - corners[0]).cross(corners[2] - corners[0]);
         summed[at] += normal;
         areas[at] += normal.length();
         slab.empty = false;
     });
-    for (std::size_t at = 0; at < slabs_.size(); ++at) {
-        Slab& slab = slabs_[at];
+    for (std::size_t at = 0; at < grid_.slabs.size(); ++at) {
+        Slab& slab = grid_.slabs[at];
         const btScalar length = summed[at].length();
         if (slab.empty || !(areas[at] > 0) || length < MIN_SLAB_ALIGNMENT * areas[at]) continue;
         const btVector3 normal = summed[at] / length;
@@ -280,7 +292,7 @@ bool GriddedMeshShape::ClearOfBox(const btTransform& box, const btVector3& halfE
     const btVector3 z = axes.getColumn(2) * halfExtents.z();
     for (int v = cells.v0 / SLAB_CELLS; v <= cells.v1 / SLAB_CELLS; ++v)
         for (int u = cells.u0 / SLAB_CELLS; u <= cells.u1 / SLAB_CELLS; ++u) {
-            const Slab& slab = slabs_[std::size_t(v) * std::size_t(slabsU_) + std::size_t(u)];
+            const Slab& slab = grid_.slabs[std::size_t(v) * std::size_t(grid_.slabsU) + std::size_t(u)];
             if (slab.empty) continue;
             const btVector3 normal(slab.normal[0], slab.normal[1], slab.normal[2]);
             if (normal.isZero()) return false;
@@ -298,10 +310,10 @@ GriddedMeshShape::CellRange GriddedMeshShape::CellsOf(const unsigned short* quan
         return value <= origin ? 0 : std::min(int(unsigned(value - origin) >> shift), cells - 1);
     };
     CellRange range;
-    range.u0 = cellOf(quantizedMin[axisU_], originU_, shiftU_, cellsU_);
-    range.u1 = cellOf(quantizedMax[axisU_], originU_, shiftU_, cellsU_);
-    range.v0 = cellOf(quantizedMin[axisV_], originV_, shiftV_, cellsV_);
-    range.v1 = cellOf(quantizedMax[axisV_], originV_, shiftV_, cellsV_);
+    range.u0 = cellOf(quantizedMin[grid_.axisU], grid_.originU, grid_.shiftU, grid_.cellsU);
+    range.u1 = cellOf(quantizedMax[grid_.axisU], grid_.originU, grid_.shiftU, grid_.cellsU);
+    range.v0 = cellOf(quantizedMin[grid_.axisV], grid_.originV, grid_.shiftV, grid_.cellsV);
+    range.v1 = cellOf(quantizedMax[grid_.axisV], grid_.originV, grid_.shiftV, grid_.cellsV);
     return range;
 }
 

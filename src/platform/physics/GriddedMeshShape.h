@@ -30,8 +30,8 @@ namespace platform {
 class GriddedMeshShape : public btBvhTriangleMeshShape {
 public:
     /// Builds the tree, then the grid. `mesh` must outlive the shape. A mesh
-    /// of the same triangles as one of the last few built shares their tree,
-    /// and later their edge table, instead of building them again.
+    /// of the same triangles as one of the last few built shares their tree and
+    /// grid, and later their edge table, instead of building them again.
     explicit GriddedMeshShape(btStridingMeshInterface* mesh);
     ~GriddedMeshShape() override;
 
@@ -47,7 +47,7 @@ public:
     /// What the tree's walk reports, through VisitOverlapping.
     void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax) const override;
 
-    bool Gridded() const { return !leaves_.empty(); }
+    bool Gridded() const { return !grid_.leaves.empty(); }
 
     /// Calls `visit(corners, partId, triangleIndex)` for every triangle whose
     /// leaf overlaps the bounds (in the shape's frame), as the tree's walk
@@ -96,6 +96,23 @@ private:
     struct QuantizedBox {
         unsigned short min[3], max[3];
     };
+    /// The grid over the tree's leaves: the same for every shape of the same
+    /// triangles, so a kept mesh keeps it too.
+    struct Grid {
+        std::vector<btQuantizedBvhNode> leaves;  ///< the tree's leaves in its order; empty without a grid
+        /// Per leaf, its bounds unquantized as the ray walk unquantizes them: lowest, then highest corner.
+        btAlignedObjectArray<btVector3> leafBounds;
+        std::vector<std::uint32_t> cellStart;   ///< per cell, its first entry in cellLeaves; one more at the end
+        std::vector<std::uint32_t> cellLeaves;  ///< indexes into leaves, ascending within a cell
+        std::vector<QuantizedBox> cellBoxes;    ///< beside cellLeaves, the bounds of each entry's leaf
+        /// Per block of SLAB_CELLS by SLAB_CELLS cells: a box spans fewer blocks than cells.
+        std::vector<Slab> slabs;
+        int slabsU = 0;
+        int axisU = 0, axisV = 2;
+        int shiftU = 0, shiftV = 0;
+        int cellsU = 0, cellsV = 0;
+        unsigned short originU = 0, originV = 0;  ///< quantized coordinates of the grid's first cell
+    };
 
     void UseOrBuildTree();
     void BuildGrid();
@@ -109,10 +126,11 @@ private:
     /// Whether the walk passes the leaf of cell entry `at` for `ray`: its bounds
     /// overlap the ray's quantized box, and `ray` crosses its box.
     bool Passes(std::uint32_t at, const unsigned short* quantizedMin, const unsigned short* quantizedMax, const Ray& ray) const {
-        const QuantizedBox& box = cellBoxes_[at];
+        const QuantizedBox& box = grid_.cellBoxes[at];
         if (!testQuantizedAabbAgainstQuantizedAabb(quantizedMin, quantizedMax, box.min, box.max)) return false;
         btScalar enter = 1.0;
-        return btRayAabb2(ray.from, ray.inverse, ray.sign, &leafBounds_[2 * std::size_t(cellLeaves_[at])], enter, 0.0, ray.length);
+        return btRayAabb2(ray.from, ray.inverse, ray.sign, &grid_.leafBounds[2 * std::size_t(grid_.cellLeaves[at])], enter, 0.0,
+                          ray.length);
     }
     /// Calls `callback` for each listed leaf of `cells` that passes, in tree
     /// order. False, having called nothing, when more leaves pass than a short ray meets.
@@ -138,21 +156,9 @@ private:
     std::unique_ptr<btTriangleInfoMap> edgeInfo_;  ///< for a mesh that is not kept
     std::shared_ptr<Built> built_;                 ///< the kept tree this shape uses, if any
     btOptimizedBvh* bvh_ = nullptr;
-    std::vector<btQuantizedBvhNode> leaves_;     ///< the tree's leaves in its order; empty without a grid
+    Grid grid_;
     const btQuantizedBvhNode* nodes_ = nullptr;  ///< the tree's nodes, in its order
     int nodeCount_ = 0;
-    /// Per leaf, its bounds unquantized as the ray walk unquantizes them: lowest, then highest corner.
-    btAlignedObjectArray<btVector3> leafBounds_;
-    std::vector<std::uint32_t> cellStart_;   ///< per cell, its first entry in cellLeaves_; one more at the end
-    std::vector<std::uint32_t> cellLeaves_;  ///< indexes into leaves_, ascending within a cell
-    std::vector<QuantizedBox> cellBoxes_;    ///< beside cellLeaves_, the bounds of each entry's leaf
-    /// Per block of SLAB_CELLS by SLAB_CELLS cells: a box spans fewer blocks than cells.
-    std::vector<Slab> slabs_;
-    int slabsU_ = 0;
-    int axisU_ = 0, axisV_ = 2;
-    int shiftU_ = 0, shiftV_ = 0;
-    int cellsU_ = 0, cellsV_ = 0;
-    unsigned short originU_ = 0, originV_ = 0;  ///< quantized coordinates of the grid's first cell
     const unsigned char* vertexBase_ = nullptr;
     int vertexStride_ = 0;
     const unsigned char* indexBase_ = nullptr;
@@ -172,9 +178,9 @@ template <class Callback>
 bool GriddedMeshShape::ProcessCrossed(Callback* callback, const CellRange& cells, const unsigned short* quantizedMin,
                                       const unsigned short* quantizedMax, const Ray& ray) const {
     if (cells.Count() == 1) {
-        const std::size_t cell = std::size_t(cells.v0) * std::size_t(cellsU_) + std::size_t(cells.u0);
-        for (std::uint32_t at = cellStart_[cell]; at < cellStart_[cell + 1]; ++at)
-            if (Passes(at, quantizedMin, quantizedMax, ray)) ProcessLeaf(callback, leaves_[cellLeaves_[at]]);
+        const std::size_t cell = std::size_t(cells.v0) * std::size_t(grid_.cellsU) + std::size_t(cells.u0);
+        for (std::uint32_t at = grid_.cellStart[cell]; at < grid_.cellStart[cell + 1]; ++at)
+            if (Passes(at, quantizedMin, quantizedMax, ray)) ProcessLeaf(callback, grid_.leaves[grid_.cellLeaves[at]]);
         return true;
     }
     // A leaf that spans several cells is listed in each; the walk meets it once,
@@ -183,17 +189,17 @@ bool GriddedMeshShape::ProcessCrossed(Callback* callback, const CellRange& cells
     std::size_t count = 0;
     for (int v = cells.v0; v <= cells.v1; ++v)
         for (int u = cells.u0; u <= cells.u1; ++u) {
-            const std::size_t cell = std::size_t(v) * std::size_t(cellsU_) + std::size_t(u);
-            for (std::uint32_t at = cellStart_[cell]; at < cellStart_[cell + 1]; ++at) {
+            const std::size_t cell = std::size_t(v) * std::size_t(grid_.cellsU) + std::size_t(u);
+            for (std::uint32_t at = grid_.cellStart[cell]; at < grid_.cellStart[cell + 1]; ++at) {
                 if (!Passes(at, quantizedMin, quantizedMax, ray)) continue;
-                const std::uint32_t leaf = cellLeaves_[at];
+                const std::uint32_t leaf = grid_.cellLeaves[at];
                 if (count == std::size(found)) return false;  // more than a short ray meets
                 found[count++] = leaf;
             }
         }
     std::sort(found, found + count);
     const std::uint32_t* end = std::unique(found, found + count);
-    for (const std::uint32_t* leaf = found; leaf != end; ++leaf) ProcessLeaf(callback, leaves_[*leaf]);
+    for (const std::uint32_t* leaf = found; leaf != end; ++leaf) ProcessLeaf(callback, grid_.leaves[*leaf]);
     return true;
 }
 
