@@ -17,6 +17,7 @@
 #include "core/PlayerPreferencesManager.h"
 #include "online/FacebookManager.h"
 #include "online/GameCenterManager.h"
+#include "online/LoginManager.h"
 #include "platform/render/Texture.h"
 
 namespace {
@@ -223,6 +224,30 @@ TEST_F(SocialFlow, APictureThatIsNotHttpTooLargeOrUnreadableReports103AndTheFlow
         EXPECT_EQ(network.PictureFetches() - before, entry.fetches);
         EXPECT_FALSE(Social().ProfilePicture());
     }
+}
+
+TEST_F(SocialFlow, AFailedProfileReadAfterTheSocialLoginLeavesThatLoginStandingInsteadOfFallingBackToTheGuest) {
+    BootWithNetwork();
+    const std::string guest = PlayerId();
+    network.AddPerson({"ann", "Ann", social_testing::SmallPicture(), "file:///nowhere"});
+    network.SignInAs("ann");
+    Preferences().SetPreferredLoginMode(GameConstants::LogInMode::Facebook);
+    const int guestLogins = CountLines("Connecting to PF using LoginWithAndroidDeviceIDRequest");
+    LoginManager::Instance()->LoginWithPreferedMethod();
+    ASSERT_TRUE(Finish());
+    ASSERT_TRUE(Pump([this] { return Backend().IsClientLoggedIn() && Client().PendingCount() == 0; }));
+    EXPECT_TRUE(AnyLineHas("Error : Failed Getting Facebook Profile Picture"));
+    EXPECT_EQ(CountLines("Connecting to PF using LoginWithAndroidDeviceIDRequest"), guestLogins);
+    EXPECT_NE(PlayerId(), guest);
+    EXPECT_EQ(Preferences().Prefs.Settings.LoginPreference, GameConstants::LogInMode::Facebook);
+
+    // A sign-in the player cancels does fall back to the guest.
+    Social().Logout();
+    network.SignInAs("");
+    LoginManager::Instance()->LoginWithPreferedMethod();
+    ASSERT_TRUE(Finish());
+    ASSERT_TRUE(Pump([this] { return Backend().IsClientLoggedIn() && Client().PendingCount() == 0; }));
+    EXPECT_EQ(PlayerId(), guest);
 }
 
 class SavedSession : public SocialFlow {
