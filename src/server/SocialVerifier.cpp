@@ -27,19 +27,24 @@ std::pair<std::string, std::string> SplitUrl(std::string_view url) {
 
 SocialVerifier::SocialVerifier(std::string providerUrl) : provider_(std::move(providerUrl)) {
     if (!provider_.empty() && !IsProviderUrl(provider_))
-        throw std::runtime_error("the social provider must be an http or https address, not \"" + provider_ + "\"");
+        throw std::runtime_error("the social provider must be an https address, or http to this machine, not \"" + provider_ + "\"");
 }
 
 bool SocialVerifier::IsProviderUrl(std::string_view url) {
-    for (const std::string_view scheme : {std::string_view("http://"), std::string_view("https://")}) {
-        if (url.substr(0, scheme.size()) != scheme) continue;
+    const auto hostOf = [&](std::string_view scheme) -> std::optional<std::string_view> {
+        if (url.substr(0, scheme.size()) != scheme) return std::nullopt;
         const std::string_view rest = url.substr(scheme.size());
-        if (rest.empty() || rest.front() == '/') return false;
+        if (rest.empty() || rest.front() == '/') return std::nullopt;
         for (const char c : rest)
-            if (static_cast<unsigned char>(c) <= 0x20 || static_cast<unsigned char>(c) >= 0x7F) return false;
-        return true;
-    }
-    return false;
+            if (static_cast<unsigned char>(c) <= 0x20 || static_cast<unsigned char>(c) >= 0x7F) return std::nullopt;
+        return rest.substr(0, rest.find('/'));
+    };
+    if (hostOf("https://")) return true;
+    // Plain http would carry the players' tokens in the clear, so only to this machine.
+    const std::optional<std::string_view> host = hostOf("http://");
+    if (!host) return false;
+    const std::string_view name = host->front() == '[' ? host->substr(0, host->find(']') + 1) : host->substr(0, host->find(':'));
+    return name == "127.0.0.1" || name == "localhost" || name == "[::1]";
 }
 
 std::optional<std::string> SocialVerifier::IdentityOf(std::string_view accessToken) const {

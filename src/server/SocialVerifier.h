@@ -19,7 +19,8 @@ public:
     /// Longest answer read from the network, in bytes.
     static constexpr std::size_t MAX_ANSWER_BYTES = 64u * 1024u;
 
-    /// `providerUrl` is "http(s)://host[:port][/path]"; empty configures none.
+    /// `providerUrl` is "https://host[:port][/path]", or plain http to this machine;
+    /// empty configures none. Throws std::runtime_error for anything else.
     explicit SocialVerifier(std::string providerUrl = {});
 
     bool Configured() const { return !provider_.empty(); }
@@ -30,7 +31,8 @@ public:
     /// the network cannot be reached or answers something else.
     std::optional<std::string> IdentityOf(std::string_view accessToken) const;
 
-    /// Whether `url` may name a provider: http or https with a host.
+    /// Whether `url` may name a provider: https with a host, or http to 127.0.0.1,
+    /// localhost or [::1], since a token must not cross a network in the clear.
     static bool IsProviderUrl(std::string_view url);
 
 private:

@@ -56,8 +56,8 @@ int main(int argc, char** argv) {
                    "HOST:PORT the backend hands out as the room service's address (a relay in front of it, say); "
                    "default: where the room service listens");
     app.add_option("--social-provider", config.socialProvider,
-                   "http(s) address of the social network that checks social sign-ins and account links; "
-                   "default: none, and they are refused");
+                   "https address (or http to this machine) of the social network that checks social sign-ins "
+                   "and account links; default: none, and they are refused");
     app.add_flag("--configure-only", configureOnly, "store the title data, bans and sheet given, then exit without listening");
     try {
         app.parse(argc, argv);
@@ -96,7 +96,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!config.socialProvider.empty() && !server::SocialVerifier::IsProviderUrl(config.socialProvider)) {
-        std::cerr << "vostrel-server: --social-provider wants an http or https address, not \"" << config.socialProvider << "\"\n";
+        std::cerr << "vostrel-server: --social-provider wants an https address, or http to this machine, not \"" << config.socialProvider
+                  << "\"\n";
         return 2;
     }
     if (!certificate.empty()) config.certificateFile = certificate;

@@ -133,7 +133,7 @@ TEST(BackendSocialRefusals, ANetworkThatCannotBeReachedIsUnavailableAndABadAddre
     EXPECT_EQ(login.status, 503);
     EXPECT_EQ(login.ErrorCode(), static_cast<int>(ErrorCode::ServiceUnavailable));
 
-    for (const char* address : {"ftp://127.0.0.1/", "127.0.0.1:80", "http://", "http://bad host"}) {
+    for (const char* address : {"ftp://127.0.0.1/", "127.0.0.1:80", "http://", "http://bad host", "http://social.example:8080/"}) {
         server::BackendConfig bad;
         bad.socialProvider = address;
         EXPECT_THROW(BackendFixture{bad}, std::runtime_error) << address;
