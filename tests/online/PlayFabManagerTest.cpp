@@ -206,6 +206,7 @@ TEST_F(BackendFront, TheSavedPreferenceChoosesTheLoginAndAFailedSocialLoginFalls
         Preferences().SetPreferredLoginMode(c.saved);
         const auto before = logins();
         LoginManager::Instance()->LoginWithPreferedMethod();
+        Run(4 * FRAME, FRAME);  // the desktop's social front refuses the sign-in a frame or two later
         ASSERT_TRUE(Settle());
         EXPECT_EQ(logins() > before, c.logsIn);
         EXPECT_EQ(Preferences().Prefs.Settings.LoginPreference, c.after);
