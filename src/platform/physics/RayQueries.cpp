@@ -62,9 +62,11 @@ void VisitRay(PhysicsCore& core, const ShapeRay& ray, Visit&& visit) {
 // The same objects as VisitRay, met in the broadphase's own lists instead of
 // its trees. Each object's box is the leaf box the tree walk tests last, by the
 // same test; a box that passes it also passes every box above it in the tree,
-// so the walk meets just these objects, though in another order.
-template <class Visit>
-void VisitRayInAnyOrder(PhysicsCore& core, const ShapeRay& ray, Visit&& visit) {
+// so the walk meets just these objects, though in another order. An object
+// that `skips` (given its proxy) says none of its colliders could count is
+// left out before its box is measured.
+template <class Skips, class Visit>
+void VisitRayInAnyOrder(PhysicsCore& core, const ShapeRay& ray, Skips&& skips, Visit&& visit) {
     auto perObject = [&](const btCollisionObject& object) { VisitColliders(object, visit); };
     const btVector3 from = ToBt(ray.origin);
     const btVector3 to = ToBt(ray.origin + ray.direction * ray.length);
@@ -82,6 +84,8 @@ void VisitRayInAnyOrder(PhysicsCore& core, const ShapeRay& ray, Visit&& visit) {
         for (const btDbvtProxy* proxy = root; proxy; proxy = proxy->links[1]) {
             const btDbvtVolume& volume = proxy->leaf->volume;
             if (!TestAabbAgainstAabb2(low, high, volume.Mins(), volume.Maxs())) continue;
+            const PhysicsProxy* physicsProxy = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            if (physicsProxy && skips(*physicsProxy)) continue;
             btVector3 bounds[2] = {volume.Mins(), volume.Maxs()};
             btScalar enter = 1.f;
             if (btRayAabb2(from, callback.m_rayDirectionInverse, callback.m_signs, bounds, enter, 0.f, callback.m_lambda_max))
@@ -163,8 +167,13 @@ bool PhysicsWorld::RaycastIgnoring(const Vec3& origin, const Vec3& direction, fl
         ambiguous = ambiguous || tied;
         return found;
     };
+    // The ignored body's colliders, and a collider outside the filter, never count.
+    const auto skips = [&](const PhysicsProxy& proxy) {
+        return (ignore && proxy.body == ignore) || (proxy.kind == PhysicsProxy::Kind::Collider && !filter.Accepts(*proxy.collider));
+    };
     bool ambiguous = false;
-    const bool found = nearest([](auto&&... args) { VisitRayInAnyOrder(args...); }, ambiguous);
+    const bool found =
+        nearest([&](PhysicsCore& core, const ShapeRay& shape, auto&& visit) { VisitRayInAnyOrder(core, shape, skips, visit); }, ambiguous);
     if (!ambiguous) return found;
     return nearest([](auto&&... args) { VisitRay(args...); }, ambiguous);
 }
