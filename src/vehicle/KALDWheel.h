@@ -123,6 +123,7 @@ public:
     float compression = 0.f;                   ///< 0 fully extended (off the ground) .. 1 fully compressed
     float compresionRatio = 0.f;               ///< compression change per second
     platform::Vec3 wheelVelo{0.f};             ///< m/s, world velocity of the body at the contact
+    float normalForce = 0.f;                   ///< N of load on the tyre this step
     float Fx = 0.f;                            ///< N, longitudinal tyre force of the last step
     float Fy = 0.f;                            ///< N, lateral tyre force of the last step
     float friction = 0.f;                      ///< peak lateral friction estimate
@@ -262,9 +263,6 @@ public:
 
     /// Takes the surface factors of the ground under the wheel from the surface table.
     void UpdatePhysicsMaterialFactors(const GroundHit& ground);
-
-    // The visuals and the tests read these as they would of a running wheel.
-    float normalForce = 0.f;  ///< N of load on the tyre this step
 
     KALDWheel();
     int ExecutionOrder() const override;
