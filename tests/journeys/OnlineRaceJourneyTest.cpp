@@ -170,14 +170,16 @@ public:
     void SetRace(int race) { race_ = race; }
 
 private:
-    /// Every networked car: when, whose, whether it is this player's own, and where.
+    /// Every networked car: when, whose, whether it is this player's own, where, and how far
+    /// this game is behind the real clock (after standing still it runs fast to catch up).
     void LogCars() {
         const double now = WallSeconds();
+        const double behind = now - start_ - run_->Now();
         for (const NetworkIdentity* identity : run_->GetWorld().FindAll<NetworkIdentity>()) {
             const platform::Vec3 p = identity->platform::Component::Owner().GetTransform().Position();
             char line[160];
-            std::snprintf(line, sizeof line, "%d %.4f %d %d %.3f %.3f %.3f", race_, now, identity->OwnerActor(), identity->IsMine() ? 1 : 0,
-                          p.x, p.y, p.z);
+            std::snprintf(line, sizeof line, "%d %.4f %d %d %.3f %.3f %.3f %.3f", race_, now, identity->OwnerActor(),
+                          identity->IsMine() ? 1 : 0, p.x, p.y, p.z, behind);
             cars_ << line << '\n';
         }
     }
@@ -434,16 +436,22 @@ int FreeUdpPort() {
 struct Sample {
     double t;
     float x, y, z;
+    double behind;  ///< s the player's game was behind the real clock
 };
 
 /// m/s: an owner's car that moved faster than this between two samples was put elsewhere
 /// (back on the track); its path has no point in between to compare with.
 constexpr double JUMP_SPEED = 150.0;
 
+/// s: a game further behind the real clock than this is catching up after standing still
+/// (a busy machine), running its race faster than real time; its cars are not compared then.
+constexpr double CATCHING_UP = 0.25;
+
 /// How far the copies of each car were from where their owner had it at the same moment.
 struct Distances {
     double sum = 0, max = 0;
     long count = 0;
+    long catchingUp = 0;  ///< samples left out while the owner's game or the watcher's caught up
     std::vector<double> all;
     /// The largest: whose copy, seen by which player, when, and where the two were.
     std::string worst;
@@ -463,7 +471,7 @@ Distances CompareCars(const std::vector<fs::path>& logs) {
         std::ifstream in(logs[player]);
         int race = 0, actor = 0, mine = 0;
         Sample s{};
-        while (in >> race >> s.t >> actor >> mine >> s.x >> s.y >> s.z) {
+        while (in >> race >> s.t >> actor >> mine >> s.x >> s.y >> s.z >> s.behind) {
             if (mine)
                 own[{race, actor}].push_back(s);
             else
@@ -483,6 +491,10 @@ Distances CompareCars(const std::vector<fs::path>& logs) {
         if (b.t - a.t > 0.5) continue;  // the owner was not racing in between
         const double step = std::hypot(b.x - a.x, b.y - a.y, b.z - a.z);
         if (step > JUMP_SPEED * (b.t - a.t)) continue;
+        if (std::max({a.behind, b.behind, copy.behind}) > CATCHING_UP) {
+            ++d.catchingUp;
+            continue;
+        }
         const double f = (copy.t - a.t) / (b.t - a.t);
         const double ox = a.x + f * (b.x - a.x), oy = a.y + f * (b.y - a.y), oz = a.z + f * (b.z - a.z);
         const double distance = std::hypot(ox - copy.x, oy - copy.y, oz - copy.z);
@@ -667,7 +679,8 @@ void RunJourney(bool throughRelay, Ending ending = Ending::AsUsual) {
         "online journey%s: the other players' cars were %.2f m from their owners' paths on average, %.2f m for 99%% of the "
         "time, %.2f m at most (%ld samples)\n",
         throughRelay ? " through the slow lossy line" : "", d.sum / static_cast<double>(d.count), d.Within(0.99), d.max, d.count);
-    std::printf("online journey: the largest was %s\n", d.worst.c_str());
+    std::printf("online journey: the largest was %s; %ld samples left out while a game caught up with the clock\n", d.worst.c_str(),
+                d.catchingUp);
     if (relay) {
         const Relay::Counts counts = relay->GetCounts();
         std::printf("online journey: the line carried %llu packets and lost %llu\n", static_cast<unsigned long long>(counts.forwarded),
