@@ -9,7 +9,9 @@
 #include "platform/base/Event.h"
 #include "platform/base/Object.h"
 #include "platform/math/Math.h"
+#include "platform/physics/ContactListener.h"
 #include "platform/physics/Physics.h"
+#include "platform/routines/Routine.h"
 #include "platform/scene/Component.h"
 #include "vehicle/StepOrder.h"
 
@@ -46,7 +48,7 @@ class KALDWing;
 /// the start and watches the racing player's car for a flip or a stall; when destroyed it
 /// removes the markers it made. Speeds are m/s, distances m, times s of game time, angles
 /// degrees. Gears follow the racing package: 0 reverse, 1 neutral, 2 first forward.
-class KALDCarControllerAI : public platform::Component {
+class KALDCarControllerAI : public platform::Component, public platform::ContactListener {
 public:
     using SubTrackChooseModes = KALDCarControllerAITypes::SubTrackChooseModes;
     using KALDCopTrails = KALDCarControllerAITypes::KALDCopTrails;
@@ -440,10 +442,37 @@ public:
     void RespawnAtWaypoint(int waypointToRespawn, bool useRelativePosition, bool resetSpeedToZero);
 
     // ---- pit stops ----
-    /// One step of a stop in the box: true while the stop goes on.
+    /// The scene object whose children mark the pit lane for the per-car pit line.
+    static constexpr const char* PIT_MARKERS_NAME = "WaypointsPit";
+    /// One step of a stop in the box: refuels and changes tyres; true while the stop goes
+    /// on. The body stays locked in place until the stop ends.
     bool pitting();
     /// Ends a stop in progress.
     void FinishPitting();
+    /// Asks for the pits (the hub's `goPits`) when fuel or tyre grip runs low, except on
+    /// the last lap; only for a car with its own drivetrain that the AI drives (or an
+    /// auto-steered one with `pitsAutopilot`), on a track with pits. Nothing clears it
+    /// but the tracker at the pit exit.
+    void PitRequest();
+    /// On the pit lane: steers along it, into the car's own box within `pitStopSector`
+    /// waypoints of it, stops there until `pitting` is done and sets the lane's speed.
+    void PitLaneSteering(const OpponentResult& o);
+    /// The racing package's fuel tank: a body whose mass is the fuel load; none on kit cars.
+    platform::Rigidbody* FuelTank() const;
+    /// Sets `myPit` to the first sample of a pit line through the "WaypointsPit" markers
+    /// (from the track's pit entrance to its exit, this car's marker `pitNumber` moved
+    /// `pitoffset` to its right) that lies on the curve section of `pitNumber`.
+    void getWaypointsPits();
+    /// A point `t` (0..1) along a uniform Catmull-Rom curve through all of `points`; with
+    /// fewer than four points, the nearest of them.
+    static platform::Vec3 Interp(float t, const std::vector<platform::Vec3>& points);
+    /// Runs a stop one frame at a time until it is done.
+    platform::Routine StartPitting();
+    float TyreChangeTimer() const { return timerTyreChange; }
+    float MaxSpeedPit() const { return maxSpeedPit; }
+    void SetMyPit(int box) { myPit = box; }
+    /// The jack that lifts the car in its box: an object with a collider (template).
+    void SetJack(platform::SceneObject* jack);
 
     // ---- speed restriction ----
     void EnableSpeedRestriction(int firstWaypoint, int lastWaypoint, bool flag, float speedLimit) {
@@ -453,6 +482,25 @@ public:
         spdLimit = speedLimit;
     }
     void DisableSpeedRestriction() { EnableSpeedRestriction(0, 0, false, 0.f); }
+
+    // ---- contacts ----
+    static constexpr const char* FLAG_TAG = "flag";
+    static constexpr const char* OBSTACLE_TAG = "obstacle";
+    static constexpr const char* SUB_TRACK_ENTRANCE_NAME = "myEntrance";
+    static constexpr const char* CHECK_POINT_NAME = "CheckPoint";
+    /// Characters before the sub-track number in the name of an entrance's parent
+    /// ("SubTrack_2" leads onto sub-track 2).
+    static constexpr std::size_t SUB_TRACK_NUMBER_AT = 9;
+    static constexpr float FLAG_RETAKE_DELAY = 1.f;  ///< s after losing the flag before a car may take it back
+    /// A car that carries the flag loses it to a car that rams it faster, by
+    /// `captureTheFlagHitStrength` in squared speed.
+    void OnContactEnter(const platform::Contact& contact) override;
+    /// Sub-track entrances and checkpoint or speed-trap gates (under a human pilot, or
+    /// in a speed-trap race, without auto steering), then the flag pick-up for every car.
+    void OnTriggerEnter(platform::Collider& other) override;
+    /// An obstacle leaving the car's triggers is forgotten; a human car leaving its pit
+    /// box starts the tyre change again.
+    void OnTriggerExit(platform::Collider& other) override;
 
     // ---- driving: public operations ----
     /// m: `LookAheadConst` plus a speed-dependent part.
@@ -490,6 +538,11 @@ private:
     bool SteeredByAI() const;
     // Route choice at the lap line.
     void SubTrackChoose();
+    // Pit stop.
+    bool fuelLoad();
+    bool tyreChange();
+    void LockInBox();
+    void ReleaseFromBox();
 
     // Recovery.
     void UnstuckCar(const OpponentResult& o);
@@ -635,6 +688,7 @@ private:
         bool hitObject = false;          ///< to be hit, not avoided
     };
     friend struct KALDDrivingProbe;  ///< the driving's tests
+    friend struct KALDPitProbe;      ///< the pit stop's tests
     ObstacleView ViewOf(const KALDobstaclesInRange& record) const;
     /// The track data's racing line; null without track data.
     const std::vector<platform::Handle<platform::SceneObject>>* RacingLine() const;

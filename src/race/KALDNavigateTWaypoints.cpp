@@ -1,5 +1,6 @@
 #include "race/KALDNavigateTWaypoints.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ai/KALDCarControllerAI.h"
@@ -16,20 +17,59 @@
 using platform::Vec3;
 using VOQ::Log::VOQDebug;
 
-/// The track data one step reads, checked once.
+/// The lines and arrays one step reads, checked once: the main track's, or those of the
+/// sub-track the car is on, which are laid out alike.
 struct KALDNavigateTWaypoints::Track {
-    const KALDWPManager& data;
-    int n = 0;  ///< racing-line waypoints
+    const KALDWPManager& data;  ///< the main track
+    const Waypoints& line;
+    const Waypoints& right;
+    const Waypoints& left;
+    const std::vector<float>& distances;
+    const std::vector<std::int32_t>& rightFacing;
+    const std::vector<std::int32_t>& leftFacing;
+    const std::vector<float>& radii;
+    const std::vector<float>& banks;
+    bool closed = true;  ///< the line is a loop: one back from the first is the last
+    int n = 0;           ///< racing-line waypoints
+    bool sub = false;    ///< a sub-track: an open line that ends where it rejoins the main track
 
-    const platform::Transform* Waypoint(int i) const { return At(data.waypointsSerialized, i); }
-    const platform::Transform* Right(int i) const { return At(data.waypointsRightSerialized, i); }
-    const platform::Transform* Left(int i) const { return At(data.waypointsLeftSerialized, i); }
-    float Distance(int i) const { return Entry(data.SegmentDistanceFromStart1, i, 0.f); }
-    int RightFacing(int i) const { return Entry(data.currentWaypointRight1, i, 0); }
-    int LeftFacing(int i) const { return Entry(data.currentWaypointLeft1, i, 0); }
-    int Wrap(int i) const { return i >= n ? 0 : i; }
+    static Track Main(const KALDWPManager& data) {
+        return {data,
+                data.waypointsSerialized,
+                data.waypointsRightSerialized,
+                data.waypointsLeftSerialized,
+                data.SegmentDistanceFromStart1,
+                data.currentWaypointRight1,
+                data.currentWaypointLeft1,
+                data.radius1,
+                data.bankedAngle1,
+                data.AutoClose,
+                static_cast<int>(data.waypointsSerialized.size())};
+    }
+    static Track Sub(const KALDWPManager& data, const KALDManager::KALDSubTrackData& sub) {
+        return {data,
+                sub.waypointsSerialized,
+                sub.waypointsRightSerialized,
+                sub.waypointsLeftSerialized,
+                sub.SegmentDistanceFromStart1,
+                sub.currentWaypointRight1,
+                sub.currentWaypointLeft1,
+                sub.radius1,
+                sub.bankedAngle1,
+                false,
+                static_cast<int>(sub.waypointsSerialized.size()),
+                true};
+    }
+
+    const platform::Transform* Waypoint(int i) const { return At(line, i); }
+    const platform::Transform* Right(int i) const { return At(right, i); }
+    const platform::Transform* Left(int i) const { return At(left, i); }
+    float Distance(int i) const { return Entry(distances, i, 0.f); }
+    int RightFacing(int i) const { return Entry(rightFacing, i, 0); }
+    int LeftFacing(int i) const { return Entry(leftFacing, i, 0); }
+    int Wrap(int i) const { return i >= n ? (sub ? n - 1 : 0) : i; }
     /// One back from `i`: the last waypoint on a closed track, the first on an open one.
-    int Back(int i) const { return i - 1 < 0 ? (data.AutoClose ? n - 1 : 0) : i - 1; }
+    int Back(int i) const { return i - 1 < 0 ? (closed ? n - 1 : 0) : i - 1; }
 
     static const platform::Transform* At(const Waypoints& list, int i) {
         if (i < 0 || static_cast<std::size_t>(i) >= list.size()) return nullptr;
@@ -62,46 +102,93 @@ void KALDNavigateTWaypoints::SetManager(KALDManager* val) {
     FindTrackData();
 }
 
-bool KALDNavigateTWaypoints::SwitchTrack(int, bool, int) {
-    return false;
+const KALDManager::KALDSubTrackData* KALDNavigateTWaypoints::SubTrack(int number) const {
+    const KALDManager* root = manager.Get();
+    if (!root || number < 1 || static_cast<std::size_t>(number) > root->mainManager.size()) return nullptr;
+    return &root->mainManager[static_cast<std::size_t>(number - 1)];
+}
+
+const KALDManager::KALDSubTrackData* KALDNavigateTWaypoints::CurrentSubTrack() const {
+    return currentTrack > 0 ? SubTrack(currentTrack) : nullptr;
+}
+
+bool KALDNavigateTWaypoints::SwitchTrack(int trackToNumber, bool returningFromSubtrack, int wpNumber) {
+    const KALDWPManager* data = GetWaypointsManager();
+    const KALDManager::KALDSubTrackData* sub = SubTrack(trackToNumber);
+    if (!data || (trackToNumber != 0 && !sub) || (trackToNumber == 0 && currentTrack == 0)) return false;
+    const Track target = sub ? Track::Sub(*data, *sub) : Track::Main(*data);
+    if (target.n == 0) return false;
+    const int at = std::clamp(wpNumber, 0, target.n - 1);
+    currentTrack = trackToNumber;
+    if (returningFromSubtrack) nextTrack = 0;
+    currentWaypoint = previousWaypointSteer = at;
+    currentWaypointS = currentWaypointB = at;
+    previousWaypoint = target.sub ? std::max(0, at - 1) : target.Back(at);
+    currentWaypointsForSpeed = lastWaypointsForSpeed = at;
+    // The speed plan was made for the other line; it is planned again as it is read.
+    if (KALDCarControllerAI* car = carControllerAI.Get()) std::fill(car->maxSpeed.begin(), car->maxSpeed.end(), 0.f);
+    MeasureProgress(target);
+    RefreshSteering(target);
+    return true;
+}
+
+void KALDNavigateTWaypoints::FollowSubTracks(const Track& track) {
+    if (const KALDManager::KALDSubTrackData* sub = CurrentSubTrack()) {
+        const int last = track.n - 1;
+        if (currentWaypointS == last && In(track.Waypoint(last), CarCentre()).z > 0.f) SwitchTrack(0, true, sub->mainTrackEndWaypoint);
+        return;
+    }
+    const KALDManager::KALDSubTrackData* next = SubTrack(nextTrack);
+    if (!next || next->waypointsSerialized.empty() || track.n <= 0) return;
+    const int past = ((currentWaypointS - next->mainTrackInitialWaypoint) % track.n + track.n) % track.n;
+    if (past <= SUB_TRACK_ENTRY_WINDOW) SwitchTrack(nextTrack, false, next->myEntranceWP);
 }
 
 KALDWPManager* KALDNavigateTWaypoints::GetWaypointsManager() const {
     return waypointsManager_.Get();
 }
 const KALDNavigateTWaypoints::Waypoints* KALDNavigateTWaypoints::waypoints() const {
+    if (const KALDManager::KALDSubTrackData* sub = CurrentSubTrack()) return &sub->waypointsSerialized;
     const KALDWPManager* data = GetWaypointsManager();
     return data ? &data->waypointsSerialized : nullptr;
 }
 const KALDNavigateTWaypoints::Waypoints* KALDNavigateTWaypoints::waypointsRight() const {
+    if (const KALDManager::KALDSubTrackData* sub = CurrentSubTrack()) return &sub->waypointsRightSerialized;
     const KALDWPManager* data = GetWaypointsManager();
     return data ? &data->waypointsRightSerialized : nullptr;
 }
 const KALDNavigateTWaypoints::Waypoints* KALDNavigateTWaypoints::waypointsLeft() const {
+    if (const KALDManager::KALDSubTrackData* sub = CurrentSubTrack()) return &sub->waypointsLeftSerialized;
     const KALDWPManager* data = GetWaypointsManager();
     return data ? &data->waypointsLeftSerialized : nullptr;
 }
 const std::vector<float>* KALDNavigateTWaypoints::SegmentDistanceFromStart() const {
+    if (const KALDManager::KALDSubTrackData* sub = CurrentSubTrack()) return &sub->SegmentDistanceFromStart1;
     const KALDWPManager* data = GetWaypointsManager();
     return data ? &data->SegmentDistanceFromStart1 : nullptr;
 }
 const std::vector<std::int32_t>* KALDNavigateTWaypoints::managerCurrentWaypointLeft() const {
+    if (const KALDManager::KALDSubTrackData* sub = CurrentSubTrack()) return &sub->currentWaypointLeft1;
     const KALDWPManager* data = GetWaypointsManager();
     return data ? &data->currentWaypointLeft1 : nullptr;
 }
 const std::vector<std::int32_t>* KALDNavigateTWaypoints::managerCurrentWaypointRight() const {
+    if (const KALDManager::KALDSubTrackData* sub = CurrentSubTrack()) return &sub->currentWaypointRight1;
     const KALDWPManager* data = GetWaypointsManager();
     return data ? &data->currentWaypointRight1 : nullptr;
 }
 const std::vector<float>* KALDNavigateTWaypoints::radius() const {
+    if (const KALDManager::KALDSubTrackData* sub = CurrentSubTrack()) return &sub->radius1;
     const KALDWPManager* data = GetWaypointsManager();
     return data ? &data->radius1 : nullptr;
 }
 const std::vector<float>* KALDNavigateTWaypoints::radiusHill() const {
+    if (const KALDManager::KALDSubTrackData* sub = CurrentSubTrack()) return &sub->radiusHill1;
     const KALDWPManager* data = GetWaypointsManager();
     return data ? &data->radiusHill1 : nullptr;
 }
 const std::vector<float>* KALDNavigateTWaypoints::bankedAngle() const {
+    if (const KALDManager::KALDSubTrackData* sub = CurrentSubTrack()) return &sub->bankedAngle1;
     const KALDWPManager* data = GetWaypointsManager();
     return data ? &data->bankedAngle1 : nullptr;
 }
@@ -155,7 +242,9 @@ void KALDNavigateTWaypoints::Navigate(bool allowLapRerun) {
     const KALDWPManager* data = GetWaypointsManager();
     KALDCarControllerAI* car = carControllerAI.Get();
     if (data && car) {
-        const Track track{*data, static_cast<int>(data->waypointsSerialized.size())};
+        const KALDManager::KALDSubTrackData* sub = CurrentSubTrack();
+        const Track main = Track::Main(*data);
+        const Track track = sub ? Track::Sub(*data, *sub) : main;
         if (currentWaypoint >= 0 && currentWaypoint < track.n && track.Waypoint(currentWaypoint)) {
             MeasureAll(track);
             const float d = car->respawnOutOfLimitMaxDistance;
@@ -163,11 +252,14 @@ void KALDNavigateTWaypoints::Navigate(bool allowLapRerun) {
             RefreshSpeedTable(track);
             RelativeWaypointPositionPrevious = In(track.Waypoint(previousWaypoint), CarCentre());
             StepProgress(track);
-            CountLaps(track, allowLapRerun);
+            // Laps are counted along the main track's waypoints, which a sub-track runs beside.
+            CountLaps(main, allowLapRerun);
             if (!GetWaypointsManager()) return;  // a lap handler ended the race
             MoveSteering(track);
             if (relativeLWPosition.x < 0.f) relativeLWPosition.x = 0.f;
             if (relativeRWPosition.x > 0.f) relativeRWPosition.x = 0.f;
+            FollowPitLane(track);
+            FollowSubTracks(track);
         }
     }
     UpdateDistanceAndRanking();
@@ -235,8 +327,8 @@ void KALDNavigateTWaypoints::RefreshSpeedEntry(const Track& track, int j) {
         if (InSpeedRestriction(j)) entry = car->spdLimit;
         return;
     }
-    if (static_cast<std::size_t>(j) >= track.data.radius1.size()) return;
-    entry = car->GetMaxSpeed(j, track.data.radius1[static_cast<std::size_t>(j)], track.data.waypointsSerialized, &track.data.bankedAngle1);
+    if (static_cast<std::size_t>(j) >= track.radii.size()) return;
+    entry = car->GetMaxSpeed(j, track.radii[static_cast<std::size_t>(j)], track.line, &track.banks);
 }
 
 // S moves on past every waypoint the car has passed since the last frame, or one back when
@@ -333,13 +425,52 @@ void KALDNavigateTWaypoints::RefreshSteering(const Track& track) {
     clampOffsetR = std::abs(In(right, at).x);
 }
 
+void KALDNavigateTWaypoints::FollowPitLane(const Track& track) {
+    const KALDWPManager& data = track.data;
+    const Waypoints& pits = data.waypointsPitsSerialized;
+    KALDCarControllerAI* car = carControllerAI.Get();
+    KALDCarControllInput* hub = carInputs.Get();
+    if (!data.pitsActive || pits.empty() || !car || !hub || track.n <= 0) return;
+    const int count = static_cast<int>(pits.size());
+    if (!onPits) {
+        if (!hub->GetGoPits()) return;
+        const int past = ((currentWaypointS - data.pitEntrance1) % track.n + track.n) % track.n;
+        if (past > PIT_ENTRY_WINDOW) return;
+        onPits = true;
+        currentWaypointPit = 0;
+    }
+    const float depth = car->GetCarDepth();
+    const float reach = platform::math::Clamp(car->lookAheadDistance / 3.f, 0.5f * depth, 3.f * depth);
+    const Vec3 centre = CarCentre();
+    for (; currentWaypointPit < count - 1; ++currentWaypointPit)
+        if (!(In(Track::At(pits, currentWaypointPit), centre).z > -reach)) break;
+    RelativeWaypointPosition = In(Track::At(pits, currentWaypointPit), CarPosition());
+    if (currentWaypointPit == count - 1 && In(Track::At(pits, count - 1), centre).z > 0.f) {
+        onPits = false;
+        currentWaypointPit = 0;
+        hub->SetGoPits(false);
+        car->alreadyPit = false;
+        car->isPitting = false;
+    }
+}
+
 void KALDNavigateTWaypoints::UpdateDistanceAndRanking() {
     KALDCarControllerAI* car = carControllerAI.Get();
     const KALDWPManager* data = GetWaypointsManager();
     if (!car || !data || data->SegmentDistanceFromStart1.empty()) return;
-    const Track track{*data, static_cast<int>(data->waypointsSerialized.size())};
-    const int S = currentWaypointS;
-    const int P = previousWaypoint;
+    const Track track = Track::Main(*data);
+    int S = currentWaypointS;
+    int P = previousWaypoint;
+    if (const KALDManager::KALDSubTrackData* sub = CurrentSubTrack(); sub && !sub->waypointsSerialized.empty()) {
+        // On a sub-track the cursors stand for the main-track waypoints beside them.
+        const float count = static_cast<float>(sub->waypointsSerialized.size());
+        const auto onMain = [&](int i) {
+            return static_cast<int>(std::lround(platform::math::Lerp(float(sub->myRealMainTrackInitialWaypoint),
+                                                                     float(sub->myRealMainTrackEndWaypoint), float(i) / count)));
+        };
+        S = onMain(S);
+        P = onMain(P);
+    }
     if (P < S) {
         const float sz = RelativeWaypointPositionSideways.z;
         const float pz = RelativeWaypointPositionPrevious.z;

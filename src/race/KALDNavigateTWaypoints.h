@@ -6,6 +6,7 @@
 #include "platform/base/Object.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
+#include "race/KALDManager.h"
 
 namespace platform {
 class SceneObject;
@@ -14,7 +15,6 @@ class Transform;
 
 class KALDCarControllerAI;
 class KALDCarControllInput;
-class KALDManager;
 class KALDWPManager;
 
 /// A car's waypoint tracker: where the car is on the track, its laps and its ranking
@@ -63,25 +63,32 @@ public:
     int currentWaypointS = 0;                    ///< progress waypoint S: the first one ahead of the car
     int currentWaypointLaps = 0;                 ///< lap waypoint: the next one to pass for the lap count
     int currentWaypointB = 0;                    ///< braking look-ahead cursor, owned by the AI
-    int currentWaypointPit = 0;                  ///< pit-lane cursor; nothing advances it
+    int currentWaypointPit = 0;                  ///< pit-lane cursor: the pit waypoint the AI steers at
     int previousWaypoint = 0;                    ///< P, normally S - 1
     int previousWaypointSteer = 0;               ///< the steering waypoint before its last change
     int currentWaypointsForSpeed = 0;            ///< F, the speed-table refresh cursor
     int lastWaypointsForSpeed = 0;               ///< L, F at the previous step
-    int currentTrack = 0;                        ///< sub-track in use; always 0 (main track)
-    int nextTrack = 0;
+    int currentTrack = 0;                        ///< sub-track in use, from 1; 0 on the main track
+    int nextTrack = 0;                           ///< the route chosen for the car: taken where it leaves the main track
     std::vector<int> nextTrackPath;              ///< sub-tracks queued by the AI
     platform::Vec3 RelativeWaypointPositionPrevious{0.f};  ///< car centre in P's frame
     float clampOffsetL = 0.f;                    ///< m from the steering waypoint to the left limit facing it
     float clampOffsetR = 0.f;                    ///< and to the right one
     float lapCounterWidth = 50.f;                ///< m, half-width of the lap gate; 0 disables the side test
-    bool onPits = false;                         ///< on the pit lane; nothing sets it
+    bool onPits = false;                         ///< on the pit lane (see `FollowPitLane`)
     // clang-format on
 
     KALDManager* GetManager() const;
     void SetManager(KALDManager* val);
-    /// Refused: no sub-track is driven in this game.
+    /// Puts the car on sub-track `trackToNumber` of the race root's list (from 1), or back
+    /// on the main track with 0, with every cursor at waypoint `wpNumber` of that line;
+    /// `returningFromSubtrack` also clears the route chosen for it. False, changing
+    /// nothing, for a sub-track the race root does not have, or for the main track when
+    /// the car is on it.
     bool SwitchTrack(int trackToNumber, bool returningFromSubtrack, int wpNumber);
+    /// Main-track waypoints past a sub-track's start within which a car that chose it
+    /// still takes it.
+    static constexpr int SUB_TRACK_ENTRY_WINDOW = 3;
 
     /// The track data this tracker reads; null when there is none (or it is gone).
     KALDWPManager* GetWaypointsManager() const;
@@ -97,6 +104,10 @@ public:
 
     /// One frame of tracking (what the tracker does every frame).
     void FrameStep();
+
+    /// Racing-line waypoints past the pit entrance within which a car bound for the pits
+    /// still takes the lane.
+    static constexpr int PIT_ENTRY_WINDOW = 3;
 
 protected:
     void OnCreate() override;
@@ -118,6 +129,19 @@ private:
     void CountLaps(const Track& track, bool allowLapRerun);
     void MoveSteering(const Track& track);
     void RefreshSteering(const Track& track);
+    /// On a track with pits: a car whose hub asks for the pits takes the pit lane when
+    /// its progress reaches the pit entrance; on the lane the pit cursor keeps a short
+    /// look-ahead in front of the car, and past the lane's last waypoint the car is back
+    /// on the track with its request and stop cleared. The racing-line cursors go on as
+    /// ever, so laps count the same on the lane, which runs beside the racing line.
+    void FollowPitLane(const Track& track);
+    /// A car whose route `nextTrack` is a sub-track takes it when its progress reaches the
+    /// sub-track's start; past the sub-track's last waypoint it is back on the main track
+    /// where the sub-track rejoins it. The lines and arrays the tracker and the AI read
+    /// (`waypoints()` and the others) are those of the line the car is on.
+    void FollowSubTracks(const Track& track);
+    const KALDManager::KALDSubTrackData* SubTrack(int number) const;
+    const KALDManager::KALDSubTrackData* CurrentSubTrack() const;
     platform::Vec3 CarPosition() const;
     platform::Vec3 CarCentre() const;
 

@@ -6,6 +6,7 @@
 
 #include "ai/KALDCarControllerAI.h"
 #include "ai/driver/DrivingHelpers.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
@@ -15,8 +16,10 @@
 #include "race/KALDStatistics.h"
 #include "race/KALDWPManager.h"
 #include "vehicle/KALDCarControllInput.h"
+#include "vehicle/KALDWheel.h"
 
 namespace {
+using driving::NO_LIMIT;
 using platform::Vec3;
 using platform::math::Clamp;
 using platform::math::Clamp01;
@@ -35,6 +38,9 @@ constexpr float THROTTLE_RISE_TIME_PITS = 2.f;
 constexpr float THROTTLE_FALL_TIME = -0.01f;
 /// m/s above which the drift cut applies.
 constexpr float DRIFT_CUT_SPEED = 2.f;
+/// Combined unit slip of a package tyre past which it slides sideways, and spins.
+constexpr float TYRE_SLIDE = 1.f;
+constexpr float TYRE_SPIN = 0.3f;
 /// The corner scale every car takes over at the finish.
 constexpr float FINISHED_CORNERING_FACTOR = 0.8f;
 /// Look-ahead share of the speed never falls below this share of the top speed.
@@ -43,6 +49,9 @@ constexpr float LOOKAHEAD_MIN_SPEED_SHARE = 0.1f;
 
 const driving::Waypoints* KALDCarControllerAI::RacingLine() const {
     const KALDWPManager* track = waypointscharged.Get();
+    // On a sub-track the car follows that sub-track's line.
+    if (const KALDNavigateTWaypoints* tracker = navigateToWaypoints.Get(); track && tracker && tracker->currentTrack > 0)
+        return tracker->waypoints();
     return track ? &track->waypointsSerialized : nullptr;
 }
 
@@ -106,9 +115,45 @@ void KALDCarControllerAI::VerifyOnTrack() {
 }
 
 void KALDCarControllerAI::getFriction() {
-    // The pass reads the racing package's wheel model (loads, slips and tyre
-    // coefficients), which carries none of them yet; no car of this game has that model,
-    // so a car keeps the friction it was given.
+    // The racing package's own wheels: grip from the peak-force terms of each tyre's
+    // coefficients over its load, on the surface it stands on.
+    if (kFriction.size() < 2) kFriction.resize(2);
+    kFriction[0] = kFriction[1] = 0.f;
+    tireSlipRatio = tireSlipAngle = false;
+    float lowestCornering = NO_LIMIT, lowestGrip = NO_LIMIT;
+    const platform::Rigidbody* body = myBody.Get();
+    const float bodyMass = body ? body->Mass() : 0.f;
+    int count = 0;
+    for (const platform::Handle<KALDWheel>& handle : wheels) {
+        const KALDWheel* wheel = handle.Get();
+        if (!wheel) continue;
+        ++count;
+        const float slip = std::fabs(wheel->UnitSlip() + wheel->UnitAngle());
+        if (slip > TYRE_SLIDE) tireSlipAngle = true;
+        if (slip > TYRE_SPIN) tireSlipRatio = true;
+        if (doitOnce) {
+            kFriction[1] += wheel->friction1;
+            kFriction[0] = wheel->friction;
+        } else {
+            const float fz = wheel->massFraction * bodyMass * gravity * 0.001f;  // kN
+            const platform::Collider* ground = wheel->GetHit().collider.Get();
+            const float m = ground && ground->Material() ? ground->Material()->friction : 1.f;
+            const float b1 = driving::ValueAt(&wheel->b, 1, 0.f), b2 = driving::ValueAt(&wheel->b, 2, 0.f);
+            const float a1 = driving::ValueAt(&wheel->a, 1, 0.f), a2 = driving::ValueAt(&wheel->a, 2, 0.f);
+            // 0/0 on a wheel that carries no load: it gives no grip.
+            kFriction[1] += driving::OrIfNaN(fz * (fz * b1 + b2) * m / (fz * 1000.f), 0.f);
+            kFriction[0] = driving::OrIfNaN(m * fz * (fz * a1 + a2) / (fz * 1000.f), 0.f);
+        }
+        if (kFriction[0] != 0.f && kFriction[0] < lowestCornering) lowestCornering = kFriction[0];
+        tireBrakeForce += wheel->brakeFrictionTorque / wheel->radius / std::max(wheel->radius / wheel->inertia / 0.09f, 0.95f);
+        lowestGrip = std::min(lowestGrip, driving::ValueAt(&wheel->b, 2, NO_LIMIT));
+    }
+    if (count == 0) return;
+    // The mass comes with the first step's calculations: until then the sum stands.
+    if (mass > 0.f) tireBrakeForce /= mass;
+    kFriction[1] /= float(count);
+    kFriction[0] = lowestCornering;
+    tyreWear = lowestGrip;
 }
 
 void KALDCarControllerAI::GeneralCalculations() {
@@ -139,7 +184,8 @@ void KALDCarControllerAI::GeneralCalculations() {
     c = kFriction[1] * gravity;
     if (!isExternalCarPhysics) {
         c = std::min(c, tireBrakeForce);
-        if (const platform::Rigidbody* body = myBody.Get()) mass = body->Mass();
+        const platform::Rigidbody* tank = FuelTank();
+        if (const platform::Rigidbody* body = myBody.Get()) mass = body->Mass() + (tank ? tank->Mass() : 0.f);
     }
     d = (CW + CA * (c / gravity)) / mass;
     currentSpeedSqr = v * v;
@@ -194,7 +240,7 @@ void KALDCarControllerAI::controllerAI() {
         if ((canRace || rollingStart) && !hub->carPilot) ChooseGear(*hub);
         SteeringCalculation(o);
     }
-    // The pit request concerns cars with the racing package's own drivetrain only.
+    PitRequest();
 
     if (justUnstucked)
         UnstuckSettling();

@@ -19,6 +19,7 @@
 #include "race/KALDWPManager.h"
 #include "vehicle/KALDCarControllInput.h"
 #include "vehicle/KALDCarControllInputPelko.h"
+#include "vehicle/KALDDrivetrain.h"
 #include "vehicle/StandardCarInput.h"
 
 namespace {
@@ -81,6 +82,7 @@ void KALDCarControllerAI::FindSiblings() {
     if (!carInputs) carInputs = Owner().GetComponent<KALDCarControllInput>();
     if (!KALDCarControllInputPelkoInstance) KALDCarControllInputPelkoInstance = Owner().GetComponent<KALDCarControllInputPelko>();
     if (!navigateToWaypoints) navigateToWaypoints = Owner().GetComponent<KALDNavigateTWaypoints>();
+    if (!drivetrain) drivetrain = Owner().GetComponent<KALDDrivetrain>();
 }
 
 void KALDCarControllerAI::OnDestroy() {
@@ -122,6 +124,7 @@ void KALDCarControllerAI::OnFirstFrame() {
         }
     }
     PlaceOnPath();
+    if (const KALDWPManager* track = waypointscharged.Get(); track && track->pitsActive) getWaypointsPits();
     if (!root->mainManager.empty() && SteeredByAI() && (!copMode || copPatrolMode)) SubTrackChoose();
     originalAutoBrake = autoBrake;
 }

@@ -40,8 +40,10 @@ void KALDCarControllerAI::SteeringCalculation(const OpponentResult& o) {
     const KALDNavigateTWaypoints* tracker = navigateToWaypoints.Get();
     const KALDCarControllInput* hub = carInputs.Get();
     if (!tracker || !hub) return;
-    // The pit-lane steering and stop belong to the pit stop, which no car reaches.
-    if (tracker->onPits) return;
+    if (tracker->onPits) {
+        PitLaneSteering(o);
+        return;
+    }
     if (hub->carPilot && !autoSteering) return;
 
     float steer = 0.f;

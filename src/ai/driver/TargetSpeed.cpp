@@ -117,7 +117,10 @@ float KALDCarControllerAI::GetAccel() {
     } else {
         a = driving::ValueAt(&maxSpeed, s, 0.f) * CorneringSpeedFactorDAC;
         if (a <= 0.f) {
-            a = GetMaxSpeed(s, driving::ValueAt(&track->radius1, s, NO_LIMIT), track->waypointsSerialized);
+            if (tracker->currentTrack > 0 && tracker->waypoints())
+                a = GetMaxSpeed(s, driving::ValueAt(tracker->radius(), s, NO_LIMIT), *tracker->waypoints());
+            else
+                a = GetMaxSpeed(s, driving::ValueAt(&track->radius1, s, NO_LIMIT), track->waypointsSerialized);
             if (driving::InRange(maxSpeed.size(), s)) maxSpeed[std::size_t(s)] = a;
         }
     }
@@ -147,7 +150,11 @@ float KALDCarControllerAI::GetBrake() {
     if (!hub || !tracker || !track || !center) return 0.f;
     if (hub->GetCarSpeed() == 0.f) hub->SetCarSpeed(1.f);
     const float v = hub->GetCarSpeed();
-    const driving::Waypoints& line = track->waypointsSerialized;
+    // On a sub-track the look-ahead runs along that sub-track's line and arrays.
+    const bool sub = tracker->currentTrack > 0 && tracker->waypoints();
+    const driving::Waypoints& line = sub ? *tracker->waypoints() : track->waypointsSerialized;
+    const std::vector<float>& radii = sub ? *tracker->radius() : track->radius1;
+    const std::vector<float>& banks = sub ? *tracker->bankedAngle() : track->bankedAngle1;
     const int n = int(line.size());
     const int s = tracker->currentWaypointS;
     int& b = tracker->currentWaypointB;
@@ -166,7 +173,7 @@ float KALDCarControllerAI::GetBrake() {
     const bool tableHasS = driving::InRange(maxSpeed.size(), s);
     if (tableHasS) maxSpeed[std::size_t(s)] = m;
     if (m <= 0.f) {
-        m = GetMaxSpeed(s, driving::ValueAt(&track->radius1, s, NO_LIMIT), line, &track->bankedAngle1);
+        m = GetMaxSpeed(s, driving::ValueAt(&radii, s, NO_LIMIT), line, &banks);
         if (tableHasS) maxSpeed[std::size_t(s)] = m;
     }
 
@@ -187,7 +194,7 @@ float KALDCarControllerAI::GetBrake() {
     }
     if (z >= look) return 0.f;
 
-    const std::vector<float>& distances = track->SegmentDistanceFromStart1;
+    const std::vector<float>& distances = sub ? *tracker->SegmentDistanceFromStart() : track->SegmentDistanceFromStart1;
     const float lap = driving::ValueAt(&distances, n - 1, 0.f);
     const float fromStartS = driving::ValueAt(&distances, s, 0.f);
     const driving::Waypoints* pits = KALDWPManager::GetWaypointsPitsList();
@@ -211,7 +218,7 @@ float KALDCarControllerAI::GetBrake() {
 
         float t = driving::ValueAt(&maxSpeed, b, 0.f);
         if (t <= 0.f) {
-            t = GetMaxSpeed(b, driving::ValueAt(&track->radius1, b, NO_LIMIT), line, &track->bankedAngle1);
+            t = GetMaxSpeed(b, driving::ValueAt(&radii, b, NO_LIMIT), line, &banks);
             if (driving::InRange(maxSpeed.size(), b)) maxSpeed[std::size_t(b)] = t;
         }
         if (speedOverride > 0.f && speedOverride < t) t = speedOverride;

@@ -1,0 +1,200 @@
+// Journeys on the package's fixture oval: AI cars steer round a standing and a moving
+// obstacle, keep to a speed zone, and make a pit stop. A shipped car template drives.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "platform/physics/ContactListener.h"
+#include "platform/scene/Component.h"
+#include "race/KALDSpeedZone.h"
+#include "race/package/PackageTrackFixture.h"
+
+namespace {
+
+using platform::Vec3;
+
+constexpr const char* CAR = "WingedCarAI";
+
+/// Counts what touches the object it sits on.
+struct Touches : platform::Component, platform::ContactListener {
+    int count = 0;
+    void OnContactEnter(const platform::Contact&) override { ++count; }
+};
+
+struct PackageRaceTest : PackageTrackFixture {
+    /// m along the lap of a car's progress waypoint.
+    float Along(const Car& car) const {
+        return track.waypointManager->SegmentDistanceFromStart1.at(std::size_t(car.tracker->currentWaypointS));
+    }
+    static float Speed(const Car& car) { return car.hub->GetCarSpeed(); }
+    void Go() { KALDStatistics::SetCanRace(true); }
+};
+
+TEST_F(PackageRaceTest, AnAICarSteersRoundACrateOnTheRacingLineWithoutSlowingToACrawl) {
+    const int at = WaypointAt(BACK_STRETCH_START + 60.f);
+    KALDObstacle& crate = Crate(at, 0.f, {1.4f, 1.f, 1.4f});
+    const Touches& touches = crate.Owner().AddComponent<Touches>();
+    Car car = Place(CAR, WaypointAt(30.f));
+    Go();
+    bool sensed = false;
+    float closest = platform::math::MAX_FLOAT, slowest = platform::math::MAX_FLOAT;
+    const bool passed = RunUntil(40.f, [&] {
+        sensed = sensed || !car.ai->obstacleVars.empty();
+        const Vec3 seen = crate.MyTransform().InverseTransformPoint(car.ai->GetCenter()->Position());
+        if (std::abs(seen.z) < 3.f) {
+            closest = std::min(closest, std::abs(seen.x));
+            slowest = std::min(slowest, Speed(car));
+        }
+        return seen.z > 20.f && Along(car) > BACK_STRETCH_START;
+    });
+    std::printf("crate: closest %.2f m sideways, %.1f m/s alongside\n", closest, slowest);
+    ASSERT_TRUE(passed) << "the car got past the crate";
+    EXPECT_TRUE(sensed) << "the sensor listed the crate";
+    EXPECT_EQ(crate.CarWidth(), 1.4f);
+    EXPECT_EQ(touches.count, 0) << "round it, not through it";
+    EXPECT_GT(closest, 0.7f + 0.5f * car.ai->GetCarWidth() - 0.1f) << "about half the crate and half the car apart";
+    EXPECT_GT(slowest, 20.f) << "at pace";
+    EXPECT_LT(crate.MyTransform().Position().y, 2.f);
+}
+
+TEST_F(PackageRaceTest, AnAICarOvertakesACrateMovingAlongTheBackStretch) {
+    const int at = WaypointAt(BACK_STRETCH_START + 10.f);
+    KALDObstacle& crate = Crate(at, 0.f, {1.6f, 1.f, 3.f}, true);
+    auto* body = crate.Owner().GetComponent<platform::Rigidbody>();
+    const Vec3 heading = Waypoint(at).Forward();
+    Car car = Place(CAR, WaypointAt(10.f));
+    Go();
+    constexpr float CRATE_SPEED = 5.f;
+    float closest = platform::math::MAX_FLOAT;
+    Vec3 reported{0.f};
+    const bool passed = RunUntil(40.f, [&] {
+        const Vec3 seen = crate.MyTransform().InverseTransformPoint(car.ai->GetCenter()->Position());
+        const bool onStretch = crate.MyTransform().InverseTransformPoint(Waypoint(WaypointAt(BACK_STRETCH_END - 15.f)).Position()).z > 0.f;
+        body->SetVelocity(onStretch ? heading * CRATE_SPEED : Vec3(0.f));
+        if (onStretch) reported = crate.Speed();
+        if (std::abs(seen.z) < 3.f) closest = std::min(closest, std::abs(seen.x));
+        return seen.z > 15.f && Along(car) > BACK_STRETCH_START;
+    });
+    std::printf("moving crate: closest %.2f m sideways\n", closest);
+    ASSERT_TRUE(passed) << "the car got past the moving crate";
+    EXPECT_NEAR(reported.z, CRATE_SPEED, 0.2f) << "the crate knows its speed in its own frame";
+    EXPECT_NEAR(reported.x, 0.f, 0.2f);
+    EXPECT_GT(closest, 0.8f + 0.5f * car.ai->GetCarWidth());
+}
+
+TEST_F(PackageRaceTest, AnAICarKeepsToASpeedZoneAndIsFreeOfItOnceItIsLifted) {
+    const float from = BACK_STRETCH_START + 20.f, to = BACK_STRETCH_END - 10.f;
+    constexpr float LIMIT = 12.f;
+    Car car = Place(CAR, WaypointAt(BACK_STRETCH_END + 20.f));
+    Go();
+    // The fastest in the zone's stretch, past its first 10 m, over one lap.
+    const auto fastestInZone = [&] {
+        float fastest = 0.f;
+        const int lap = car.ai->GetLap();
+        RunUntil(60.f, [&] {
+            const float along = Along(car);
+            if (along > from + 10.f && along < to) fastest = std::max(fastest, Speed(car));
+            return car.ai->GetLap() > lap;
+        });
+        return fastest;
+    };
+    const float free = fastestInZone();
+    KALDSpeedZone& zone = track.root->AddComponent<KALDSpeedZone>();
+    zone.firstWaypoint = WaypointAt(from);
+    zone.lastWaypoint = WaypointAt(to);
+    zone.speedLimit = LIMIT;
+    const float held = fastestInZone();
+    EXPECT_TRUE(car.ai->yellowFlag);
+    zone.SetEnabled(false);
+    EXPECT_FALSE(car.ai->yellowFlag);
+    const float lifted = fastestInZone();
+    std::printf("back stretch: %.1f m/s free, %.1f m/s in the zone, %.1f m/s once lifted\n", free, held, lifted);
+    EXPECT_GT(free, LIMIT + 5.f);
+    EXPECT_LT(held, LIMIT + 1.f);
+    EXPECT_GT(held, LIMIT - 3.f) << "held at the limit, not crawling";
+    EXPECT_GT(lifted, LIMIT + 5.f);
+}
+
+TEST_F(PackageRaceTest, AnAICarBoundForThePitsStopsInItsOwnBoxAndRejoinsTheRace) {
+    Car car = Place(CAR, WaypointAt(BACK_STRETCH_END));
+    constexpr int BOX = 7;  // the seventh marker's section of the pit line
+    car.ai->pitNumber = BOX;
+    Steps(1);
+    const int myPit = car.ai->GetMyPit();
+    ASSERT_GT(myPit, 0);
+    const auto& pits = track.waypointManager->waypointsPitsSerialized;
+    ASSERT_LT(std::size_t(myPit), pits.size());
+    const platform::Transform& boxWaypoint = pits[std::size_t(myPit)]->GetTransform();
+    const Vec3 box = boxWaypoint.Position() + boxWaypoint.Right() * KALDWPManager::pitoffset;
+    car.hub->SetGoPits(true);
+    Go();
+
+    ASSERT_TRUE(RunUntil(40.f, [&] { return car.tracker->onPits; })) << "the car takes the pit lane";
+    ASSERT_TRUE(RunUntil(40.f, [&] { return car.ai->isPitting && Speed(car) < 0.5f; })) << "and stops";
+    const float fromBox =
+        platform::math::Magnitude(platform::math::ProjectOnPlane(car.body->GetTransform().Position() - box, platform::math::UP));
+    std::printf("stopped %.2f m from the box\n", fromBox);
+    EXPECT_LT(fromBox, 3.f) << "in its own box";
+    // A kit car has no tank or tyres to change: its stop ends when it is finished.
+    Steps(StepsIn(2.f));
+    EXPECT_TRUE(car.ai->isPitting);
+    EXPECT_LT(Speed(car), 0.5f);
+    car.ai->FinishPitting();
+    ASSERT_TRUE(RunUntil(30.f, [&] { return !car.tracker->onPits; })) << "the car drives out of the pit lane";
+    EXPECT_FALSE(car.hub->GetGoPits());
+    EXPECT_FALSE(car.ai->isPitting);
+    const int lap = car.ai->GetLap();
+    ASSERT_TRUE(RunUntil(90.f, [&] { return car.ai->GetLap() > lap; })) << "and laps again";
+    EXPECT_FALSE(car.tracker->onPits) << "without a request the car passes the pit entrance";
+}
+
+}  // namespace
+
+namespace {
+
+struct RouteCase {
+    const char* name;
+    KALDCarControllerAI::SubTrackChooseModes mode;
+    int route;  ///< the line the car is to take over the back stretch
+};
+
+class PackageRouteTest : public PackageRaceTest, public ::testing::WithParamInterface<RouteCase> {};
+
+// The second route bows inside the racing line with a larger mean radius, but makes the
+// lap longer: the fastest choice takes it, the shortest keeps to the main track.
+TEST_P(PackageRouteTest, AnAICarChoosesItsRouteAndDrivesItBackOntoTheMainTrack) {
+    const KALDManager::KALDSubTrackData& route = AddSecondRoute();
+    Car car = Place(CAR, WaypointAt(20.f));
+    car.ai->subTrackChoosedMode = GetParam().mode;
+    Steps(1);
+    EXPECT_EQ(car.tracker->nextTrack, GetParam().route) << "chosen on the first frame";
+    Go();
+    const int middle = (route.mainTrackInitialWaypoint + route.mainTrackEndWaypoint) / 2;
+    bool onRoute = false;
+    float side = 0.f;
+    ASSERT_TRUE(RunUntil(40.f, [&] {
+        onRoute = onRoute || car.tracker->currentTrack == 1;
+        const Vec3 seen = Waypoint(middle).InverseTransformPoint(car.ai->GetCenter()->Position());
+        if (std::abs(seen.z) < 2.f) side = seen.x;
+        return Along(car) > BACK_STRETCH_END;
+    })) << "the car reaches the end of the back stretch";
+    std::printf("%s: %.2f m across the racing line at the back stretch's middle\n", GetParam().name, side);
+    EXPECT_EQ(onRoute, GetParam().route == 1);
+    EXPECT_EQ(car.tracker->currentTrack, 0) << "back on the main track";
+    if (GetParam().route == 1)
+        EXPECT_LT(side, -0.5f * ROUTE_SHIFT) << "well inside, where the route bows";
+    else
+        EXPECT_NEAR(side, 0.f, 2.f);
+    const int lap = car.ai->GetLap();
+    ASSERT_TRUE(RunUntil(40.f, [&] { return car.ai->GetLap() > lap; })) << "the lap counts";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PackageRouteTest,
+                         ::testing::Values(RouteCase{"Fastest", KALDCarControllerAI::SubTrackChooseModes::Fastest, 1},
+                                           RouteCase{"Shortest", KALDCarControllerAI::SubTrackChooseModes::Shortest, 0}),
+                         [](const ::testing::TestParamInfo<RouteCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
