@@ -8,6 +8,7 @@
 #include "fixtures/package/PackageCar.h"
 #include "platform/input/Input.h"
 #include "vehicle/InputAxes.h"
+#include "vehicle/KALDSkidmarks.h"
 #include "vehicle/KALDSuspension.h"
 
 namespace {
@@ -71,6 +72,22 @@ TEST_F(WheelStep, ALoadBeyondTheSpringsTravelRestsOnTheBumpStop) {
     }
     EXPECT_NEAR(load, 5886.f, 0.04f * 5886.f);
     EXPECT_EQ(most, 1.f);
+}
+
+TEST_F(WheelStep, OnASinkingSurfaceTheCarSettlesLowerBySoMuch) {
+    FlatGround();
+    // The first car finds no surface table; the second finds one that sinks tyres into
+    // the clay by 5 cm.
+    PackageCar::Parts firm = Spawn({0.f, 0.1f, 0.f}, platform::math::Identity());
+    auto& table = world.CreateObject("Surfaces").AddComponent<KALDSkidmarks>();
+    table.trackPhysicMaterial.physicsMaterials = track;
+    table.trackPhysicMaterial.sinkFactor = 0.05f;
+    PackageCar::Parts soft = Spawn({10.f, 0.1f, 0.f}, platform::math::Identity());
+    Steps(StepsIn(2.f));
+    EXPECT_EQ(soft.wheels[0]->materialIndex, -1) << "on the table's track";
+    EXPECT_NEAR(soft.wheels[0]->GetEffectiveRadius(), 0.34f - 0.05f, 1e-6f);
+    const float sunk = firm.root->GetTransform().Position().y - soft.root->GetTransform().Position().y;
+    EXPECT_NEAR(sunk, 0.05f, 0.002f);
 }
 
 TEST_F(WheelStep, AWheelInTheAirSpinsDownAndLetsGoOfItsForces) {
