@@ -217,17 +217,25 @@ bool FacebookManager::TryGetTokenFromLocalPrefs() {
     const std::optional<std::string> expiryText = text("expiration_timestamp");
     const std::optional<std::string> userId = text("user_id");
     const bool permissionsRead = session.is_object() && session.contains("permissions") && session["permissions"].is_array();
-    const std::optional<std::chrono::system_clock::time_point> expiry = expiryText ? ParseUtc(*expiryText) : std::nullopt;
-    if (!token || token->empty() || !expiry || !userId || !permissionsRead) {
+    // A plain time and a flag rather than an optional: the optimiser cannot follow the
+    // optional through the checks below and warns of an unset read.
+    std::chrono::system_clock::time_point expiry{};
+    bool expiryRead = false;
+    if (expiryText)
+        if (const auto parsed = ParseUtc(*expiryText)) {
+            expiry = *parsed;
+            expiryRead = true;
+        }
+    if (!token || token->empty() || !expiryRead || !userId || !permissionsRead) {
         VOQDebug::LogWarning("The saved social session is incomplete; signing in again.");
         return false;
     }
     const auto now = std::chrono::system_clock::now();
-    VOQDebug::LogFormat("Expiration token {0}, now {1}, {2}", LocalText(*expiry), LocalText(now), *expiry > now);
-    if (*expiry <= now) return false;
+    VOQDebug::LogFormat("Expiration token {0}, now {1}, {2}", LocalText(expiry), LocalText(now), expiry > now);
+    if (expiry <= now) return false;
     platform::SocialAccessToken restored;
     restored.TokenString = *token;
-    restored.ExpirationTime = *expiry;
+    restored.ExpirationTime = expiry;
     restored.UserId = *userId;
     for (const nlohmann::json& permission : session["permissions"])
         if (permission.is_string()) restored.Permissions.push_back(permission.get<std::string>());
