@@ -1,5 +1,7 @@
 // Journeys on the package's fixture oval: AI cars steer round a standing and a moving
-// obstacle, keep to a speed zone, and make a pit stop. A shipped car template drives.
+// obstacle, keep to a speed zone, take the route they chose and stop in the pits. A
+// shipped car template drives most of them; the package's own fixture car makes the whole
+// stop, refuelling and new tyres included.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -196,5 +198,47 @@ INSTANTIATE_TEST_SUITE_P(Modes, PackageRouteTest,
                          ::testing::Values(RouteCase{"Fastest", KALDCarControllerAI::SubTrackChooseModes::Fastest, 1},
                                            RouteCase{"Shortest", KALDCarControllerAI::SubTrackChooseModes::Shortest, 0}),
                          [](const ::testing::TestParamInfo<RouteCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The package's own car, low on fuel, asks for the pits by itself: it is refuelled and
+// gets new front and rear tyres in its box, then laps again on a full tank.
+TEST_F(PackageRaceTest, ThePackageCarLowOnFuelIsRefuelledAndReTyredInItsBoxAndRejoins) {
+    Car car = PlacePackageCar(WaypointAt(BACK_STRETCH_END), 20.f);
+    car.ai->pitNumber = 7;
+    Steps(2);
+    KALDDrivetrain& engine = *car.object->GetComponent<KALDDrivetrain>();
+    const platform::Rigidbody& tank = *engine.fuelTank;
+    // Worn tyres too, down to 40 % of their grip.
+    for (const platform::Handle<KALDWheel>& wheel : car.ai->GetKALDWheels()) {
+        wheel->b.at(2) = 0.4f * wheel->originalB2;
+        wheel->tyreHot = wheel->originalB2;
+    }
+    Go();
+    ASSERT_TRUE(RunUntil(5.f, [&] { return car.hub->GetGoPits(); })) << "asks for the pits";
+    ASSERT_TRUE(RunUntil(60.f, [&] { return car.ai->isPitting; })) << "and stops in its box";
+    const auto& pits = track.waypointManager->waypointsPitsSerialized;
+    const platform::Transform& boxWaypoint = pits.at(std::size_t(car.ai->GetMyPit()))->GetTransform();
+    const Vec3 box = boxWaypoint.Position() + boxWaypoint.Right() * KALDWPManager::pitoffset;
+    const Vec3 stop = car.body->GetTransform().Position();
+    EXPECT_LT(platform::math::Magnitude(platform::math::ProjectOnPlane(stop - box, platform::math::UP)), 3.f);
+    ASSERT_TRUE(RunUntil(20.f, [&] { return car.ai->alreadyPit; })) << "the stop ends";
+    EXPECT_GE(tank.Mass(), car.ai->fuelTankCapacity);
+    // New tyres start cold, at 80 % of their grip, and warm up again from there.
+    for (const platform::Handle<KALDWheel>& wheel : car.ai->GetKALDWheels()) {
+        EXPECT_GE(wheel->b.at(2), 0.8f * wheel->originalB2 - 1e-4f) << wheel->wheelPosition;
+        EXPECT_LT(wheel->tyreHot, wheel->originalB2) << wheel->wheelPosition << " warming, not worn";
+    }
+    EXPECT_LT(platform::math::Magnitude(platform::math::ProjectOnPlane(car.body->GetTransform().Position() - stop, platform::math::UP)),
+              0.2f)
+        << "held in the box all the while";
+    ASSERT_TRUE(RunUntil(30.f, [&] { return !car.tracker->onPits; })) << "drives out of the pit lane";
+    EXPECT_FALSE(car.hub->GetGoPits());
+    const int lap = car.ai->GetLap();
+    ASSERT_TRUE(RunUntil(90.f, [&] { return car.ai->GetLap() > lap; })) << "and laps again";
+    EXPECT_FALSE(car.tracker->onPits) << "a full tank asks for nothing";
+}
 
 }  // namespace

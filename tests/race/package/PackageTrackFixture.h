@@ -146,9 +146,10 @@ struct PackageTrackFixture : ::testing::Test {
                               platform::math::LookRotation(waypoint.Forward(), waypoint.Up()));
         object.SetTag(KALDCarControllerAI::CAR_TAG);
         const PackageCar::Parts parts = PackageCar::Parts::Of(object);
-        auto& tracker = object.AddComponent<KALDNavigateTWaypoints>();
+        // The driver first: the tracker finds it when it is made.
         auto& ai = object.AddComponent<KALDCarControllerAI>();
         ai.isExternalCarPhysics = false;
+        auto& tracker = object.AddComponent<KALDNavigateTWaypoints>();
         ai.rollingStart = false;
         for (KALDWheel* wheel : parts.wheels) ai.wheels.emplace_back(wheel);
         auto& tank = world.CreateObject("FuelTank").AddComponent<platform::Rigidbody>();
