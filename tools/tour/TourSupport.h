@@ -72,13 +72,6 @@ inline void Visit(ShellRun& run, const std::function<void(const std::string&)>& 
     }
     run.Frames(3);
     picture("DebugPanel");
-    run.Tap("FrameRateButton");
-    run.Tap("DebugUI_Close");
-    // The read-out waits a second before its first rate.
-    run.RunUntil([] { return false; }, 2.f);
-    picture("FrameRate");
-    run.PressKey(DebugUIManager::OPEN_KEY);
-    run.Tap("FrameRateButton");
     run.Tap("DebugUI_Close");
     run.BackTo(UIManager::UIScreen::HomeScreen);
 }

@@ -70,6 +70,8 @@ void BuildDebugPanel(ShellContext& shell) {
         ScreenKit::Label(world, well.Owner(), "PhotonDebugText", "", TextStyle::Small, platform::Alignment::UpperLeft, true);
     RectOf(network.Owner())->Stretch(Theme::GAP);
 
+    // Only the auto-pilot shows in this build; the panel hides the others when it starts
+    // (the tools and tests call their actions directly).
     struct Action {
         const char* name;
         const char* caption;
@@ -81,7 +83,6 @@ void BuildDebugPanel(ShellContext& shell) {
         {"ForceNoInternetButton", "NO INTERNET", &debug.ForceNoInternetButton},
         {"PlayerPrefsLoad", "LOAD PREFS", &debug.PlayerPrefsLoad},
         {"PlayerPrefsSave", "SAVE PREFS", &debug.PlayerPrefsSave},
-        {"FrameRateButton", "FRAME RATE", &debug.FrameRateButton},
         {"PlayerStatsLoad", "LOAD STATS", &debug.PlayerStatsLoad},
         {"PlayerStatsSave", "SAVE STATS", &debug.PlayerStatsSave},
         {"StoreRatingButton", "RATING", &debug.StoreRatingButton},

@@ -70,10 +70,14 @@ void DebugUIManager::Listen(bool on) {
     click(AddMpRankButton, &DebugUIManager::AddMpRank);
     click(StoreRatingButton, &DebugUIManager::ShowStoreRating);
     click(ForceNoInternetButton, &DebugUIManager::ForceNoInternet);
-    click(FrameRateButton, &DebugUIManager::ToggleFrameRate);
 }
 
 void DebugUIManager::OnFirstFrame() {
+    // This build shows the auto-pilot alone; the other actions stay for tools and tests.
+    for (const platform::Handle<platform::Button>* hidden :
+         {&DeletePlayerDataButotn, &SendLogsButton, &PlayerPrefsLoad, &PlayerPrefsSave, &PlayerStatsLoad, &PlayerStatsSave,
+          &AddMinutesPlayedButton, &AddMpRankButton, &StoreRatingButton, &ForceNoInternetButton})
+        if (platform::Button* button = hidden->Get()) button->Owner().SetActive(false);
     _showUI = false;
     if (platform::SceneObject* root = DebugUI_Blocker.Get()) root->SetActive(false);
     _validTouches = 0;
@@ -234,8 +238,4 @@ void DebugUIManager::ShowStoreRating() {
 
 void DebugUIManager::ForceNoInternet() {
     if (platform::BackendClient* backend = GetWorld().FindService<platform::BackendClient>()) backend->ForceUnreachable();
-}
-
-void DebugUIManager::ToggleFrameRate() {
-    if (platform::SceneObject* display = FrameRateDisplay.Get()) display->SetActive(!display->ActiveSelf());
 }

@@ -50,8 +50,7 @@ public:
     platform::Handle<platform::Button> StoreRatingButton;
     platform::Handle<platform::Button> ForceNoInternetButton;
     platform::Handle<platform::Button> SetToAutoPilotButton;
-    /// Shows and hides the frame-rate read-out (`FrameRateDisplay`'s object).
-    platform::Handle<platform::Button> FrameRateButton;
+    /// The frame-rate read-out's object; hidden in this build.
     platform::Handle<platform::SceneObject> FrameRateDisplay;
 
     bool IsShown() const { return _showUI; }
@@ -71,7 +70,6 @@ public:
     void AddMpRank();
     void ShowStoreRating();
     void ForceNoInternet();
-    void ToggleFrameRate();
 
     /// The network lines as the panel shows them now.
     std::string NetworkText() const;

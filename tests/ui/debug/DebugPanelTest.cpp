@@ -1,5 +1,5 @@
-// The testers' panel: the key and the four-finger gesture open it, each of its buttons
-// does what it says, and the frame-rate read-out colours the rate.
+// The testers' panel: the key and the four-finger gesture open it, it shows the auto-pilot
+// alone, each of its actions does what it says, and the frame-rate read-out colours the rate.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -70,6 +70,11 @@ TEST_F(DebugPanelTest, TheKeyAndTheFourFingerGestureOpenAndCloseIt) {
     EXPECT_TRUE(Panel().IsShown());
     EXPECT_TRUE(Blocker().ActiveInHierarchy());
     EXPECT_THAT(Panel().PhotonDebugText->GetText(), HasSubstr("Environment: "));
+    EXPECT_TRUE(Panel().SetToAutoPilotButton->Owner().ActiveInHierarchy()) << "the one action this build shows";
+    for (const auto* hidden : {&Panel().DeletePlayerDataButotn, &Panel().SendLogsButton, &Panel().PlayerPrefsLoad, &Panel().PlayerPrefsSave,
+                               &Panel().PlayerStatsLoad, &Panel().PlayerStatsSave, &Panel().AddMinutesPlayedButton,
+                               &Panel().AddMpRankButton, &Panel().StoreRatingButton, &Panel().ForceNoInternetButton})
+        EXPECT_FALSE((*hidden)->Owner().ActiveSelf()) << (*hidden)->Owner().Name();
     ExpectReadable(Blocker());
     Picture("DebugPanel");
     PressKey(DebugUIManager::OPEN_KEY);
@@ -121,23 +126,23 @@ TEST_F(DebugPanelTest, ItsButtonsLoadSaveAndDeleteThePlayersData) {
     Open();
 
     preferences.Prefs.Settings.SFXVolume = 12.f;
-    Press(Panel().PlayerPrefsSave);
+    Panel().SavePlayerPrefs();
     preferences.Prefs.Settings.SFXVolume = 77.f;
-    Press(Panel().PlayerPrefsLoad);
+    Panel().LoadPlayerPrefs();
     EXPECT_EQ(preferences.Prefs.Settings.SFXVolume, 12.f) << "saved, then read back from the file";
 
     const int minutes = statistics.Statistics.MinutesPlayed;
-    Press(Panel().AddMinutesPlayedButton);
+    Panel().AddMinutesPlayed();
     EXPECT_EQ(statistics.Statistics.MinutesPlayed, minutes + DebugUIManager::ADDED_MINUTES);
     Frame();
     statistics.Statistics.MinutesPlayed = 5000;
-    Press(Panel().PlayerStatsLoad);
+    Panel().LoadPlayerStats();
     EXPECT_EQ(statistics.Statistics.MinutesPlayed, minutes + DebugUIManager::ADDED_MINUTES) << "the added minutes were saved";
     statistics.Statistics.MinutesPlayed = 7;
-    Press(Panel().PlayerStatsSave);
+    Panel().SavePlayerStats();
     Frame();
     statistics.Statistics.MinutesPlayed = 0;
-    Press(Panel().PlayerStatsLoad);
+    Panel().LoadPlayerStats();
     EXPECT_EQ(statistics.Statistics.MinutesPlayed, 7);
 
     Press(Panel().SetToAutoPilotButton);
@@ -148,7 +153,7 @@ TEST_F(DebugPanelTest, ItsButtonsLoadSaveAndDeleteThePlayersData) {
     data.KeyValues()->SetString("DebugPanelTest", "kept");
     ASSERT_TRUE(std::filesystem::exists(preferences.FilePath()));
     ASSERT_TRUE(std::filesystem::exists(statistics.FilePath()));
-    Press(Panel().DeletePlayerDataButotn);
+    Panel().DeletePlayerData();
     EXPECT_FALSE(std::filesystem::exists(preferences.FilePath()));
     EXPECT_FALSE(std::filesystem::exists(statistics.FilePath()));
     EXPECT_EQ(data.KeyValues()->GetString("DebugPanelTest", "gone"), "gone");
@@ -158,7 +163,7 @@ TEST_F(DebugPanelTest, ItsButtonsLoadSaveAndDeleteThePlayersData) {
 
 TEST_F(DebugPanelTest, ItsButtonsSendTheLogCutTheConnectionAddRankAndShowTheReadOut) {
     Open();
-    Press(Panel().SendLogsButton);
+    Panel().SendLogs();
     EXPECT_FALSE(Panel().SendLogsButton->IsInteractable());
     const std::filesystem::path logs = serverFolder.Path() / "backend" / "logs";
     const auto filed = [&] {
@@ -169,27 +174,27 @@ TEST_F(DebugPanelTest, ItsButtonsSendTheLogCutTheConnectionAddRankAndShowTheRead
     EXPECT_TRUE(Panel().SendLogsButton->IsInteractable());
 
     ASSERT_TRUE(ApplicationManager::Instance()->HasInternet());
-    Press(Panel().ForceNoInternetButton);
+    Panel().ForceNoInternet();
     EXPECT_FALSE(ApplicationManager::Instance()->HasInternet());
 
     auto& reviews = static_cast<RecordingStoreReviewService&>(World().GetService<DeviceFronts>().StoreReview());
     const std::size_t prompts = reviews.Prompts().size();
-    Press(Panel().StoreRatingButton);
+    Panel().ShowStoreRating();
     EXPECT_TRUE(reviews.Prompts().size() > prompts || RateAppManager::Instance()->IsPromptWaiting()) << "the prompt shows or waits";
 
-    Press(Panel().FrameRateButton);
+    // Hidden in this build; a tool that shows it gets the rate.
     platform::SceneObject& readout = *Panel().FrameRateDisplay;
-    EXPECT_TRUE(readout.ActiveInHierarchy());
+    EXPECT_FALSE(readout.ActiveInHierarchy());
+    readout.SetActive(true);
     const FPSDisplay& display = *readout.GetComponent<FPSDisplay>();
     EXPECT_EQ(display.FPS->GetText(), FPSDisplay::wait);
     Run(FPSDisplay::WARM_UP + 0.2f, FRAME);
     EXPECT_THAT(display.FPS->GetText(), StartsWith("<color=#81C784><b>FPS: 50 - ")) << "0.02 s frames";
     Picture("FrameRate");
-    Press(Panel().FrameRateButton);
-    EXPECT_FALSE(readout.ActiveInHierarchy());
+    readout.SetActive(false);
 
     const int rank = LeaderboardManager::Instance()->PendingRankXP();
-    Press(Panel().AddMpRankButton);
+    Panel().AddMpRank();
     EXPECT_EQ(LeaderboardManager::Instance()->PendingRankXP(), rank + DebugUIManager::ADDED_RANK_POINTS);
     EXPECT_FALSE(Panel().IsShown()) << "adding rank closes the panel";
 }
