@@ -119,6 +119,36 @@ TEST_F(ContactsTest, TheFlagGoesToACarThatRamsItsHolderStrictlyFasterAndNotBackW
     EXPECT_TRUE(rammer.ai->haveTheFlag);
 }
 
+TEST_F(ContactsTest, ACarPicksUpAFlagWithinItsWidthAndStopsWatchingIt) {
+    // The flag is itself a driver that every car watched; it lies on the ground.
+    KALDCarControllerAI& picker = *rammer.ai;
+    platform::SceneObject& loose = world.CreateObject("LooseFlag");
+    loose.SetTag(KALDCarControllerAI::FLAG_TAG);
+    auto& pole = loose.AddComponent<platform::BoxCollider>();
+    pole.SetIsTrigger(true);
+    KALDCarControllerAI& flagDriver = loose.AddComponent<KALDCarControllerAI>();
+    flagDriver.SetEnabled(false);
+    picker.carWidth = 2.f;
+    picker.OpponentsVar = {holder.ai, &flagDriver};
+    holder.ai->OpponentsVar = {&picker, &flagDriver};
+
+    loose.GetTransform().SetPosition(rammer.root->GetTransform().Position() + Vec3(2.5f, 0.f, 0.f));
+    picker.OnTriggerEnter(pole);
+    EXPECT_FALSE(picker.haveTheFlag) << "2.5 m off a car 2 m wide";
+    loose.GetTransform().SetPosition(rammer.root->GetTransform().Position() + Vec3(1.5f, 0.f, 0.f));
+    picker.OnTriggerEnter(pole);
+    ASSERT_TRUE(picker.haveTheFlag);
+    EXPECT_EQ(picker.flag.Get(), &loose);
+    EXPECT_FALSE(picker.copMode);
+    EXPECT_FALSE(pole.Enabled());
+    EXPECT_EQ(loose.Parent(), rammer.root);
+    EXPECT_EQ(loose.GetTransform().LocalPosition(), Vec3(0.f, 0.6f, -2.f));
+    ASSERT_EQ(picker.OpponentsVar.size(), 1u);
+    EXPECT_EQ(picker.OpponentsVar[0].Get(), holder.ai);
+    ASSERT_EQ(holder.ai->OpponentsVar.size(), 1u) << "nor does any car it watches";
+    EXPECT_EQ(picker.opponentInFront.size(), 1u) << "the per-opponent arrays follow the list";
+}
+
 TEST_F(ContactsTest, CheckpointGatesCountOnlyInOrderAndTheLastOneWrapsToTheFirst) {
     raceRoot.raceModes = KALDManager::RaceModes::CheckPoints;
     KALDCarControllerAI& ai = *holder.ai;
