@@ -144,7 +144,12 @@ void BuildLeaderboardsScreen(ShellContext& shell) {
     screen.LeaderboardsParentArea = &parentArea;
     platform::Image& panel = ScreenKit::Panel(world, parentArea, "Board", Theme::PANEL);
     panel.SetRaycastTarget(false);
-    RectOf(panel.Owner())->Place({0.5f, 1.f}, {0.f, -(Theme::TOP_BAR_HEIGHT + Theme::GAP)}, BOARD);
+    // As tall as the screen allows, so a taller screen shows more rows.
+    platform::RectTransform* boardRect = RectOf(panel.Owner());
+    boardRect->SetAnchors({0.5f, 0.f}, {0.5f, 1.f});
+    boardRect->SetPivot({0.5f, 1.f});
+    boardRect->SetAnchoredPosition({0.f, -(Theme::TOP_BAR_HEIGHT + Theme::GAP)});
+    boardRect->SetSizeDelta({BOARD.x, -(Theme::TOP_BAR_HEIGHT + Theme::GAP + Theme::MARGIN)});
     SceneObject& board = panel.Owner();
 
     platform::Text& title = ScreenKit::Label(world, board, "Title", "", TextStyle::Title);

@@ -81,7 +81,8 @@ void BuildStatisticsScreen(ShellContext& shell) {
 
     platform::Image& background = ScreenKit::Panel(world, area, "Panel", Theme::PANEL);
     background.SetRaycastTarget(false);
-    RectOf(background.Owner())->Place({0.f, 1.f}, {Theme::MARGIN, -(Theme::TOP_BAR_HEIGHT + Theme::GAP)}, PANEL);
+    // Centred in the height under the top bar.
+    RectOf(background.Owner())->Place({0.f, 0.5f}, {Theme::MARGIN, -(Theme::TOP_BAR_HEIGHT + Theme::GAP - Theme::MARGIN) / 2.f}, PANEL);
     SceneObject& panel = background.Owner();
     screen.BgPanel = &panel;
 

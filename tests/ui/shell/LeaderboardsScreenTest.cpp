@@ -205,19 +205,21 @@ TEST_F(LeaderboardsScreen, AHundredRowsWithThePlayerPinnedBelowThenGlidingToTheP
     Scroll().OnEndDrag({});
     EXPECT_GT(Scroll().Offset(), before);
 
-    if (std::string why; platform::testing::SharedGlWindow(why)) {
-        const platform::IVec2 size{1280, 720};
-        screen_pictures::SetScreen(World(), size);
-        Scroll().SetVerticalNormalizedPosition(1.f);
-        Run(FRAME, FRAME);
-        platform::SceneObject& root = Boards().MainBackgroundButton->Owner();
-        const platform::Vec2 canvas = screen_pictures::CanvasSizeOf(root);
-        // The list's rows out of sight lie beyond the screen by design: only those in the viewport are checked.
-        for (platform::SceneObject* part : {&Boards().LeaderboardTitleText->Owner(), Boards().LeaderboardTabs.Get(),
-                                            Boards().LeaderboardBestTimesHeader.Get(), &rows[0]->Owner(), &rows[5]->Owner()})
-            screen_pictures::ExpectReadable(*part, canvas, "board");
-        screen_pictures::Save(screen_pictures::Render(World(), size), size, "leaderboards-best-laps");
-    }
+    // A phone, a wide phone and a tablet.
+    if (std::string why; platform::testing::SharedGlWindow(why))
+        for (const platform::IVec2 size : {platform::IVec2{1280, 720}, platform::IVec2{2400, 1080}, platform::IVec2{1024, 768}}) {
+            screen_pictures::SetScreen(World(), size);
+            Scroll().SetVerticalNormalizedPosition(1.f);
+            Run(FRAME, FRAME);
+            platform::SceneObject& root = Boards().MainBackgroundButton->Owner();
+            const platform::Vec2 canvas = screen_pictures::CanvasSizeOf(root);
+            const std::string where = "board at " + std::to_string(size.x) + "x" + std::to_string(size.y);
+            // The list's rows out of sight lie beyond the screen by design: only those in the viewport are checked.
+            for (platform::SceneObject* part : {&Boards().LeaderboardTitleText->Owner(), Boards().LeaderboardTabs.Get(),
+                                                Boards().LeaderboardBestTimesHeader.Get(), &rows[0]->Owner(), &rows[5]->Owner()})
+                screen_pictures::ExpectReadable(*part, canvas, where);
+            screen_pictures::Save(screen_pictures::Render(World(), size), size, "leaderboards-best-laps");
+        }
 }
 
 TEST_F(LeaderboardsScreen, QuickTabChangesDrawOnlyTheLastClassAndNamesLiterally) {

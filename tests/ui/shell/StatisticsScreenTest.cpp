@@ -95,17 +95,22 @@ TEST_F(StatisticsScreen, APlayerWhoWonEveryRaceSeesAFullFirstBarAndSliversForThe
     EXPECT_EQ(Stats().PlayerMPRankText->GetText(), "Multiplayer Rank: 0");
     Close();
 
-    // Mixed places: each count is its share of the races, the bar its share.
-    Entry(0).SinglePlayer = {1, 1, 0, 1};
+    // Mixed places, a different count for each group: each count is its share of the
+    // races, the bar its share, so no two groups can swap unseen.
+    Entry(0).AIGamesPlayed = 4;
+    Entry(0).SinglePlayer = {0, 1, 0, 3};
     Entry(9).MultiPlayer = {0, 0, 2, 0};
     ApplicationManager::Instance()->MultiPlayerXp = 1234;
     Open();
     RunToTheEnd();
-    EXPECT_EQ(Stats().FirstPlaceWinsText->GetText(), "1");
+    EXPECT_EQ(Stats().RaceCompletedText->GetText(), "6 races entered");
+    EXPECT_EQ(Stats().FirstPlaceWinsText->GetText(), "0");
     EXPECT_EQ(Stats().SecondPlaceWinsText->GetText(), "1");
     EXPECT_EQ(Stats().ThirdPlaceWinsText->GetText(), "2");
-    EXPECT_EQ(Stats().OthersPlaceWinsText->GetText(), "1");
-    EXPECT_NEAR(Stats().ThirdPlaceSlider->FillAmount(), 0.4f, 1e-5f);
+    EXPECT_EQ(Stats().OthersPlaceWinsText->GetText(), "3");
+    EXPECT_FLOAT_EQ(Stats().FirstPlaceSlider->FillAmount(), StatisticsUI::MIN_WIN_SLIDER_VALUE);
+    EXPECT_NEAR(Stats().ThirdPlaceSlider->FillAmount(), 2.f / 6.f, 1e-5f);
+    EXPECT_NEAR(Stats().OthersPlaceSlider->FillAmount(), 0.5f, 1e-5f);
     EXPECT_EQ(Stats().PlayerMPRankText->GetText(), "Multiplayer Rank: 1234");
 }
 
@@ -139,11 +144,13 @@ TEST_F(StatisticsScreen, AFreshRecordShowsTheHouseDriverAndHidingMidCountResetsE
     RunToTheEnd();
     EXPECT_EQ(Stats().PlayTimeText->GetText(), "50 minutes played");
 
-    if (std::string why; platform::testing::SharedGlWindow(why)) {
-        const auto shot = Render();
-        Save(shot, "statistics");
-        ExpectReadable(RootOf(Stats()));
-    }
+    // A phone, a wide phone and a tablet.
+    if (std::string why; platform::testing::SharedGlWindow(why))
+        for (const platform::IVec2 size : {platform::IVec2{1280, 720}, platform::IVec2{2400, 1080}, platform::IVec2{1024, 768}}) {
+            Resize(size);
+            Save(Render(), "statistics");
+            ExpectReadable(RootOf(Stats()));
+        }
 }
 
 }  // namespace
