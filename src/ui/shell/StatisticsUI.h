@@ -16,7 +16,7 @@ class Text;
 /// preview shows), the driver name, the time played, races entered and laps completed,
 /// the finishing places as counts and bars, and the online rank points.
 ///
-/// Showing adds the running session's minutes to the time played and then counts the
+/// Showing adds the minutes played since they were last counted and then counts the
 /// numbers up from zero in ticks of `TIME_STEP` s, one group after another, with a tick
 /// sound. Hiding stops every count, shows "-" in every number, empties the bars and puts
 /// the preview back on the current race type's car. Routines run on the world's
