@@ -102,18 +102,7 @@ void PlayFabManager::LoginAsGuest(const GetPlayerCombinedInfoRequestParams& logi
     Client()->Call(
         std::string(protocol::Call::LOGIN_WITH_DEVICE_ID), request, platform::BackendCallKind::Read,
         [self](const platform::BackendResult& answer) {
-            if (!self) return;
-            if (!answer.ok) return self->OnFailedPlayfabLogin(answer.error);
-            protocol::LoginResult wire;
-            try {
-                wire = answer.data.get<protocol::LoginResult>();
-            } catch (const std::exception& e) {
-                platform::BackendError error;
-                error.ErrorName = "ServiceUnavailable";
-                error.ErrorMessage = platform::Format("the backend's login answer is unreadable: {0}", e.what());
-                return self->OnFailedPlayfabLogin(error);
-            }
-            self->OnSuccessPlayFabLogin(FromWire(wire));
+            if (self) self->OnLoginAnswer(answer);
         },
         false);
     if (preferences) preferences->SetPreferredLoginMode(GameConstants::LogInMode::Guest);
@@ -136,10 +125,10 @@ void PlayFabManager::ConnectUsingFacebook(const std::string& accessToken) {
     // The social account replaces the session: until its login answers, nothing more is
     // written to the account logged in so far (a name read from the social profile
     // meanwhile is kept locally and goes to the new account).
-    if (platform::BackendClient* client = Client()) {
-        client->SetSessionTicket({});
-        client->SetPlayerId({});
-    }
+    platform::BackendClient* client = Client();
+    if (!client) return;
+    client->SetSessionTicket({});
+    client->SetPlayerId({});
     const LoginManager* logins = LoginManager::Instance();
     protocol::LoginWithSocialAccountRequest request;
     request.titleId = TITLE_ID;
@@ -147,23 +136,26 @@ void PlayFabManager::ConnectUsingFacebook(const std::string& accessToken) {
     request.createAccount = true;
     request.withStatistics = logins ? logins->CachedPlayerCombinedInfoRequest.GetPlayerStatistics : true;
     platform::Handle<PlayFabManager> self(this);
-    Client()->Call(
+    client->Call(
         std::string(protocol::Call::LOGIN_WITH_SOCIAL_ACCOUNT), request, platform::BackendCallKind::Read,
         [self](const platform::BackendResult& answer) {
-            if (!self) return;
-            if (!answer.ok) return self->OnFailedPlayfabLogin(answer.error);
-            protocol::LoginResult wire;
-            try {
-                wire = answer.data.get<protocol::LoginResult>();
-            } catch (const std::exception& e) {
-                platform::BackendError error;
-                error.ErrorName = "ServiceUnavailable";
-                error.ErrorMessage = platform::Format("the backend's login answer is unreadable: {0}", e.what());
-                return self->OnFailedPlayfabLogin(error);
-            }
-            self->OnSuccessPlayFabLogin(FromWire(wire));
+            if (self) self->OnLoginAnswer(answer);
         },
         false);
+}
+
+void PlayFabManager::OnLoginAnswer(const platform::BackendResult& answer) {
+    if (!answer.ok) return OnFailedPlayfabLogin(answer.error);
+    protocol::LoginResult wire;
+    try {
+        wire = answer.data.get<protocol::LoginResult>();
+    } catch (const std::exception& e) {
+        platform::BackendError error;
+        error.ErrorName = "ServiceUnavailable";
+        error.ErrorMessage = platform::Format("the backend's login answer is unreadable: {0}", e.what());
+        return OnFailedPlayfabLogin(error);
+    }
+    OnSuccessPlayFabLogin(FromWire(wire));
 }
 
 void PlayFabManager::OnSuccessPlayFabLogin(const LoginResult& result) {

@@ -193,6 +193,9 @@ private:
     void ApplyLoginStatistics();
     void OnAccountInfo(const UserAccountInfo& info);
     void SendSocialLink(bool force);
+    /// A login call's answer: the success path, or the failure path for an error or an
+    /// unreadable answer.
+    void OnLoginAnswer(const platform::BackendResult& answer);
     void OnLinkAnswer(const platform::BackendResult& answer);
     platform::BackendClient* Client() const;
 
