@@ -21,7 +21,9 @@ class KALDWheel;
 /// the car kit's.
 ///
 /// Gears are indices into `gearRatios`: 0 reverse, 1 neutral, 2 first and up. A change
-/// passes through neutral and engages the wanted gear once `shiftTime` has passed.
+/// passes through neutral and engages the wanted gear once `shiftTime` has passed. An
+/// automatic gearbox asks for its own gear every step, so a request from elsewhere holds
+/// on a manual one only.
 class KALDDrivetrain : public platform::Component {
 public:
     static constexpr int REVERSE = 0;

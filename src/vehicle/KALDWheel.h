@@ -57,7 +57,7 @@ public:
     };
 
     // ---- settings, from the car template ----
-    bool debug = false;                  ///< draw the step's debug rays
+    bool debug = false;                  ///< asks for the step's debug rays; this platform draws none
     std::string wheelPosition;           ///< "FL", "FR", "RL" or "RR"; sets `isFront` and `isLeft` at creation
     float radius = 0.34f;                ///< m
     float suspensionTravel = 0.2f;       ///< m
