@@ -652,6 +652,9 @@ private:
     platform::Vec2 getTargetPoint(const platform::Vec3& Point, const platform::Vec3& prev, const OpponentResult& o, bool useOvertakes,
                                   bool onPits);
     float opponentOvertake(const OpponentResult& o);
+    /// A pursuer whose target has taken a sub-track follows it there: queued before the
+    /// split, switched over directly when just past it.
+    void FollowTargetOntoSubTrack(const KALDCarControllerAI& target);
     float steerFilterSCollition(int o);
     float steerSideFilter();
     float getSteerCorrection();

@@ -121,6 +121,9 @@ bool KALDNavigateTWaypoints::SwitchTrack(int trackToNumber, bool returningFromSu
     const int at = std::clamp(wpNumber, 0, target.n - 1);
     currentTrack = trackToNumber;
     if (returningFromSubtrack) nextTrack = 0;
+    // However the route was reached, its place in the queue is used up.
+    if (const auto queued = std::find(nextTrackPath.begin(), nextTrackPath.end(), trackToNumber); queued != nextTrackPath.end())
+        nextTrackPath.erase(queued);
     currentWaypoint = previousWaypointSteer = at;
     currentWaypointS = currentWaypointB = at;
     previousWaypoint = target.sub ? std::max(0, at - 1) : target.Back(at);
@@ -138,10 +141,14 @@ void KALDNavigateTWaypoints::FollowSubTracks(const Track& track) {
         if (currentWaypointS == last && In(track.Waypoint(last), CarCentre()).z > 0.f) SwitchTrack(0, true, sub->mainTrackEndWaypoint);
         return;
     }
-    const KALDManager::KALDSubTrackData* next = SubTrack(nextTrack);
+    // A route the AI queued (a pursuer following its target) goes before the one chosen
+    // for the car; one the race root does not have is dropped.
+    while (!nextTrackPath.empty() && !SubTrack(nextTrackPath.front())) nextTrackPath.erase(nextTrackPath.begin());
+    const int wanted = nextTrackPath.empty() ? nextTrack : nextTrackPath.front();
+    const KALDManager::KALDSubTrackData* next = SubTrack(wanted);
     if (!next || next->waypointsSerialized.empty() || track.n <= 0) return;
     const int past = ((currentWaypointS - next->mainTrackInitialWaypoint) % track.n + track.n) % track.n;
-    if (past <= SUB_TRACK_ENTRY_WINDOW) SwitchTrack(nextTrack, false, next->myEntranceWP);
+    if (past <= SUB_TRACK_ENTRY_WINDOW) SwitchTrack(wanted, false, next->myEntranceWP);
 }
 
 KALDWPManager* KALDNavigateTWaypoints::GetWaypointsManager() const {

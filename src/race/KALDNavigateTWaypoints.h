@@ -70,7 +70,7 @@ public:
     int lastWaypointsForSpeed = 0;               ///< L, F at the previous step
     int currentTrack = 0;                        ///< sub-track in use, from 1; 0 on the main track
     int nextTrack = 0;                           ///< the route chosen for the car: taken where it leaves the main track
-    std::vector<int> nextTrackPath;              ///< sub-tracks queued by the AI
+    std::vector<int> nextTrackPath;              ///< sub-tracks queued by the AI, taken in turn before `nextTrack`
     platform::Vec3 RelativeWaypointPositionPrevious{0.f};  ///< car centre in P's frame
     float clampOffsetL = 0.f;                    ///< m from the steering waypoint to the left limit facing it
     float clampOffsetR = 0.f;                    ///< and to the right one

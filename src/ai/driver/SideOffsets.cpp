@@ -10,6 +10,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/scene/World.h"
+#include "race/KALDManager.h"
 #include "race/KALDNavigateTWaypoints.h"
 #include "race/KALDStatistics.h"
 #include "race/KALDWPManager.h"
@@ -33,12 +34,43 @@ constexpr float THREE_WIDE_HOLD_TIME = 10.f;
 constexpr float ON_LINE = 0.01f;
 }  // namespace
 
+void KALDCarControllerAI::FollowTargetOntoSubTrack(const KALDCarControllerAI& target) {
+    KALDNavigateTWaypoints* tracker = navigateToWaypoints.Get();
+    const KALDNavigateTWaypoints* theirs = target.GetNavigateTWaypoints();
+    const KALDManager* root = GetManager();
+    if (!tracker || !theirs || !root) return;
+    const int k = theirs->currentTrack;
+    if (k == 0 || k == tracker->currentTrack || std::size_t(k) > root->mainManager.size()) return;
+    const KALDManager::KALDSubTrackData& sub = root->mainManager[std::size_t(k - 1)];
+    if (tracker->currentTrack != sub.myMainTrackInitial) return;
+    if (tracker->currentWaypoint > sub.mainTrackInitialWaypoint) {
+        // Past the split but not beyond the last waypoint from which the route can still
+        // be reached: cut onto it at its waypoint nearest the car.
+        if (tracker->currentWaypointS > sub.copEntranceWP || sub.waypointsSerialized.empty()) return;
+        const Vec3 at = GetTransform().Position();
+        int nearest = 0;
+        float best = platform::math::MAX_FLOAT;
+        for (std::size_t i = 0; i < sub.waypointsSerialized.size(); ++i) {
+            const platform::SceneObject* waypoint = sub.waypointsSerialized[i].Get();
+            if (!waypoint) continue;
+            const float d = platform::math::SqrMagnitude(waypoint->GetTransform().Position() - at);
+            if (d < best) {
+                best = d;
+                nearest = int(i);
+            }
+        }
+        tracker->SwitchTrack(k, false, nearest);
+    } else if (std::find(tracker->nextTrackPath.begin(), tracker->nextTrackPath.end(), k) == tracker->nextTrackPath.end()) {
+        // Queued once: the tracker takes the queue before the route chosen for the car.
+        tracker->nextTrackPath.push_back(k);
+    }
+}
+
 float KALDCarControllerAI::opponentOvertake(const OpponentResult& o) {
     float& X = overtakeOffsetX;
     copHitBrakes = false;
     if (const KALDCarControllerAI* target = copCurrentTarget.Get(); copMode && target) {
-        // Following a target onto a sub-track needs the tracker to switch tracks, which it
-        // always refuses; only the distance is kept.
+        FollowTargetOntoSubTrack(*target);
         copTargetDist = platform::math::SqrMagnitude(target->GetTransform().Position() - GetTransform().Position());
         if (copTargetDist > frontCollDist * frontCollDist) copCurrentTarget.Reset();
     } else {

@@ -49,6 +49,9 @@ void KALDCarControllerAI::SteeringCalculation(const OpponentResult& o) {
     float steer = 0.f;
     const KALDCarControllerAI* target = copCurrentTarget.Get();
     if (!copMode || !target || target->onTrack) {
+        // The target last seen is let go here every frame while it keeps to its line, before
+        // the overtaking offset could look at it: it is followed onto its route first.
+        if (copMode && target) FollowTargetOntoSubTrack(*target);
         copTrail.clear();
         copCurrentTarget.Reset();
         const driving::Waypoints* line = RacingLine();
