@@ -19,6 +19,8 @@
 #include "vehicle/KALDCarCamera.h"
 #include "vehicle/KALDCarControllInput.h"
 #include "vehicle/KALDCarDamage.h"
+#include "vehicle/KALDDrivetrain.h"
+#include "vehicle/KALDPlayerControls.h"
 
 using VOQ::Log::VOQDebug;
 using RaceModes = KALDManager::RaceModes;
@@ -275,9 +277,22 @@ void KALDPlaceCars::SetUpTracker(KALDCarControllerAI& car) {
     if (const Settings* R = loadedSettings.Get()) tracker->lapCounterWidth = R->lapCounterWidth;
 }
 
+void KALDPlaceCars::SetHumanCarParts(KALDCarControllerAI& car, bool automaticGearShifting, bool automaticClutch,
+                                     const std::optional<KALDControlAsigment>& mapping) {
+    KALDCarControllInput* hub = car.GetCarInputs();
+    if (!hub) return;
+    // The game's own cars carry neither: their gearbox and controls are the car kit's.
+    if (KALDDrivetrain* drivetrain = car.isExternalCarPhysics ? nullptr : hub->GetDrivetrain()) {
+        drivetrain->automatic = automaticGearShifting;
+        drivetrain->automaticClucth = automaticClutch;
+    }
+    if (KALDPlayerControls* controls = hub->GetPlayerControls(); controls && mapping && !mapping->useCarInputControls)
+        PlayerControlsAsigment(*controls, *mapping);
+}
+
 void KALDPlaceCars::SetDamage(KALDCarControllerAI& car) const {
-    // The fuel use, gearbox and clutch of the package's drivetrain have no target here: the
-    // input hub answers no drivetrain for every car of this game.
+    // The package's drivetrain burns no fuel, so the race's fuel multiplier has nothing to
+    // scale; its gearbox is a human's choice (`SetHumanCarParts`).
     if (car.isExternalCarPhysics) return;
     const KALDCarControllInput* hub = car.GetCarInputs();
     if (KALDCarDamage* damage = hub ? hub->GetCarDamage() : nullptr)
@@ -310,8 +325,7 @@ struct KALDPlaceCars::Human {
         if (other) car.copMode = human.imACop;
         spawner.SetDamage(car);
         if (KALDCarControllInput* hub = car.GetCarInputs()) hub->startEngine = human.startEngineOnStart;
-        // The control mapping goes to the package's player controls, which
-        // no car template of this game carries: with none, or no mapping, nothing is copied.
+        SetHumanCarParts(car, human.automaticGearShifting, human.automaticClutch, human.controlAsigments);
         spawner.loadAI(car, human.playerName, R.driverSettings);
     }
 };

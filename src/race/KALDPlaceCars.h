@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,10 @@ private:
     /// What both ways of adding a human's car share once it has its slot: the driver on,
     /// the race's respawn rules, the player's name and assists, its tuning and tracker.
     void StartPlayerCar(KALDCarControllerAI& player, const KALDOtherPlayers& controls, const std::string& driverName);
+    /// A human's gearbox and control mapping, for a car with the package's own drivetrain
+    /// and player controls; a mapping that is absent or keeps the car's own is not copied.
+    static void SetHumanCarParts(KALDCarControllerAI& car, bool automaticGearShifting, bool automaticClutch,
+                                 const std::optional<KALDControlAsigment>& mapping);
     void SetDamage(KALDCarControllerAI& car) const;
     void MarkSlot(int slot, bool taken);
     void Register(KALDCarControllerAI& car);

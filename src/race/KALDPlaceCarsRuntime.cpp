@@ -112,7 +112,7 @@ void KALDPlaceCars::StartPlayerCar(KALDCarControllerAI& player, const KALDOtherP
     player.autoThrottle = controls.autoThrottle;
     if (R) player.overrideNitroInput = R->overrideNitroInputPlayer;
     if (hub) hub->startEngine = controls.startEngineOnStart;
-    // The mapping goes to the package's player controls, which no car of this game carries.
+    SetHumanCarParts(player, controls.automaticGearShifting, controls.automaticClutch, controls.controlAsigments);
     loadAI(player, driverName, R ? R->driverSettings : std::vector<DriversSettings>{});
     SetUpTracker(player);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,10 @@ struct PackageTrackFixture : ::testing::Test {
     TrackBuilder::Built track;
     platform::SceneObject* pitMarkers = nullptr;
 
-    PackageTrackFixture() {
+    PackageTrackFixture() : PackageTrackFixture([](platform::World&) {}) {}
+    /// `beforeLoad` runs before the oval's scene loads, as a launch prepares what the
+    /// track's spawner reads.
+    explicit PackageTrackFixture(const std::function<void(platform::World&)>& beforeLoad) {
         platform::Log::SetEcho(false);
         KALDStatistics::SetCanRace(false);
         KALDStatistics::totalLaps = 5;
@@ -66,6 +70,7 @@ struct PackageTrackFixture : ::testing::Test {
             track = TrackBuilder::Build(w, root, Row());
             if (track.waypointManager) AddPitLane(w, *track.waypointManager);
         });
+        beforeLoad(world);
         world.LoadScene("PackageOval");
         Steps(1);
     }
