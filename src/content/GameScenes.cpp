@@ -20,6 +20,7 @@
 #include "online/AdvertyManager.h"
 #include "online/AnzuManager.h"
 #include "online/FacebookManager.h"
+#include "online/InitializeAdvertySDK.h"
 #include "online/LeaderboardManager.h"
 #include "online/LoginManager.h"
 #include "online/PhotonManager.h"
@@ -29,6 +30,7 @@
 #include "platform/scene/World.h"
 #include "platform/services/BackendClient.h"
 #include "race/KALDLevelLoadVariables.h"
+#include "race/TrackManager.h"
 #include "ui/race/CareerModeManager.h"
 #include "ui/shell/InitLoadingUI.h"
 
@@ -84,6 +86,21 @@ void BuildBootstrap(platform::World& world, platform::Scene& scene) {
 
 void BuildEmpty(platform::World&, platform::Scene&) {}
 
+// Each advertising network's placements wait inactive under a parent of their own, which
+// the track manager keeps for the chosen network and removes for the other. The placement
+// network's parent also starts that network with its own stored settings, so it does so
+// only on tracks where it was chosen.
+void BuildAdvertPlacements(platform::World& world, const TrackBuilder::Built& track) {
+    if (!track.root || !track.trackManager) return;
+    platform::SceneObject& anzu = world.CreateObject("AnzuPlacements", *track.root);
+    anzu.SetActive(false);
+    platform::SceneObject& adverty = world.CreateObject("AdvertyPlacements", *track.root);
+    adverty.AddComponent<InitializeAdvertySDK>();
+    adverty.SetActive(false);
+    track.trackManager->AnzuParent = &anzu;
+    track.trackManager->AdvertyParent = &adverty;
+}
+
 }  // namespace
 
 void RegisterGameScenes(platform::World& world) {
@@ -97,7 +114,7 @@ void RegisterGameScenes(platform::World& world) {
         const std::string name = SceneConstants::Name(scene);
         const auto track = VOQ::Util::Helpers::EnumHelpers::FromString<GameConstants::Tracks>(name);
         world.RegisterScene(name, index(scene), [track](platform::World& target, platform::Scene& trackScene) {
-            TrackBuilder::BuildTrackScene(target, trackScene, track);
+            BuildAdvertPlacements(target, TrackBuilder::BuildTrackScene(target, trackScene, track));
         });
     }
 }

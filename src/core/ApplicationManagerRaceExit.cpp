@@ -35,7 +35,7 @@ namespace {
 // The backend front names the advertising network once its title data is in; until it
 // does, there is none.
 template <class Backend>
-GameConstants::AdNetwork AdvertNetworkOf(const Backend* backend) {
+GameConstants::AdNetwork AdvertNetworkOf(Backend* backend) {
     if constexpr (requires { GameConstants::AdNetwork(backend->CurrentAdvertNetwork()); }) {
         if (backend) return backend->CurrentAdvertNetwork();
     }
