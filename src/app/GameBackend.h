@@ -32,9 +32,12 @@ public:
     static constexpr std::chrono::milliseconds QUIT_GRACE{3000};
 
     /// Points the world's backend client at `serverUrl`, or at a built-in server it
-    /// starts first. Throws std::runtime_error with a one-line reason when the
-    /// built-in server cannot start.
-    static GameBackend Connect(platform::World& world, const std::filesystem::path& dataFolder, const std::string& serverUrl) {
+    /// starts first. The built-in server checks social sign-ins and account links with
+    /// the social network at `socialNetworkUrl` (https, or http on loopback), and refuses
+    /// them without one; a server that `serverUrl` names has its own. Throws
+    /// std::runtime_error with a one-line reason when the built-in server cannot start.
+    static GameBackend Connect(platform::World& world, const std::filesystem::path& dataFolder, const std::string& serverUrl,
+                               const std::string& socialNetworkUrl = {}) {
         GameBackend backend;
         std::string url = serverUrl;
         if (url.empty()) {
@@ -46,6 +49,7 @@ public:
             const std::filesystem::path sheet =
                 ImportSpreadSheetDataManager::DefaultResourceFolder() / ImportSpreadSheetDataManager::DRIVER_SETTINGS_FALLBACK_RESOURCE;
             if (std::filesystem::exists(sheet)) config.aiSettingsSheet = sheet;
+            config.socialProvider = socialNetworkUrl;
             backend.server_ = server::BackendServer::Start(config);
             server::RoomConfig rooms;
             rooms.host = "127.0.0.1";
