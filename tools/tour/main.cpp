@@ -16,6 +16,7 @@
 #include "TourBoards.h"
 #include "TourHosts.h"
 #include "TourSettings.h"
+#include "TourSocial.h"
 #include "TourSupport.h"
 #include "app/GameBackend.h"
 #include "core/ApplicationManager.h"
@@ -135,6 +136,7 @@ public:
         Statistics();
         if (run_->BackTo(Screen::HomeScreen)) TourSupport::Visit(*run_, [&](const std::string& name) { Picture(name); });
         if (run_->BackTo(Screen::HomeScreen)) TourSettings::Visit(*run_, [&](const std::string& name) { Picture(name); });
+        if (run_->BackTo(Screen::HomeScreen)) social_.Visit(*run_, [&](const std::string& name) { Picture(name); });
         Keep(run_->Errors());
 
         int failures = 0;
@@ -161,7 +163,7 @@ private:
         options.size = arguments_.size;
         options.dataFolder = data_;
         run_ = std::make_unique<ShellRun>(options);
-        backend_ = GameBackend::Connect(run_->GetWorld(), data_, "");
+        backend_ = social_.Connect(run_->GetWorld(), data_);
         if (!run_->RunUntil([&] { return run_->Screen() == Screen::HomeScreen; }, 60.f)) return;
         // Without a window a frame takes far less real time than the server needs for a reply.
         platform::BackendClient& client = run_->GetWorld().GetService<platform::BackendClient>();
@@ -476,6 +478,7 @@ private:
 
     const Arguments& arguments_;
     std::filesystem::path data_;
+    TourSocial social_{data_};  ///< outlives every start of the game and its backend
     std::unique_ptr<ShellRun> run_;
     GameBackend backend_;
     std::set<Screen> reached_;
