@@ -152,8 +152,19 @@ TEST_F(SupportAndDebugPanelJourney, InARaceThePanelPausesTheRaceAndItsAutoPilotD
     EXPECT_FALSE(application.IsPaused());
     EXPECT_FALSE(player.Owner().GetComponent<KALDCarControllInput>()->GetCarPilot()) << "the player's devices no longer drive";
     // The arrow keys still press, but only the car's own driver reaches the kit now.
-    run.RunUntil([] { return false; }, 8.f);
-    EXPECT_GT(glm::length(player.RigidbodyInstance->Velocity()), 5.f) << "the auto-pilot drives the car on";
+    // Measured as the path driven, not a speed at one instant, which a corner or a
+    // brush with the wall can make low.
+    platform::Vec3 last = player.RigidbodyInstance->Position();
+    float driven = 0.f;
+    run.RunUntil(
+        [&] {
+            const platform::Vec3 now = player.RigidbodyInstance->Position();
+            driven += glm::length(now - last);
+            last = now;
+            return false;
+        },
+        8.f);
+    EXPECT_GT(driven, 60.f) << "the auto-pilot drives the car on";
 }
 
 }  // namespace
