@@ -10,8 +10,12 @@ namespace platform {
 SceneObject::SceneObject(World& world, std::string name) : world_(world), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() {
-    // Last added goes first, while the object itself is still whole.
-    while (!components_.empty()) components_.pop_back();
+    // Last added goes first, while the object itself is still whole; a component that looks
+    // up its siblings as it goes finds only those still here.
+    while (!components_.empty()) {
+        ComponentsChanged();
+        components_.pop_back();
+    }
 }
 
 void SceneObject::SetLayer(int layer) {

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/base/Object.h"
@@ -77,9 +81,22 @@ public:
 
     template <class T>
     T* GetComponent() const {
+        // The last answer for each class is kept until a component joins or leaves, or the
+        // one found is marked for destruction: per-frame look-ups, and those that find
+        // nothing, then cost no walk.
+        Lookup& memo = lookups_[LookupSlot(typeid(T))];
+        if (memo.type == &typeid(T) && memo.version == componentsVersion_ && (!memo.component || !memo.component->destroyRequested_))
+            return static_cast<T*>(memo.found);
+        T* result = nullptr;
+        Component* owner = nullptr;
         for (const auto& component : components_)
-            if (auto* found = ComponentCast<T>(component.get()); found && !component->destroyRequested_) return found;
-        return nullptr;
+            if (auto* found = ComponentCast<T>(component.get()); found && !component->destroyRequested_) {
+                result = found;
+                owner = component.get();
+                break;
+            }
+        memo = {&typeid(T), owner, result, componentsVersion_};
+        return result;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -147,6 +164,18 @@ private:
     void PropagateActivity(bool wasActive);
     std::vector<SceneObject*>& Siblings();
 
+    /// One remembered `GetComponent` answer: valid while `version` is the object's.
+    struct Lookup {
+        const std::type_info* type = nullptr;
+        Component* component = nullptr;  ///< the one found, or null when none was
+        void* found = nullptr;           ///< `component` as the class asked for
+        std::uint64_t version = 0;
+    };
+    static constexpr std::size_t LOOKUP_SLOTS = 4;
+    static std::size_t LookupSlot(const std::type_info& type) { return (reinterpret_cast<std::uintptr_t>(&type) >> 4) % LOOKUP_SLOTS; }
+    /// Marks every remembered look-up out of date: a component has joined or left.
+    void ComponentsChanged() { ++componentsVersion_; }
+
     World& world_;
     Scene* scene_ = nullptr;
     std::string name_;
@@ -158,6 +187,8 @@ private:
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::uint64_t componentsVersion_ = 1;
+    mutable std::array<Lookup, LOOKUP_SLOTS> lookups_{};
     Transform transform_{*this};
 };
 

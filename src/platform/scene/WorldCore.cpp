@@ -54,6 +54,7 @@ void WorldCore::Attach(SceneObject& object, std::unique_ptr<Component> owned) {
     component.sequence_ = ++nextSequence;
     component.order_ = component.ExecutionOrder();
     object.components_.push_back(std::move(owned));
+    object.ComponentsChanged();
     if (component.countedInSubtree_) object.AddCountedInSubtree(1);
     component.destroyRequested_ = object.destroyRequested_;  // goes with its object, and is never found
     Index(component);

@@ -119,6 +119,7 @@ void WorldCore::DestroyComponents(const std::vector<Component*>& components) {
                 dead.push_back(std::move(slot));
             }
         std::erase(owner->components_, nullptr);
+        owner->ComponentsChanged();
     }
     FreeFromTheBack(dead);
 }

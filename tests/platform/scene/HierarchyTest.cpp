@@ -99,6 +99,33 @@ TEST_F(Hierarchy, LookupsByTypeGiveWhatADynamicCastGives) {
     EXPECT_EQ(dash.GetComponents<Fitting>().size(), 3u);
 }
 
+TEST_F(Hierarchy, ALookUpFollowsComponentsJoiningAndLeaving) {
+    SceneObject& dash = world.CreateObject("dash");
+    dash.AddComponent<Engine>();
+    // Asked for before there is one, then again once one has joined.
+    EXPECT_EQ(dash.GetComponent<Gauge>(), nullptr);
+    EXPECT_EQ(dash.GetComponent<Wheel>(), nullptr);
+    Dial& first = dash.AddComponent<Dial>();
+    EXPECT_EQ(dash.GetComponent<Gauge>(), static_cast<Gauge*>(&first)) << "the part of the class asked for";
+    Needle& second = dash.AddComponent<Needle>();
+    EXPECT_EQ(dash.GetComponent<Gauge>(), static_cast<Gauge*>(&first)) << "the first one still";
+
+    // Marked for destruction, the first gives way to the second at once, and after it
+    // has gone, so does the second to one that may take its memory.
+    world.Destroy(first);
+    EXPECT_EQ(dash.GetComponent<Gauge>(), static_cast<Gauge*>(&second));
+    stepped.Frames(1);
+    EXPECT_EQ(dash.GetComponent<Gauge>(), static_cast<Gauge*>(&second));
+    world.Destroy(second);
+    stepped.Frames(1);
+    EXPECT_EQ(dash.GetComponent<Gauge>(), nullptr);
+    EXPECT_EQ(dash.GetComponent<Fitting>(), nullptr);
+    Wheel& wheel = dash.AddComponent<Wheel>();
+    EXPECT_EQ(dash.GetComponent<Fitting>(), &wheel);
+    EXPECT_EQ(dash.GetComponent<Wheel>(), &wheel);
+    EXPECT_EQ(dash.GetComponent<Gauge>(), nullptr);
+}
+
 TEST_F(Hierarchy, ReparentingKeepsTheWorldPoseOnlyWhenAsked) {
     car.GetTransform().SetPosition(Vec3(10.f, 0.f, 0.f));
     car.GetTransform().SetRotation(math::Euler(0.f, 90.f, 0.f));
