@@ -45,4 +45,5 @@ void BuildShell(platform::World& world, platform::SceneObject& root) {
     BuildRaceLoadingScreen(shell);
     BuildCustomerSupport(shell);
     BuildDebugPanel(shell);
+    ui.CheckWiring();
 }

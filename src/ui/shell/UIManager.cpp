@@ -1,16 +1,20 @@
 #include "ui/shell/UIManager.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "core/ApplicationManager.h"
 #include "core/log/VOQDebug.h"
+#include "core/util/ComponentHelpers.h"
 #include "core/util/EnumHelpers.h"
 #include "online/MultiPlayerLobbyUI.h"
 #include "online/MultiPlayerWaitingRoomUI.h"
 #include "online/MultiplayerMenuUI.h"
 #include "online/PlayerAPI.h"
+#include "platform/base/Format.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
+#include "platform/widgets/Canvas.h"
 #include "platform/widgets/SpriteLibrary.h"
 #include "ui/race/CarRenderTexture.h"
 #include "ui/race/CarSelectionUI.h"
@@ -33,7 +37,9 @@
 #include "vehicle/CF2VOQManager.h"
 
 using VOQ::Log::VOQDebug;
+using VOQ::Util::Helpers::ComponentHelpers;
 using VOQ::Util::Helpers::EnumHelpers;
+using VOQ::Util::Helpers::TypeName;
 using Screen = UIManager::UIScreen;
 
 namespace {
@@ -69,6 +75,36 @@ Screen UIManager::PreviousUIScreen() const {
     if (history_.empty()) return Screen::None;
     if (history_.size() == 1) return Screen::HomeScreen;
     return history_[history_.size() - 2];
+}
+
+void UIManager::CheckWiring() {
+    ComponentHelpers::CheckChildComponentExists(this, HomeScreenUIInstance);
+    ComponentHelpers::CheckChildComponentExists(this, CarSelectionUIInstance);
+    ComponentHelpers::CheckChildComponentExists(this, TrackSelectionUIInstance);
+    ComponentHelpers::CheckChildComponentExists(this, RaceSetupUIInstance);
+    ComponentHelpers::CheckChildComponentExists(this, LoadingScreenUIInstance);
+    ComponentHelpers::CheckChildComponentExists(this, InGameScreenUIInstance);
+    ComponentHelpers::CheckChildComponentExists(this, RaceOptionsUIInstance);
+    ComponentHelpers::CheckChildComponentExists(this, EndOfGameUIInstance);
+    ComponentHelpers::CheckChildComponentExists(this, NameEntryUIInstance);
+    ComponentHelpers::CheckChildComponentExists(this, VersionErrorUIInstance);
+    ComponentHelpers::CheckChildComponentExists(this, LinkErrorUInstance);
+    ComponentHelpers::CheckChildComponentExists(this, LeaderboardsUInstance);
+    ComponentHelpers::CheckChildComponentExists(this, CareerUIInstance);
+    ComponentHelpers::CheckChildComponentExists(this, StatisticsUIInstance);
+    ComponentHelpers::CheckChildComponentExists(this, TopBarUIInstance);
+    ComponentHelpers::CheckChildComponentExists(this, AppSettingsUIInstance);
+    ComponentHelpers::CheckChildComponentExists(this, MultiplayerMenuUIInstance);
+    ComponentHelpers::CheckChildComponentExists(this, MultiPlayerLobbyUIInstance);
+    ComponentHelpers::CheckChildComponentExists(this, MultiPlayerWaitingRoomUIInstance);
+    // The shell has several canvases, so the dirt's cannot be guessed from the children.
+    platform::Canvas* dirt = DirtOnScreenCanvas ? DirtOnScreenCanvas->GetComponent<platform::Canvas>() : nullptr;
+    if (!dirt) throw std::runtime_error(platform::Format("Child component of type '{0}' is missing", TypeName<platform::Canvas>()));
+    ComponentHelpers::CheckReferenceSet(this, CarRenderTextureInstance);
+    platform::SpriteLibrary& pictures = GetWorld().GetService<platform::SpriteLibrary>();
+    for (const char* path : {"TimeOfDay/Day", "TimeOfDay/Sunset", "TimeOfDay/Night", "CarClasses/MidgetCar", "CarClasses/WingedCar",
+                             "CarClasses/NonWingedCar"})
+        ComponentHelpers::CheckReferenceSet(this, pictures.Find(path));
 }
 
 void UIManager::ShowUI(Screen screen) {

@@ -135,6 +135,13 @@ public:
     static constexpr const char* TRACK_SELECTION_ICONS_SMALL = "TrackSelectionIconsSmall";
     static constexpr const char* TRACK_SELECTION_ICONS_BIG = "TrackSelectionIconsBig";
 
+    /// Checks the wiring once the shell is built: each screen field left empty is taken
+    /// from the registry's children, and a screen, the screen-dirt canvas, the car
+    /// preview or one of the plain time-of-day and car-class pictures that is still
+    /// missing throws a `std::runtime_error` naming its type. The warning popup and the
+    /// support form are not checked.
+    void CheckWiring();
+
     /// Nothing when `screen` is current; back to it when it is the previous one; else it
     /// joins the history (once). Then every screen hides and `screen` shows.
     void ShowUI(UIScreen screen);

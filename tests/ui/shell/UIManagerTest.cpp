@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,23 @@ TEST_F(ScreenRegistry, OffTheRaceDisplayEveryNavigationSwitchesTheTouchControlsO
     Walk({Screen::HomeScreen, Screen::RaceSetup, Screen::LoadingScreen, Screen::InGame});  // no player car: reads as home
     EXPECT_FALSE(controls->ControlMode().has_value());
     EXPECT_FALSE(controls->AreControlsOn());
+}
+
+TEST_F(ScreenRegistry, TheWiringCheckFindsAScreenAmongTheChildrenAndRefusesAShellWithoutTheDirtCanvas) {
+    platform::Handle<HomeScreenUI> home = Ui().HomeScreenUIInstance;
+    Ui().HomeScreenUIInstance.Reset();
+    Ui().CheckWiring();
+    EXPECT_EQ(Ui().HomeScreenUIInstance.Get(), home.Get()) << "an empty field is taken from the registry's children";
+
+    const platform::Handle<platform::SceneObject> dirt = Ui().DirtOnScreenCanvas;
+    Ui().DirtOnScreenCanvas.Reset();
+    try {
+        Ui().CheckWiring();
+        ADD_FAILURE() << "a shell without its screen-dirt canvas passed";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "Child component of type 'platform::Canvas' is missing");
+    }
+    Ui().DirtOnScreenCanvas = dirt;
 }
 
 TEST_F(ScreenRegistry, SharedPicturesComeFromTheirFixedPathsAndAnUnknownTimeOfDayFallsBackToPlainDay) {
