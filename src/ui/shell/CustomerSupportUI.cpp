@@ -234,7 +234,11 @@ platform::Routine CustomerSupportUI::Submit() {
                                                           TextOf(CustomerSupportEmailField), TextOf(CustomerSupportCommentsField));
     const std::string subject = application ? CustomerSupportRequest::Subject(application->AppVersion(), application->DeviceName())
                                             : CustomerSupportRequest::Subject({}, {});
-    const auto request = CustomerSupportRequest::Build(prefs, CustomerSupportRequest::ServiceUrl(), subject, body);
+    auto request = CustomerSupportRequest::Build(prefs, CustomerSupportRequest::ServiceUrl(), subject, body);
+    // The form names the player exactly as saved, empty before a first login; the body's
+    // name line says the same.
+    request.playerId = prefs.Settings.PlayFabId.value_or("");
+    request.playerDisplayName = prefs.Settings.PlayerName;
 
     const platform::Handle<CustomerSupportUI> self(this);
     const auto answer = [self](bool filed) {
