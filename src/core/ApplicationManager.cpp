@@ -7,6 +7,7 @@
 #include "core/PlayerPreferencesManager.h"
 #include "core/log/VOQDebug.h"
 #include "core/util/EnumHelpers.h"
+#include "online/PlayerAPI.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/Format.h"
 #include "platform/device/DeviceId.h"
@@ -15,7 +16,9 @@
 #include "platform/scene/World.h"
 #include "platform/services/BackendClient.h"
 #include "platform/storage/KeyValueStore.h"
+#include "platform/widgets/CanvasInput.h"
 #include "race/KALDLevelLoadVariables.h"
+#include "vehicle/CF2VOQManager.h"
 
 using VOQ::Log::VOQDebug;
 using VOQ::Util::Helpers::EnumHelpers;
@@ -42,6 +45,9 @@ bool ApplicationManager::IsNotchedScreen(platform::IVec2 pixels) {
 void ApplicationManager::OnCreate() {
     VOQSingleton::OnCreate();
     random_.Seed(static_cast<std::uint32_t>(platform::DateTime::Now().second));
+    // Unless the scene says otherwise, the screen is what the interface is drawn on.
+    if (ScreenPixels == platform::IVec2{0, 0})
+        if (const auto* canvas = GetWorld().FindService<platform::CanvasInput>()) ScreenPixels = canvas->DrawableSize();
     isIphoneXPlusSeries_ = IsNotchedScreen(ScreenPixels);
     // The manager owns the race settings record: without one wired by the scene it keeps
     // its own, on its own object, so that it lives as long as the manager.
@@ -103,6 +109,13 @@ void ApplicationManager::SetDeviceName(const std::string& name) {
 void ApplicationManager::SetIsPaused(bool paused) {
     isPaused_ = paused;
     if (currentRaceMode_ != GameConstants::RaceType::MultiPlayer) GetWorld().SetTimeScale(paused ? 0.f : 1.f);
+    if (paused) return;
+    // The pause screen hid the touch rigs and switched the controls off: a resumed race
+    // gets the player's own rig back and answers to it again.
+    if (PlayerAPI* player = PlayerAPI::Instance()) {
+        player->SetPreferredControls();
+        if (CF2VOQManager* controls = CF2VOQManager::Instance()) controls->EnableControls();
+    }
 }
 
 bool ApplicationManager::HasInternet() const {

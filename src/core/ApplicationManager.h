@@ -56,7 +56,8 @@ public:
     /// The car skin's shader (three dirt channels and a main texture) and the outline look's.
     std::shared_ptr<platform::Shader> VOQDirtShader;
     std::shared_ptr<platform::Shader> OutlineShader;
-    /// Pixels of the screen, read at creation for `IsIphoneXPlusSeries`.
+    /// Pixels of the screen, read at creation for `IsIphoneXPlusSeries`; left at zero,
+    /// the size the interface is drawn at then.
     platform::IVec2 ScreenPixels{0, 0};
 
     /// The player's online rank points as last known; kept for the run only.

@@ -21,11 +21,15 @@
 #include "platform/device/DeviceId.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/input/Input.h"
+#include "platform/widgets/CanvasInput.h"
 #include "race/KALDLevelLoadVariables.h"
 #include "ui/race/CareerModeManager.h"
 #include "ui/race/InGameScreenUI.h"
 #include "ui/race/TrackerManager.h"
+#include "ui/shell/TopBarUI.h"
 #include "ui/shell/UIManager.h"
+#include "vehicle/CF2VOQManager.h"
+#include "vehicle/touch/TouchRig.h"
 
 namespace {
 
@@ -361,6 +365,32 @@ TEST_F(ApplicationFlow, PausingFreezesTheClockOutsideOnlineRacesOnly) {
     EXPECT_EQ(World().GetTime().timeScale, 1.f);
 }
 
+TEST_F(ApplicationFlow, ResumingARaceGivesThePlayerTheirRigAndControlsBack) {
+    using ControlMode = GameConstants::ControlMode;
+    preferences.SetRaceMode(RaceType::SinglePlayer);
+    preferences.SetPreferredInputMode(ControlMode::VirtualWheel);
+    World().CreateObject("PlayerCar").AddComponent<PlayerAPI>();
+    Run(FRAME, FRAME);
+    CF2VOQManager& controls = *CF2VOQManager::Instance();
+    controls.SetControlMode(ControlMode::VirtualWheel);
+    controls.EnableControls();  // as the race start does
+    Ui().ShowUI(Screen::InGame);
+
+    Ui().InGameScreenUIInstance->OnPauseButtonClick();
+    ASSERT_TRUE(application.IsPaused());
+    EXPECT_EQ(Ui().CurrentUIScreen(), Screen::RaceOptionsScreen);
+    EXPECT_FALSE(controls.AreControlsOn()) << "the pause screen switches the controls off";
+    EXPECT_FALSE(controls.WheelControl->IsShown());
+
+    Ui().TopBarUIInstance->OnResumeButtonClicked();
+    EXPECT_FALSE(application.IsPaused());
+    EXPECT_EQ(World().GetTime().timeScale, 1.f);
+    EXPECT_EQ(Ui().CurrentUIScreen(), Screen::InGame);
+    EXPECT_TRUE(controls.AreControlsOn());
+    EXPECT_EQ(controls.ControlMode(), ControlMode::VirtualWheel);
+    EXPECT_TRUE(controls.WheelControl->IsShown()) << "the player's own rig is back";
+}
+
 TEST_F(ApplicationFlow, TheDeviceNameIsMadeOnceKeptAndNeverShowsTheDeviceId) {
     const std::string name = application.DeviceName();
     EXPECT_LE(name.size(), static_cast<std::size_t>(GameConstants::MAX_CHARS_IN_DEVICE_NAME));
@@ -440,4 +470,19 @@ TEST_F(ApplicationAlone, TheSharedGeneratorKeepsToItsRangeAndTheRecordIsOwned) {
     EXPECT_EQ(application.GetNextRandom(5, 5), 5);
     ASSERT_TRUE(application.KALDLoader) << "without a record wired, the manager keeps its own";
     EXPECT_EQ(&application.KALDLoader->Owner(), &application.Owner());
+}
+
+TEST_F(ApplicationAlone, ANotchedScreenIsKnownByTheSizeTheInterfaceIsDrawnAt) {
+    EXPECT_FALSE(application.IsIphoneXPlusSeries()) << "nothing drawn yet";
+    const struct {
+        platform::IVec2 pixels;
+        bool notched;
+    } cases[] = {{{2436, 1125}, true}, {{1792, 828}, true}, {{1280, 720}, false}, {{1125, 2436}, false}};
+    for (const auto& c : cases) {
+        World().GetService<platform::CanvasInput>().SetDrawableSize(c.pixels);
+        ApplicationManager& another = World().CreateObject("Another").AddComponent<ApplicationManager>();
+        EXPECT_EQ(another.IsIphoneXPlusSeries(), c.notched) << c.pixels.x << "x" << c.pixels.y;
+        World().Destroy(another.Owner());
+        Run(FRAME, FRAME);
+    }
 }
