@@ -9,6 +9,7 @@
 #include "core/PlayerStatisticsManager.h"
 #include "core/log/VOQDebug.h"
 #include "race/KALDLevelLoadVariables.h"
+#include "ui/race/CareerModeManager.h"
 
 std::optional<RaceAnalyticsFacts> AnalyticsManager::RaceFacts() const {
     if (sources_.race) return sources_.race();
@@ -26,13 +27,15 @@ std::optional<RaceAnalyticsFacts> AnalyticsManager::RaceFacts() const {
     facts.track = record->trackToRace;
     facts.laps = record->laps;
     facts.aiCount = record->numberOfAiCars;
+    // The race as launched: the career's and the room's choices are not the preferences'.
+    facts.timeOfDay = application->CurrentTimeOfDay();
+    const CareerModeManager* career = CareerModeManager::Instance();
+    facts.aiDifficulty =
+        facts.raceType == GameConstants::RaceType::Career && career ? career->GetCurrentAIDifficulty() : application->CurrentAIDifficulty();
     if (const PlayerPreferencesManager* preferences = PlayerPreferencesManager::Instance()) {
         facts.preferredSkin = preferences->Prefs.Cars.GetDriverForCarType(facts.carType);
         facts.cameraView = preferences->Prefs.Cars.CameraLocation;
         facts.controls = preferences->Prefs.Settings.PreferedControlMode;
-        // Both answer for the current race type; in a career the level is the career's.
-        facts.timeOfDay = preferences->GetTimeOfDay();
-        facts.aiDifficulty = preferences->GetAIDifficulty();
     }
     return facts;
 }

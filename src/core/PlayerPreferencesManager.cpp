@@ -20,6 +20,7 @@
 #include "platform/scene/World.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/CredentialStore.h"
+#include "ui/race/CareerModeManager.h"
 
 using CarTypes = GameConstants::CarTypes;
 using ControlMode = GameConstants::ControlMode;
@@ -29,7 +30,7 @@ using VOQ::Log::VOQDebug;
 
 namespace {
 
-// Every career series runs this many laps.
+// What a career race runs when there is no career to ask.
 constexpr int CAREER_LAP_COUNT = 20;
 constexpr int CAREER_AI_QUANTITY = 8;
 
@@ -215,8 +216,9 @@ CarTypes PlayerPreferencesManager::GetPreferredCar() const {
             return cars.HotLapsCarType;
         case RaceType::MultiPlayer:
             return cars.MultiplayerCarType;
-        // Until the career keeps its series, a career race takes the single race's class.
         case RaceType::Career:
+            if (const CareerModeManager* career = CareerModeManager::Instance()) return career->GetCurrentCarType();
+            break;
         case RaceType::SinglePlayer:
             break;
     }
@@ -249,6 +251,7 @@ int PlayerPreferencesManager::GetNumberOfLaps() const {
         case RaceType::MultiPlayer:
             return settings.MultiplayerLapCount;
         case RaceType::Career:
+            if (const CareerModeManager* career = CareerModeManager::Instance()) return career->GetCurrentNumberOfLapsForCareerSeries();
             return CAREER_LAP_COUNT;
         case RaceType::SinglePlayer:
             break;
@@ -294,9 +297,16 @@ void PlayerPreferencesManager::SetAIQuantity(int count) {
 }
 
 GameConstants::AIDifficulty PlayerPreferencesManager::GetAIDifficulty() const {
-    // Until the career keeps its series, a career race takes the single race's level.
-    const RaceType raceType = CurrentRaceMode();
-    if (raceType == RaceType::SinglePlayer || raceType == RaceType::Career) return Prefs.Tracks.AIDifficultyLevel;
+    switch (CurrentRaceMode()) {
+        case RaceType::SinglePlayer:
+            return Prefs.Tracks.AIDifficultyLevel;
+        case RaceType::Career:
+            if (const CareerModeManager* career = CareerModeManager::Instance()) return career->GetCurrentAIDifficulty();
+            break;
+        case RaceType::HotLaps:
+        case RaceType::MultiPlayer:
+            break;
+    }
     return GameConstants::AIDifficulty::Easy;
 }
 

@@ -15,6 +15,7 @@
 #include "core/RecordingAnalyticsService.h"
 #include "platform/storage/LogCapture.h"
 #include "race/KALDLevelLoadVariables.h"
+#include "ui/race/CareerModeManager.h"
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -175,7 +176,7 @@ TEST(AnalyticsConstantsTable, KeepsTheNamesReportsAreGroupedBy) {
     EXPECT_EQ(AnalyticsConstants::ChangedDirtOnScreenState, "ChangedDirtOnScreenState");
 }
 
-TEST(AnalyticsManagerOnDesktop, ReadsTheRaceFromTheLaunchRecordAndThePreferences) {
+TEST(AnalyticsManagerOnDesktop, ReadsTheRaceAsLaunchedFromTheRecordTheApplicationAndThePreferences) {
     core_testing::CoreTestWorld game;
     auto& recording = static_cast<RecordingAnalyticsService&>(game.world.GetService<DeviceFronts>().Analytics());
     AnalyticsManager& analytics = game.world.CreateObject("Analytics").AddComponent<AnalyticsManager>();
@@ -195,7 +196,10 @@ TEST(AnalyticsManagerOnDesktop, ReadsTheRaceFromTheLaunchRecordAndThePreferences
     preferences.SetRaceMode(Race::SinglePlayer);
     preferences.Prefs.Cars.CameraLocation = GameConstants::CarCameraTypes::Roof;
     preferences.Prefs.Settings.PreferedControlMode = GameConstants::ControlMode::VirtualWheel;
-    preferences.Prefs.Tracks.AIDifficultyLevel = GameConstants::AIDifficulty::Insane;
+    // The launch copies the level into the application; a later change of the setting is
+    // no part of the race under way.
+    application.SetCurrentAIDifficulty(GameConstants::AIDifficulty::Insane);
+    preferences.Prefs.Tracks.AIDifficultyLevel = GameConstants::AIDifficulty::Medium;
 
     analytics.SendRaceAnalytics(true, false);
     ASSERT_EQ(recording.Calls().size(), 1u);
@@ -204,6 +208,18 @@ TEST(AnalyticsManagerOnDesktop, ReadsTheRaceFromTheLaunchRecordAndThePreferences
                 ElementsAre(Pair("SelectedCarType", AnalyticsValue("NonWingedCar")), Pair("SelectedTrack", AnalyticsValue("TheClip")),
                             Pair("SelectedCameraView", AnalyticsValue("Roof")), Pair("SelectedControls", AnalyticsValue("VirtualWheel")),
                             Pair("SelectedAIDifficulty", AnalyticsValue("Insane")), Pair("SelectedAICount", AnalyticsValue("5"))));
+
+    // A career race runs at the career's time of day and level, not at the single race's.
+    bootstrap.AddComponent<CareerModeManager>().SetCurrentSeriesId(static_cast<int>(GameConstants::CareerSeries::WingedCarHard));
+    preferences.SetRaceMode(Race::Career);
+    preferences.Prefs.Tracks.SinglePlayerTimeOfDay = GameConstants::DayNight::Day;
+    application.SetCurrentTimeOfDay(GameConstants::DayNight::SunSet);
+    recording.Clear();
+    analytics.SendRaceAnalytics(false, false);
+    ASSERT_EQ(recording.Calls().size(), 1u);
+    const AnalyticsData& start = *recording.Calls()[0].data;
+    EXPECT_THAT(start, ::testing::Contains(Pair("SelectedTime", AnalyticsValue("SunSet"))));
+    EXPECT_THAT(start, ::testing::Contains(Pair("SelectedAIDifficulty", AnalyticsValue("Hard"))));
 
     record.selectedCar = "Tractor";
     analytics.SendRaceAnalytics(false, true);

@@ -12,6 +12,7 @@
 #include "core/PlayerPreferencesExtension.h"
 #include "core/log/LogRedactor.h"
 #include "platform/storage/CredentialStore.h"
+#include "ui/race/CareerModeManager.h"
 
 namespace {
 
@@ -260,6 +261,9 @@ TEST_F(PreferencesManager, EachRaceTypeHasItsOwnValues) {
     using Tracks = GameConstants::Tracks;
     using DayNight = GameConstants::DayNight;
     World().CreateObject("Application").AddComponent<ApplicationManager>();
+    // A career race is the career's: its class, laps and level, not the single race's.
+    World().CreateObject("Career").AddComponent<CareerModeManager>().SetCurrentSeriesId(
+        static_cast<int>(GameConstants::CareerSeries::WingedCarInsane));
     PlayerPreferencesManager& manager = Make();
 
     PlayerPreferences& prefs = manager.Prefs;
@@ -287,7 +291,7 @@ TEST_F(PreferencesManager, EachRaceTypeHasItsOwnValues) {
         {RaceType::HotLaps, CarTypes::MidgetCar, 11, 0, GameConstants::AIDifficulty::Easy, Tracks::VXM, DayNight::Night},
         {RaceType::SinglePlayer, CarTypes::NonWingedCar, 12, 6, GameConstants::AIDifficulty::Hard, Tracks::ElbowsUp, DayNight::SunSet},
         {RaceType::MultiPlayer, CarTypes::BBModifiedCar, 13, 6, GameConstants::AIDifficulty::Easy, Tracks::TheClip, DayNight::Day},
-        {RaceType::Career, CarTypes::NonWingedCar, 20, 8, GameConstants::AIDifficulty::Hard, Tracks::ElbowsUp, DayNight::SunSet},
+        {RaceType::Career, CarTypes::WingedCar, 20, 8, GameConstants::AIDifficulty::Insane, Tracks::ElbowsUp, DayNight::SunSet},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.race));
