@@ -14,8 +14,8 @@
 class RateAppManager : public VOQSingleton<RateAppManager> {
 public:
     /// Replacements for where the facts it acts on come from; an empty one leaves that
-    /// fact to the statistics and the preferences. Only the screen shell knows which
-    /// screen shows: until it gives `homeScreenShowing`, a due prompt keeps waiting.
+    /// fact to the statistics, the preferences and the screen shell (no shell: the home
+    /// screen is not showing, and a due prompt keeps waiting).
     struct Sources {
         /// Races recorded, of every kind, left early included.
         std::function<int()> racesComplete;

@@ -1,9 +1,10 @@
-// Where the rate prompt finds its facts when nobody gave it sources: the statistics
-// and the preferences. Which screen shows is only known through `Sources`.
+// Where the rate prompt finds its facts when nobody gave it sources: the statistics,
+// the preferences and the screen shell.
 
 #include "core/PlayerPreferencesManager.h"
 #include "core/PlayerStatisticsManager.h"
 #include "core/RateAppManager.h"
+#include "ui/shell/UIManager.h"
 
 int RateAppManager::RacesComplete() const {
     if (sources_.racesComplete) return sources_.racesComplete();
@@ -12,7 +13,9 @@ int RateAppManager::RacesComplete() const {
 }
 
 bool RateAppManager::HomeScreenShowing() const {
-    return sources_.homeScreenShowing && sources_.homeScreenShowing();
+    if (sources_.homeScreenShowing) return sources_.homeScreenShowing();
+    const UIManager* shell = UIManager::Instance();
+    return shell && shell->CurrentUIScreen() == UIManager::UIScreen::HomeScreen;
 }
 
 std::optional<std::string> RateAppManager::LatestVersionInstalled() const {

@@ -4,12 +4,15 @@
 
 #include <string>
 
+#include "GameFlowFixture.h"
 #include "core/CoreTestWorld.h"
 #include "core/DeviceFronts.h"
 #include "core/GameStorage.h"
 #include "core/PlayerPreferencesManager.h"
+#include "core/PlayerStatisticsManager.h"
 #include "core/RecordingStoreReviewService.h"
 #include "platform/storage/LogCapture.h"
+#include "ui/shell/UIManager.h"
 
 namespace {
 
@@ -119,4 +122,27 @@ TEST(RatePromptUpdate, ReadsTheVersionOnlyOnceThePreferencesAreLoaded) {
         EXPECT_EQ(PlayerPreferencesManager::Instance()->Prefs.Settings.LatestVersionInstalled, "1.0.0");
     }
     EXPECT_EQ(resets, 1) << "only the first run is new";
+}
+
+namespace {
+
+class RatePromptInTheGame : public GameFlowFixture {};
+
+}  // namespace
+
+TEST_F(RatePromptInTheGame, ADuePromptWaitsForTheShellsHomeScreen) {
+    Boot();
+    UIManager& shell = *UIManager::Instance();
+    RateAppManager& manager = *RateAppManager::Instance();
+    auto& store = static_cast<RecordingStoreReviewService&>(World().GetService<DeviceFronts>().StoreReview());
+    shell.ShowUI(UIManager::UIScreen::Settings);
+    manager.ShowRateApp(true);
+    EXPECT_TRUE(store.Prompts().empty());
+    EXPECT_TRUE(manager.IsPromptWaiting());
+
+    shell.ShowUI(UIManager::UIScreen::HomeScreen);
+    // The waiting checks count the races, and no race at all is a multiple of three.
+    ASSERT_EQ(PlayerStatisticsManager::Instance()->GetRacesComplete(true, true, true, false, {}, false, {}), 0);
+    EXPECT_TRUE(RunUntil([&] { return !store.Prompts().empty(); }, RateAppManager::TIME_TO_CHECK_RATE_APP + 1.f));
+    EXPECT_FALSE(manager.IsPromptWaiting());
 }
