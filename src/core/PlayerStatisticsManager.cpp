@@ -13,6 +13,7 @@
 #include "core/VOQSerializerStrategy.h"
 #include "core/log/VOQDebug.h"
 #include "core/util/TimingHelpers.h"
+#include "online/LeaderboardManager.h"
 #include "online/PlayFabManager.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/Format.h"
@@ -34,11 +35,6 @@ platform::DateTime UtcDateTime(std::chrono::system_clock::time_point moment) {
     const auto seconds = std::chrono::floor<std::chrono::seconds>(since);
     const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(since - seconds);
     return platform::DateTime::FromUnixTime(seconds.count(), static_cast<int>(nanoseconds.count()), false);
-}
-
-// The backend keeps lap times inverted, so that a larger statistic is a better time.
-float ConvertTimeToFloat(int time) {
-    return static_cast<float>(2147483647 - time) / 1000000.f;
 }
 
 void CountPlace(PlayerStatistics::PlacementChunk& places, int position) {
@@ -295,7 +291,7 @@ void PlayerStatisticsManager::UpdateAllLocalBestTimes(const std::map<std::string
     for (TrackCar& entry : Statistics.PlayedGames) {
         const std::string name = platform::Format("{0}_{1}", VOQDebug::TextOf(entry.Track), VOQDebug::TextOf(entry.CarType));
         if (const auto found = statistics.find(name); found != statistics.end()) {
-            entry.BestTime = ConvertTimeToFloat(found->second);
+            entry.BestTime = LeaderboardManager::ConvertTimeToFloat(found->second);
             VOQDebug::LogFormat("Found statistic so replacing local best time on <b>{0}</b> to <b>{1}</b>", name, found->second);
         } else {
             entry.BestTime = 0.f;
@@ -307,7 +303,7 @@ void PlayerStatisticsManager::UpdateAllLocalBestTimes(const std::map<std::string
 
 void PlayerStatisticsManager::UpdateLocalBestTime(Tracks track, CarTypes carType, int timeStoredInServer) {
     if (TrackCar* entry = FindEntry(carType, track)) {
-        entry->BestTime = timeStoredInServer == 0 ? 0.f : ConvertTimeToFloat(timeStoredInServer);
+        entry->BestTime = timeStoredInServer == 0 ? 0.f : LeaderboardManager::ConvertTimeToFloat(timeStoredInServer);
         VOQDebug::LogFormat("Updated local best time on <b>{0}</b> for <b>{1}</b> to <b>{2}</b>", track, carType, entry->BestTime);
     }
     SavePlayerStatsChangesForced();
