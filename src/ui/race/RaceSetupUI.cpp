@@ -44,6 +44,14 @@ void SetSprite(platform::Handle<platform::Image>& image, const platform::Sprite&
     if (platform::Image* picture = image.Get()) picture->SetSprite(sprite);
 }
 
+// The room manager's default name; the same rule without it: an emptied saved name
+// counts as none.
+std::string DefaultRaceName(const PlayerPreferencesManager& preferences) {
+    if (const PhotonManager* rooms = PhotonManager::Instance()) return rooms->DefaultMultiplayerRaceName();
+    const auto& saved = preferences.Prefs.Settings.PreferredMPRaceName;
+    return saved && !saved->empty() ? *saved : platform::Format("{0}'s Race", preferences.Prefs.Settings.PlayerName);
+}
+
 }  // namespace
 
 void RaceSetupUI::Show(bool state) {
@@ -92,8 +100,7 @@ void RaceSetupUI::RefreshVisuals() {
         SetText(AIQuantityText, platform::Format("{0}", preferences->GetAIQuantity()));
         SetText(AIDifficultyText, platform::Format("{0}", EnumHelpers::Name(preferences->Prefs.Tracks.AIDifficultyLevel)));
     } else if (race == RaceType::MultiPlayer) {
-        const auto& saved = preferences->Prefs.Settings.PreferredMPRaceName;
-        SetText(PrivateRaceNameText, saved ? *saved : platform::Format("{0}'s Race", preferences->Prefs.Settings.PlayerName));
+        SetText(PrivateRaceNameText, DefaultRaceName(*preferences));
         const RaceOptionsUI* options = ui ? ui->RaceOptionsUIInstance.Get() : nullptr;
         SetText(PrivateRaceStateText, options && options->IsPrivateToggleTicked() ? "Yes" : "No");
     }

@@ -11,6 +11,7 @@
 #include "platform/widgets/RectTransform.h"
 #include "platform/widgets/Text.h"
 #include "ui/race/RaceOptionsUI.h"
+#include "ui/race/RaceSetupUI.h"
 #include "ui/shell/TopBarUI.h"
 
 namespace {
@@ -66,6 +67,17 @@ TEST_F(RaceOptionsOnline, ATypedRaceNameIsSavedAndAnErasedOneFallsBackToTheDefau
     Type(field, "");
     EXPECT_EQ(Preferences().Prefs.Settings.PreferredMPRaceName, "") << "the saved name is emptied";
     EXPECT_EQ(field.GetText(), "Rider7's Race");
+
+    // The race setup's summary, whose name the room is created with, falls back with it.
+    Ui().ShowUI(Screen::RaceSetup);
+    Frame();
+    EXPECT_EQ(Ui().RaceSetupUIInstance->PrivateRaceNameText->GetText(), "Rider7's Race");
+    Ui().ShowUI(Screen::RaceOptionsScreen);
+    Frame();
+    Type(field, "Friday Night");
+    Ui().ShowUI(Screen::RaceSetup);
+    Frame();
+    EXPECT_EQ(Ui().RaceSetupUIInstance->PrivateRaceNameText->GetText(), "Friday Night");
 }
 
 TEST_F(RaceOptionsOnline, TheSwitchDrawsAPasswordOnAndClearsItOff) {
