@@ -73,6 +73,11 @@ void TopBarUI::OnEnable() {
     if (platform::Button* button = ResumeButton.Get()) button->onClick.Add(this, &TopBarUI::OnResumeButtonClicked);
     if (platform::Button* button = RestartRaceButton.Get()) button->onClick.Add(this, &TopBarUI::OnRestartRaceButtonClicked);
     if (platform::Button* button = PlayerStatisticsButton.Get()) button->onClick.Add(this, &TopBarUI::OnPlayerStatisticsButtonClicked);
+    // A game controller's menu and back buttons act as Home and Resume on the pause screen.
+    if (CF2VOQManager* devices = CF2VOQManager::Instance()) {
+        devices->topBarHome.Add(this, &TopBarUI::OnHomeButtonClicked);
+        devices->topBarResume.Add(this, &TopBarUI::OnResumeButtonClicked);
+    }
 }
 
 void TopBarUI::OnDisable() {
@@ -81,6 +86,10 @@ void TopBarUI::OnDisable() {
     if (platform::Button* button = ResumeButton.Get()) button->onClick.Remove(this, &TopBarUI::OnResumeButtonClicked);
     if (platform::Button* button = RestartRaceButton.Get()) button->onClick.Remove(this, &TopBarUI::OnRestartRaceButtonClicked);
     if (platform::Button* button = PlayerStatisticsButton.Get()) button->onClick.Remove(this, &TopBarUI::OnPlayerStatisticsButtonClicked);
+    if (CF2VOQManager* devices = CF2VOQManager::Instance()) {
+        devices->topBarHome.Remove(this, &TopBarUI::OnHomeButtonClicked);
+        devices->topBarResume.Remove(this, &TopBarUI::OnResumeButtonClicked);
+    }
 }
 
 void TopBarUI::Show(bool state, bool showHome, bool showBack, bool showResume, bool showRestartRace, bool showPlayerStatistics,

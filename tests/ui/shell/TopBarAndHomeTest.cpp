@@ -162,6 +162,37 @@ TEST_F(ShellNavigation, HomeDuringARaceRecordsADidNotFinishAndGoesBackToTheRaceS
     EXPECT_EQ(LeaderboardManager::Instance() ? LeaderboardManager::Instance()->PendingRankXP() : 0, 0) << "an offline race costs no rank";
 }
 
+TEST_F(ShellNavigation, OnThePauseScreenAControllersBackButtonResumesAndItsMenuButtonQuitsTheRace) {
+    constexpr int PAD = 3;
+    const auto press = [&](platform::PadButton button) {
+        input.InjectPadButton(PAD, button, true);
+        Frame();
+        input.InjectPadButton(PAD, button, false);
+        Frame();
+    };
+    input.InjectControllerConnected(PAD, "Pad", true);
+    Tap(Home().SinglePlayerButton->Owner());
+    Ui().ShowUI(Screen::LoadingScreen);
+    World().CreateObject("PlayerCar").AddComponent<PlayerAPI>();
+    Ui().ShowUI(Screen::InGame);
+    Ui().ShowUI(Screen::RaceOptionsScreen);
+    ApplicationManager::Instance()->SetIsPaused(true);
+    Frame();
+
+    press(platform::PadButton::Back);
+    EXPECT_EQ(Ui().CurrentUIScreen(), Screen::InGame);
+    EXPECT_FALSE(ApplicationManager::Instance()->IsPaused());
+
+    Ui().ShowUI(Screen::RaceOptionsScreen);
+    ApplicationManager::Instance()->SetIsPaused(true);
+    Frame();
+    const PlayerStatistics before = PlayerStatisticsManager::Instance()->Statistics;
+    press(platform::PadButton::Start);
+    EXPECT_EQ(Ui().NavigationHistory(), (std::vector<Screen>{Screen::HomeScreen, Screen::RaceSetup}));
+    EXPECT_FALSE(ApplicationManager::Instance()->IsPaused());
+    EXPECT_NE(PlayerStatisticsManager::Instance()->Statistics, before) << "quit like Home: the race counts as not finished";
+}
+
 TEST_F(ShellNavigation, TheCareerRaceSetupKeepsTheTitleItCameWith) {
     Tap(Home().CareerButton->Owner());
     EXPECT_EQ(Title(), "CAREER");
