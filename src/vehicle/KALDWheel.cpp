@@ -4,6 +4,7 @@
 
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/scene/World.h"
@@ -81,6 +82,14 @@ void KALDWheel::OnCreate() {
     }
 
     if (!Enabled()) return;
+    platform::WheelCollider* collider = owner.GetComponent<platform::WheelCollider>();
+    if (oldSuspension) {
+        if (!collider) collider = &owner.AddComponent<platform::WheelCollider>();
+        collider->SetLayers(layers);
+        wheelCollider_ = collider;
+    } else if (collider) {
+        GetWorld().Destroy(*collider);
+    }
     baseSteerLock_ = maxSteeringAngle;
     baseCamber_ = CamberAngle;
     running_ = true;
@@ -105,11 +114,31 @@ void KALDWheel::OnCreate() {
     }
 }
 
+void KALDWheel::OnEnable() {
+    // The collider's wheel is kept turning, so it never rests locked under the car.
+    if (platform::WheelCollider* collider = GetWheelCollider()) collider->SetMotorTorque(1.f);
+}
+
 void KALDWheel::OnFirstFrame() {
     FirstFrameSetUp();
 }
 
+platform::WheelCollider* KALDWheel::GetWheelCollider() const {
+    return oldSuspension ? wheelCollider_.Get() : nullptr;
+}
+
+void KALDWheel::SetRadius(float value) {
+    radius = value;
+    if (platform::WheelCollider* collider = running_ ? GetWheelCollider() : nullptr) collider->SetRadius(value);
+}
+
+void KALDWheel::SetSuspensionTravel(float value) {
+    suspensionTravel = value;
+    if (platform::WheelCollider* collider = running_ ? GetWheelCollider() : nullptr) collider->SetSuspensionDistance(value);
+}
+
 void KALDWheel::FirstFrameSetUp() {
+    if (platform::WheelCollider* collider = GetWheelCollider()) collider->SetMotorTorque(1.f);
     const KALDCarVisuals* visuals = hub_ ? hub_->GetCarVisuals() : nullptr;
     if (visuals && visuals->skid) {
         skidmarks = visuals->skid;

@@ -16,6 +16,7 @@ class Collider;
 class Rigidbody;
 class SceneObject;
 class Transform;
+class WheelCollider;
 }  // namespace platform
 
 class KALDCarControllInput;
@@ -33,10 +34,12 @@ class KALDSkidmarks;
 /// The game's own cars carry no wheel components: every reader treats an empty wheel list
 /// as a car without this model.
 ///
-/// Two spring modes: `oldSuspension` expects a wheel collider to carry the spring and
-/// report the ground. This platform has no wheel collider, so in that mode the wheel
-/// simulates nothing and its fields hold what others write into them. With
-/// `oldSuspension` off the wheel casts its own ray and runs its own spring and damper.
+/// Two spring modes. With `oldSuspension` the wheel keeps a `platform::WheelCollider` on its
+/// object (adding one at creation when there is none), which carries the car on its spring
+/// and reports the ground; the wheel sets that spring up, shakes it on rough ground and
+/// adds its own tyre force, the collider's own grip being switched off. With
+/// `oldSuspension` off the wheel casts its own ray and runs its own spring and damper, and a
+/// wheel collider on its object is removed.
 class KALDWheel : public platform::Component {
 public:
     enum class SuspensionType { Old = 0, Basic = 1, MacPherson = 2, Double_Whishbone = 3 };
@@ -54,6 +57,11 @@ public:
         platform::Vec3 point{0.f};
         platform::Vec3 normal{0.f, 1.f, 0.f};
         float distance = 0.f;  ///< m along the ray, for the ray hit
+        // The wheel collider's hit only:
+        platform::Vec3 forward{0.f, 0.f, 1.f};   ///< the tyre's rolling direction along the ground
+        platform::Vec3 sideways{1.f, 0.f, 0.f};  ///< its axle direction along the ground
+        float force = 0.f;                       ///< N the collider's spring pushed with
+        float forwardSlip = 0.f, sidewaysSlip = 0.f;
     };
 
     // ---- settings, from the car template ----
@@ -193,14 +201,18 @@ public:
     float GetStaticLoad() const { return Fn_; }                ///< N, car mass × mass fraction × gravity
     float GetFullSpringForce() const { return springForce_; }  ///< N at full compression
     float GetEffectiveRadius() const { return effectiveRadius_; }
+    /// The collider that carries the spring in the wheel-collider mode; null in the other.
+    platform::WheelCollider* GetWheelCollider() const;
     /// Peak slip ratio and slip angle tables, entry i for the load (i + 1) / 100 of the
     /// full-compression spring force.
     const std::array<float, SLIP_TABLE_SIZE>& PeakSlipTable() const { return peakSlips_; }
     const std::array<float, SLIP_TABLE_SIZE>& PeakAngleTable() const { return peakAngles_; }
 
     // ---- writes; "running" means once the wheel has been created and enabled ----
-    void SetRadius(float value) { radius = value; }
-    void SetSuspensionTravel(float value) { suspensionTravel = value; }
+    /// While running, the wheel collider (when there is one) takes the new radius.
+    void SetRadius(float value);
+    /// While running, the wheel collider's travel follows.
+    void SetSuspensionTravel(float value);
     void SetDampingRatio(float value);
     void SetMassFraction(float value);
     void SetSpringForceRatio(float value);
@@ -269,10 +281,14 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnEnable() override;
     void OnFirstFrame() override;
     void OnPhysicsStep() override;
 
 private:
+    bool ProbeWheelCollider(platform::Vec3& contactPoint);
+    bool ProbeRay(platform::Vec3& contactPoint, const platform::Vec3& p, const platform::Vec3& up);
+    void SetUpWheelCollider();
     bool Airborne(float dt);
     void DecaySpin(float delta);
     float StepCamber() const;
@@ -288,6 +304,7 @@ private:
     platform::Handle<platform::Rigidbody> body_;
     platform::Handle<KALDCarControllInput> hub_;
     platform::Handle<KALDDrivetrain> drivetrain_;  ///< none: the gear check of the driving forces is skipped
+    platform::Handle<platform::WheelCollider> wheelCollider_;
     platform::Handle<platform::SceneObject> camberObject_, caliperParent_, contactPatch_;
     float springForce_ = 5000.f;  ///< N at full compression
     float damping_ = 5000.f;

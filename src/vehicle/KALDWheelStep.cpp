@@ -5,6 +5,7 @@
 #include "platform/math/Random.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/scene/World.h"
@@ -44,7 +45,7 @@ bool KALDWheel::Airborne(float dt) {
     compresionRatio = 0.f;
     compression = 0.f;
     roadforce = 0.f;
-    hit1.collider = {};
+    (oldSuspension ? hit : hit1).collider = {};
     const float torque = frictionTorque + brakeFrictionTorque * brake + handbrakeFrictionTorque * handbrake;
     DecaySpin(dt * torque / (inertia + drivetrainInertia));
     slipAngle = slipRatio = slipVelo = 0.f;
@@ -60,18 +61,19 @@ float KALDWheel::StepCamber() const {
     return isLeft ? -measured : measured;
 }
 
-void KALDWheel::OnPhysicsStep() {
-    // Without a wheel collider to carry the spring, the wheel-collider mode has nothing
-    // to simulate: its fields hold what others write into them.
-    if (oldSuspension || !body_) return;
-    platform::World& world = GetWorld();
-    const float dt = platform::Time::PHYSICS_STEP;
-    platform::Transform& transform = GetTransform();
-    const float scale = transform.LossyScale().y;
-    const float travel = suspensionTravel * scale;
-    const Vec3 p = transform.Position();
-    const Vec3 up = GetCamberTransform().Up();
+bool KALDWheel::ProbeWheelCollider(Vec3& contactPoint) {
+    const platform::WheelCollider* collider = GetWheelCollider();
+    platform::WheelContact contact;
+    if (!collider || !collider->GetGroundHit(contact)) return false;
+    hit = GroundHit{contact.collider,         contact.point,       contact.normal,      0.f, contact.forward, contact.sideways,
+                    std::fabs(contact.force), contact.forwardSlip, contact.sidewaysSlip};
+    hit.distance = glm::dot(GetTransform().Position() - contact.point, GetTransform().Up());
+    contactPoint = contact.point;
+    return true;
+}
 
+bool KALDWheel::ProbeRay(Vec3& contactPoint, const Vec3& p, const Vec3& up) {
+    platform::World& world = GetWorld();
     platform::RaycastHit ground;
     bool grounded = platform::Physics::Raycast(world, p, -up, suspensionTravel + effectiveRadius_, ground, layers);
     if (!grounded) {
@@ -84,27 +86,50 @@ void KALDWheel::OnPhysicsStep() {
             }
         }
     }
-    if (!grounded) {
+    if (!grounded) return false;
+    hit1 = GroundHit{platform::Handle<platform::Collider>(ground.collider), ground.point, ground.normal, ground.distance};
+    contactPoint = ground.point;
+    return true;
+}
+
+void KALDWheel::OnPhysicsStep() {
+    if (!body_) return;
+    platform::World& world = GetWorld();
+    const float dt = platform::Time::PHYSICS_STEP;
+    platform::Transform& transform = GetTransform();
+    const float scale = transform.LossyScale().y;
+    const float travel = suspensionTravel * scale;
+    const Vec3 p = transform.Position();
+    const Vec3 up = GetCamberTransform().Up();
+
+    Vec3 contact{0.f};
+    if (!(oldSuspension ? ProbeWheelCollider(contact) : ProbeRay(contact, p, up))) {
         Airborne(dt);
         return;
     }
-    hit1 = GroundHit{platform::Handle<platform::Collider>(ground.collider), ground.point, ground.normal, ground.distance};
 
     camber_ = StepCamber();
-    UpdatePhysicsMaterialFactors(hit1);
-    groundNormal_ = ground.normal;
-    // Rough surfaces shake the spring more the faster the car goes.
-    const float bump = Clamp(SmoothStep(0.f, materialBumpFactor, localVelocity_.z / 10.f), 0.f, travel);
-    const float noise = bump != 0.f ? world.GetRandom().Range(-bump, bump) : 0.f;
     const float previous = compression;
-    compression = 1.f - (glm::dot(p - ground.point, transform.Up()) - effectiveRadius_ - 0.1f * noise) / travel;
+    if (oldSuspension) {
+        // The collider carries the spring: the load is what it pushed with.
+        UpdatePhysicsMaterialFactors(hit);
+        groundNormal_ = hit.normal;
+        normalForce = hit.force;
+        compression = 1.f - (glm::dot(p - contact, transform.Up()) - effectiveRadius_) / travel;
+    } else {
+        UpdatePhysicsMaterialFactors(hit1);
+        groundNormal_ = hit1.normal;
+        // Rough surfaces shake the spring more the faster the car goes.
+        const float bump = Clamp(SmoothStep(0.f, materialBumpFactor, localVelocity_.z / 10.f), 0.f, travel);
+        const float noise = bump != 0.f ? world.GetRandom().Range(-bump, bump) : 0.f;
+        compression = 1.f - (glm::dot(p - contact, transform.Up()) - effectiveRadius_ - 0.1f * noise) / travel;
+    }
     overTravel_ = compression > 1.f ? compression - 1.f : 0.f;
     compression = Clamp(compression, 0.f, 1.f);
     compresionRatio = firstStep_ ? 0.f : (compression - previous) / dt;
     firstStep_ = false;
     UpdateMaxSlips();
-
-    const Vec3 forcePoint = contactPatchType == ContactPatchType::Real_contact_patch ? ground.point : p;
+    const Vec3 forcePoint = contactPatchType == ContactPatchType::Real_contact_patch ? contact : p;
     const float scaledRadius = radius * scale;
     const Vec3 road = RoadForce(forcePoint, scaledRadius, dt);
     const Vec3 suspension = SuspensionForce(travel);
@@ -195,7 +220,7 @@ void KALDWheel::ApplyDrivingForces(const Vec3& worldRoad, const Vec3& roadLocal,
     platform::Transform& transform = GetTransform();
     if (moving || driven || steering != 0.f) {
         if (contactPatchType == ContactPatchType::Real_contact_patch) {
-            body.AddForceAtPosition(worldRoad, hit1.point);
+            body.AddForceAtPosition(worldRoad, (oldSuspension ? hit : hit1).point);
         } else {
             body.AddForceAtPosition(worldRoad, p);
             // The roll moment the lateral force would have at the ground under the hub.

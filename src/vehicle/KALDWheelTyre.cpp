@@ -2,6 +2,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/physics/WheelCollider.h"
 #include "vehicle/KALDWheel.h"
 
 using platform::math::Clamp;
@@ -150,7 +151,8 @@ float KALDWheel::PseudoAtan(float x) {
 }
 
 float KALDWheel::CalcMz() {
-    if (oldSuspension || compression == 0.f) return 0.f;
+    const platform::WheelCollider* collider = GetWheelCollider();
+    if (oldSuspension ? !(collider && collider->IsGrounded()) : compression == 0.f) return 0.f;
     const std::vector<float>& c = cCoefficients;
     const float z = normalForce / 1000.f;
     const float gamma = camber_;

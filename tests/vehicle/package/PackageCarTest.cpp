@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -20,11 +22,11 @@ struct PackageCarDriving : platform::testing::CarKitFixture {
     platform::Input input;
     PackageCar::Parts car;
 
-    PackageCarDriving() {
+    explicit PackageCarDriving(const char* templateName = PackageCar::TEMPLATE) {
         platform::Input::SetCurrent(&input);
         InputAxes::ResetAll();
         FlatGround();
-        car = PackageCar::Spawn(world, {0.f, 0.1f, 0.f});
+        car = PackageCar::Spawn(world, {0.f, 0.1f, 0.f}, platform::math::Identity(), templateName);
         car.controls->controlType = KALDPlayerControls::ControlType::Keyboard;
     }
     ~PackageCarDriving() override {
@@ -40,16 +42,28 @@ struct PackageCarDriving : platform::testing::CarKitFixture {
     }
 };
 
-TEST_F(PackageCarDriving, SettlesOnItsSpringsAtTheLoadItsMassGives) {
+/// Which springs carry the car, and the compression they settle at.
+struct SpringMode {
+    const char* name;
+    const char* templateName;
+    float settledCompression;
+};
+
+/// The driving tests run on both spring modes.
+struct PackageCarSprings : PackageCarDriving, ::testing::WithParamInterface<SpringMode> {
+    PackageCarSprings() : PackageCarDriving(GetParam().templateName) {}
+};
+
+TEST_P(PackageCarSprings, SettlesOnItsSpringsAtTheLoadItsMassGives) {
     Settle();
-    // 800 kg × 9.81 = 7848 N over four wheels: 1962 N each. The own spring gives
-    // c × 0.2 m × (0.1 + 0.1 c) × 100000 N/m = 2000 c (1 + c) N at compression c, so
-    // c² + c - 0.981 = 0 and c = (-1 + √4.924) / 2 = 0.6095.
+    // 800 kg × 9.81 = 7848 N over four wheels: 1962 N each (see the modes below for the
+    // compression that load gives).
     EXPECT_NEAR(car.TotalLoad(), PackageCar::MASS * 9.81f, 0.01f * PackageCar::MASS * 9.81f);
     for (const KALDWheel* wheel : car.wheels) {
         EXPECT_NEAR(wheel->GetNormalForce(), 1962.f, 40.f) << wheel->wheelPosition;
-        EXPECT_NEAR(wheel->compression, 0.6095f, 0.01f) << wheel->wheelPosition;
+        EXPECT_NEAR(wheel->compression, GetParam().settledCompression, 0.01f) << wheel->wheelPosition;
         EXPECT_TRUE(wheel->GetOnGround());
+        EXPECT_EQ(wheel->GetWheelCollider() != nullptr, wheel->oldSuspension) << wheel->wheelPosition;
     }
     EXPECT_LT(glm::length(car.body->Velocity()), 0.05f);
     EXPECT_TRUE(car.hub->GetOnGround());
@@ -58,7 +72,7 @@ TEST_F(PackageCarDriving, SettlesOnItsSpringsAtTheLoadItsMassGives) {
     EXPECT_GT(car.wheels[0]->maxAngle, 0.f);
 }
 
-TEST_F(PackageCarDriving, AcceleratesOnTheDrivenRearTyres) {
+TEST_P(PackageCarSprings, AcceleratesOnTheDrivenRearTyres) {
     Settle();
     Hold(platform::Key::Up);
     Steps(StepsIn(3.f));
@@ -80,7 +94,7 @@ TEST_F(PackageCarDriving, AcceleratesOnTheDrivenRearTyres) {
     EXPECT_NEAR(Yaw(), 0.f, 1.f) << "a straight run stays straight";
 }
 
-TEST_F(PackageCarDriving, BrakesToAStandOnItsTyres) {
+TEST_P(PackageCarSprings, BrakesToAStandOnItsTyres) {
     Settle();
     Hold(platform::Key::Up);
     Steps(StepsIn(4.f));
@@ -101,13 +115,16 @@ TEST_F(PackageCarDriving, BrakesToAStandOnItsTyres) {
     }
     for (std::size_t w = 0; w < 4; ++w) EXPECT_LT(pull[w], -300.f) << car.wheels[w]->wheelPosition;
     const float deceleration = (before - car.ForwardSpeed()) / 0.5f;
+    // The tyres' peak is 1688 N per kN of load, 1.69 g; the anti-lock's releases keep the
+    // car under it.
+    std::printf("braking from %.1f m/s at %.2f m/s2\n", before, deceleration);
     EXPECT_GT(deceleration, 4.f);
     EXPECT_LT(deceleration, 1.4f * 9.81f);
     Steps(StepsIn(4.f));
     EXPECT_LT(std::fabs(car.ForwardSpeed()), 0.3f);
 }
 
-TEST_F(PackageCarDriving, CornersTowardsItsSteering) {
+TEST_P(PackageCarSprings, CornersTowardsItsSteering) {
     Settle();
     Hold(platform::Key::Up);
     Steps(StepsIn(3.f));
@@ -127,6 +144,34 @@ TEST_F(PackageCarDriving, CornersTowardsItsSteering) {
         Steps(StepsIn(1.f));
     }
 }
+
+// The fixture car has no drag, so it runs to the limiter in top gear: 7000 rpm is
+// 733.04 rad/s at the crank, over 0.92 × 3.9 = 3.588 gives 204.30 rad/s at the wheel, and
+// on a 0.34 m tyre 69.46 m/s.
+TEST_F(PackageCarDriving, RunsToTheLimiterInTopGear) {
+    car.root->GetTransform().SetPosition({0.f, 0.1f, -1'400.f});
+    Settle();
+    Hold(platform::Key::Up);
+    float top = 0.f;
+    for (int step = 0; step < StepsIn(60.f) && top < 69.f; ++step) {
+        Steps(1);
+        top = std::max(top, car.ForwardSpeed());
+    }
+    Steps(StepsIn(2.f));
+    std::printf("top speed %.2f m/s in gear %d at %.0f rpm\n", car.ForwardSpeed(), car.drivetrain->gear, car.drivetrain->rpm);
+    EXPECT_EQ(car.drivetrain->gear, car.drivetrain->LastGear());
+    EXPECT_NEAR(car.ForwardSpeed(), 69.46f, 0.02f * 69.46f);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSprings, PackageCarSprings,
+                         ::testing::Values(
+                             // The own spring gives c × 0.2 m × (0.1 + 0.1 c) × 100000 N/m = 2000 c (1 + c) N at
+                             // compression c, so c² + c - 0.981 = 0 and c = (-1 + √4.924) / 2 = 0.6095.
+                             SpringMode{"OwnSprings", PackageCar::TEMPLATE, 0.6095f},
+                             // A wheel collider's spring pushes with the full-compression force, 2 × 1962 =
+                             // 3924 N, at full travel, growing from nothing at full droop: 1962 / 3924 = 0.5.
+                             SpringMode{"WheelColliders", PackageCar::COLLIDER_TEMPLATE, 0.5f}),
+                         [](const ::testing::TestParamInfo<SpringMode>& info) { return std::string(info.param.name); });
 
 }  // namespace
 

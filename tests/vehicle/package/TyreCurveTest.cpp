@@ -8,9 +8,8 @@
 
 namespace {
 
-/// One wheel with the default tables under a 1000 kg body. The wheel keeps the
-/// wheel-collider mode, so its step leaves its fields alone and the curves are read as
-/// the wheel would read them. Static load: 1000 × 0.25 × 9.81 = 2452.5 N; full-
+/// One wheel with the default tables under a 1000 kg body, in a world that is never
+/// stepped, so the curves are read as the wheel would read them from the fields set here. Static load: 1000 × 0.25 × 9.81 = 2452.5 N; full-
 /// compression spring force F = 2 × 2452.5 = 4905 N.
 struct TyreCurves : ::testing::Test {
     double now = 0.0;
@@ -151,7 +150,10 @@ TEST_F(TyreCurves, AligningMomentShapeAndGround) {
     EXPECT_NEAR(KALDWheel::PseudoAtan(1.f), 0.772377f, 1e-5f);
     EXPECT_NEAR(KALDWheel::PseudoAtan(-1.f), -0.772377f, 1e-5f);
     EXPECT_EQ(KALDWheel::PseudoAtan(0.f), 0.f);
-    // Off the ground there is no moment.
+    // Off the ground there is no moment: for a wheel collider that has reported no ground
+    // yet, whatever the compression says, and for the own spring at no compression.
+    wheel->compression = 0.5f;
+    EXPECT_EQ(wheel->CalcMz(), 0.f);
     wheel->oldSuspension = false;
     wheel->compression = 0.f;
     EXPECT_EQ(wheel->CalcMz(), 0.f);
