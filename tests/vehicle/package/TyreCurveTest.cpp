@@ -97,6 +97,20 @@ TEST_F(TyreCurves, PeakTablesHoldTheTopOfEachCurve) {
     }
 }
 
+TEST_F(TyreCurves, ThePeakSearchFindsTheTopsWorkedByHand) {
+    // D sin(C atan(w)) with w = (1 - E) u + E atan u, u = B x, tops where C atan(w) = pi / 2.
+    // Lateral at 2500 N: w = tan(pi / (2 × 1.799)) = tan(0.873165) = 1.192928; with
+    //   E = 0.10275, 0.89725 u + 0.10275 atan u = 1.192928 gives u = 1.227923, so the peak
+    //   is at 1.227923 / 0.386035 = 3.1809 degrees.
+    // Longitudinal at 2500 N: w = tan(pi / 3.3) = tan(0.951998) = 1.404304; with E = -10,
+    //   11 u - 10 atan u = 1.404304 gives u = 0.654531, so the peak is at a slip of
+    //   0.654531 / 0.0822203 / 100 = 0.079607.
+    // The search walks in steps of 0.001 rad (0.0573 degrees) and 0.001 of slip.
+    const platform::Vec2 peaks = wheel->CalcMaxLongitudinalLateralSlips(2500.f);
+    EXPECT_NEAR(peaks.x, 3.1809f, 0.0573f);
+    EXPECT_NEAR(peaks.y, 0.079607f, 0.001f);
+}
+
 TEST_F(TyreCurves, APeakSearchOverACurveThatNeverRisesEndsWithPeaksOfZero) {
     // No load, or a surface without friction: both curves stay at 0 (or are not a number).
     wheel->materialFriction = 0.f;
