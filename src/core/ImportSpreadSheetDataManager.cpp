@@ -13,6 +13,7 @@
 #include "platform/routines/Scheduler.h"
 #include "platform/scene/World.h"
 #include "platform/services/Http.h"
+#include "platform/storage/AssetFolder.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/KeyValueStore.h"
 
@@ -72,7 +73,7 @@ ImportSpreadSheetDataManager::ImportSpreadSheetDataManager(std::filesystem::path
       resourceFolder_(std::move(resourceFolder)) {}
 
 std::filesystem::path ImportSpreadSheetDataManager::DefaultResourceFolder() {
-    return std::filesystem::path(VOSTREL_SOURCE_DIR) / "assets";
+    return platform::Assets().data;
 }
 
 ImportSpreadSheetDataManager::~ImportSpreadSheetDataManager() = default;

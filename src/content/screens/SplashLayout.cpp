@@ -4,6 +4,7 @@
 #include "core/WaitThenLoad.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
+#include "platform/storage/AssetFolder.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/CanvasGroup.h"
@@ -52,7 +53,7 @@ platform::Image& BuildStudioMark(platform::World& world, SceneObject& root, plat
 
 void BuildSplashLayout(platform::World& world, SceneObject& splash, WaitThenLoad& loader) {
     platform::SpriteLibrary& art = world.GetService<platform::SpriteLibrary>();
-    if (art.Folder().empty()) art.SetFolder(VOSTREL_ART_DIR, VOSTREL_ART_SCALE);
+    if (art.Folder().empty()) art.SetFolder(platform::Assets().art.string(), VOSTREL_ART_SCALE);
     platform::Canvas& canvas = ScreenKit::MakeCanvas(world, &splash, "SplashCanvas", Theme::Layer::ForcedUpdate);
     platform::Button& root = ScreenKit::ScreenRoot(world, canvas.Owner(), "InitLoadingRoot");
     root.Owner().GetComponent<platform::Image>()->SetColor(Opaque(Theme::PANEL_DEEP));  // opaque, and it takes every tap
