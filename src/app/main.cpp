@@ -1,6 +1,7 @@
 // The game: options, data folder, window, then the frame loop.
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/scene/World.h"
+#include "platform/storage/AssetFolder.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/widgets/CanvasInput.h"
 #include "platform/widgets/CanvasRenderer.h"
@@ -31,6 +33,8 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     const auto options = ParseLaunchOptions(argc, argv, exitCode);
     if (!options) return exitCode;
+    // Checked before anything opens, so that a broken install says so in one line.
+    if (const std::string missing = platform::CheckAssetFolders(platform::Assets()); !missing.empty()) return Fail(missing);
 
     std::string error;
     const auto dataFolder = platform::DataFolder::Open(options->dataDir, error);
@@ -38,6 +42,12 @@ int main(int argc, char** argv) {
     platform::InstanceLock lock;
     if (!lock.Acquire(dataFolder->Path(), error)) return Fail(error);
 
+    // GL ES goes through EGL on every video driver. On X11, SDL would otherwise create a
+    // GLX context first, and where no GL driver is installed Xlib's default error handler
+    // ends the process with a page of X errors before the game can say why. Mesa's own
+    // warnings are left to whoever asks for them: the game reports its failures itself.
+    setenv("SDL_VIDEO_X11_FORCE_EGL", "1", 0);
+    setenv("EGL_LOG_LEVEL", "fatal", 0);
     platform::Window window;
     platform::WindowSettings settings;
     settings.size = options->size;
