@@ -44,11 +44,9 @@ using Screen = UIManager::UIScreen;
 
 namespace {
 
-// Screens that are still being built may not show yet; they are tracked all the same.
 template <class T>
 void ShowScreen(const platform::Handle<T>& screen, bool state) {
-    if constexpr (requires(T & s) { s.Show(state); })
-        if (T* target = screen.Get()) target->Show(state);
+    if (T* target = screen.Get()) target->Show(state);
 }
 
 bool ShowsMenuBackground(Screen screen) {
