@@ -532,10 +532,14 @@ private:
     /// Once racing is allowed: hands the player's car to the player's devices and lets
     /// every car go.
     void ReleaseAtStart();
-    /// Requests a gear: the hub's external-physics gear on a kit car.
-    void SelectGear(int gear);
+    /// Requests a gear: the hub's external-physics gear on a kit car; on the racing
+    /// package's drivetrain its wanted gear, and with `engage` its gear at once.
+    void SelectGear(int gear, bool engage = true);
     /// True when the AI, not a human, decides where the car goes.
     bool SteeredByAI() const;
+    /// True for a car the others can watch and pass: one on the car kit or on the racing
+    /// package's own drivetrain.
+    bool HasCarPhysics() const;
     // Route choice at the lap line.
     void SubTrackChoose();
     // Pit stop.
@@ -697,6 +701,9 @@ private:
     const std::vector<platform::Handle<platform::SceneObject>>* RacingLine() const;
     /// A kit car's gear for its speed, through the hub's external-physics gear.
     void ChooseGear(KALDCarControllInput& hub);
+    /// The same for the racing package's drivetrain: up through the hub's shift request,
+    /// down through the gearbox's own change.
+    void ChooseDrivetrainGear(KALDCarControllInput& hub, KALDDrivetrain& engine);
     float CornerOrCrestSpeed(int i, float Radius, float bankDegrees) const;
     /// m to slow from the present speed to `target`, 0.9 s of reaction included.
     float BrakingDistance(float target) const;

@@ -291,12 +291,14 @@ void KALDPlaceCars::SetHumanCarParts(KALDCarControllerAI& car, bool automaticGea
 }
 
 void KALDPlaceCars::SetDamage(KALDCarControllerAI& car) const {
-    // The package's drivetrain burns no fuel, so the race's fuel multiplier has nothing to
-    // scale; its gearbox is a human's choice (`SetHumanCarParts`).
+    // The game's own cars carry neither part; a package car's gearbox is a human's choice
+    // (`SetHumanCarParts`).
     if (car.isExternalCarPhysics) return;
     const KALDCarControllInput* hub = car.GetCarInputs();
-    if (KALDCarDamage* damage = hub ? hub->GetCarDamage() : nullptr)
-        if (const Settings* R = loadedSettings.Get()) damage->disableDamage = R->disableDamage;
+    const Settings* R = loadedSettings.Get();
+    if (!hub || !R) return;
+    if (KALDDrivetrain* drivetrain = hub->GetDrivetrain()) drivetrain->fuelConsumptionMultiplier = float(R->fuelComsumptionMultiplier);
+    if (KALDCarDamage* damage = hub->GetCarDamage()) damage->disableDamage = R->disableDamage;
 }
 
 /// A human's own settings: the record's for the player, an entry of `otherPlayers` for the others.

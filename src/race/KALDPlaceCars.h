@@ -157,6 +157,7 @@ private:
     /// and player controls; a mapping that is absent or keeps the car's own is not copied.
     static void SetHumanCarParts(KALDCarControllerAI& car, bool automaticGearShifting, bool automaticClutch,
                                  const std::optional<KALDControlAsigment>& mapping);
+    /// The race's damage switch and fuel multiplier, for a car with the package's own parts.
     void SetDamage(KALDCarControllerAI& car) const;
     void MarkSlot(int slot, bool taken);
     void Register(KALDCarControllerAI& car);

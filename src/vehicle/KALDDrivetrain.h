@@ -21,9 +21,17 @@ class KALDWheel;
 /// the car kit's.
 ///
 /// Gears are indices into `gearRatios`: 0 reverse, 1 neutral, 2 first and up. A change
-/// passes through neutral and engages the wanted gear once `shiftTime` has passed. An
-/// automatic gearbox asks for its own gear every step, so a request from elsewhere holds
-/// on a manual one only.
+/// passes through neutral and engages the wanted gear once `shiftTime` has passed; a gear
+/// written straight into `gear` and `gearWanted` (as the AI does on the grid and at the
+/// start) holds on either gearbox. A manual gearbox takes a change of the hub's target gear
+/// (the hub's shift requests) as a request and keeps the hub's target on its own wanted
+/// gear, so the next request counts from there. An automatic one ignores the hub's target:
+/// it keeps neutral and reverse as asked, shifts between the forward gears by engine speed,
+/// and pulls away into first when the throttle is pressed in neutral with the brake off.
+///
+/// Fuel: while `fuelConsumption` is on and the car has a `fuelTank`, the engine burns from
+/// the tank's mass in proportion to throttle and engine speed, times
+/// `fuelConsumptionMultiplier`; an empty tank gives no drive.
 class KALDDrivetrain : public platform::Component {
 public:
     static constexpr int REVERSE = 0;
@@ -44,6 +52,14 @@ public:
     float minRPM = 800.f;          ///< rpm at idle; 0 while the engine is off
     float PSI = 0.f;               ///< boost at full pressure; 0 for an engine without a turbo
     float originalPower = 1.f;     ///< what the engine gave new
+    /// m/s by gear index at the top of the range, where the AI shifts; filled at creation
+    /// from the ratios and the powered wheels' radius when left empty.
+    std::vector<float> gearSpeed;
+    float maxThrottleToShiftDown = 0.5f;    ///< the AI shifts down early only below this throttle
+    bool fuelConsumption = true;            ///< the engine burns fuel from `fuelTank`
+    float fuelConsumptionMultiplier = 1.f;  ///< the race's factor on the fuel burnt
+    float fuelPerSecond = 0.06f;            ///< kg/s burnt at full throttle at the top of the range
+    float idleFuelShare = 0.1f;             ///< share of the throttle's burn that a closed throttle still burns
 
     // ---- state ----
     int gear = NEUTRAL;
@@ -68,6 +84,10 @@ public:
     float slipRatio = 0.f;  ///< mean slip ratio of the powered wheels in the last step
 
     float EngineLoad() const { return engineLoad; }
+    /// kg left in the tank; 0 without one.
+    float Fuel() const;
+    /// The tank is there and empty: the engine gives no drive.
+    bool OutOfFuel() const;
     void SetGear(int value) { gear = value; }
     int LastGear() const { return int(gearRatios.size()) - 1; }
     /// Asks for `wantedGear`: a change passes through neutral, and a gear engages from
@@ -84,7 +104,11 @@ protected:
 
 private:
     float Now() const;
-    void AutomaticGear();
+    void AutomaticGear(const KALDCarControllInput& hub);
+    void ManualGear(KALDCarControllInput& hub);
+    void FillGearSpeeds();
+    void BurnFuel(float dt);
 
     platform::Handle<KALDCarControllInput> hub_;
+    int hubTarget_ = NEUTRAL;  ///< the hub's target gear as the manual gearbox last left it
 };

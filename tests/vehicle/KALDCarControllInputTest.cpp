@@ -23,6 +23,8 @@ struct HubFixture : ::testing::Test {
         hub = &car.AddComponent<KALDCarControllInput>();
         for (int i = 0; i < wheelCount; ++i) {
             auto& wheel = world.CreateObject("Wheel", car).AddComponent<KALDWheel>();
+            // Switched off, its own step leaves the readings the tests write.
+            wheel.SetEnabled(false);
             wheel.compression = 0.1f;
             wheels.push_back(&wheel);
             hub->wheels.emplace_back(&wheel);

@@ -274,9 +274,10 @@ void KALDCarControllerAI::controllerAI() {
 }
 
 void KALDCarControllerAI::ChooseGear(KALDCarControllInput& hub) {
-    // The racing package's drivetrain shifts through its own fields; a kit car asks for its
-    // gear through the hub.
-    if (!isExternalCarPhysics) return;
+    if (!isExternalCarPhysics) {
+        if (KALDDrivetrain* engine = drivetrain.Get()) ChooseDrivetrainGear(hub, *engine);
+        return;
+    }
     const float v = hub.GetCarSpeed();
     const std::vector<float>& speeds = hub.gearSpeedsExternalCarPhysics;
     int g = hub.targetGearExtarnelPhysics;

@@ -57,7 +57,7 @@ void KALDCarControllerAI::CheckDirection(const OpponentResult& o) {
     if (freed || resetTimer1 > UNSTUCK_LIMIT_FACTOR * resetTime1) {
         Stucked = false;
         resetTimer1 = 0.f;
-        SelectGear(FIRST_GEAR);
+        SelectGear(FIRST_GEAR, false);
         steering = 0.f;
         justUnstucked = true;
         onUnStucked.Raise();
@@ -68,7 +68,8 @@ void KALDCarControllerAI::CheckDirection(const OpponentResult& o) {
 
 void KALDCarControllerAI::UnstuckCar(const OpponentResult&) {
     steering = 0.f;
-    SelectGear(REVERSE);
+    // The package's gearbox is asked for reverse and goes there through neutral.
+    SelectGear(REVERSE, false);
     inputTorque = 1.f;
     brake = 0.f;
     throttle = 1.f;

@@ -112,11 +112,23 @@ void KALDCarControllerAI::OnFirstFrame() {
         CA = h * cl + 4.f * wingca;
         getOpponents();
         UpdateOppQuantity();
-        // A racing-package drivetrain would be prepared here; no car of this game has one.
+        if (KALDDrivetrain* engine = drivetrain.Get()) {
+            // A kit car that also carries the package's drivetrain: the kit moves it, so
+            // the drivetrain's tank is not drawn on, and the AI drives its gearbox.
+            engine->fuelConsumption = false;
+            if (!hub->carPilot) {
+                engine->automatic = false;
+                hub->startEngine = true;
+                hub->absEnable = true;
+                hub->ABSSlip = std::min(hub->ABSSlip, AI_ABS_SLIP);
+                engine->automaticClucth = true;
+            }
+        }
         doitOnce = true;
         const bool aiThrottle = !hub->carPilot || autoThrottle;
         mu = kFriction[0] * (aiThrottle ? CorneringSpeedFactor : 1.f);
         c = kFriction[1] * gravity;
+        if (drivetrain) c = std::min(c, tireBrakeForce);
         d = (CA * kFriction[1] + CW) / mass;
         if (hub->carPilot) {
             isPlayer = true;
@@ -215,8 +227,7 @@ void KALDCarControllerAI::getOpponents() {
         KALDCarControllerAI* other = handle.Get();
         if (!other || &other->Owner() == &Owner()) continue;
         if (other->playerNumber == 0) player1IndexDAC = opponentsQty;
-        // The hub never reports a drivetrain, so only kit cars are watched.
-        if (other->isExternalCarPhysics) OpponentsVar.emplace_back(other);
+        if (other->HasCarPhysics()) OpponentsVar.emplace_back(other);
         ++opponentsQty;
     }
 }
@@ -242,13 +253,23 @@ void KALDCarControllerAI::ResizeOpponentArrays(std::size_t count) {
         values->assign(count, 0.f);
 }
 
+bool KALDCarControllerAI::HasCarPhysics() const {
+    const KALDCarControllInput* hub = carInputs.Get();
+    return isExternalCarPhysics || (hub && hub->GetDrivetrain());
+}
+
 bool KALDCarControllerAI::SteeredByAI() const {
     const KALDCarControllInput* hub = carInputs.Get();
     return !hub || !hub->carPilot || autoSteering;
 }
 
-void KALDCarControllerAI::SelectGear(int gear) {
-    // Kit cars carry their gear in the hub; no car of this game has a racing-package drivetrain.
+void KALDCarControllerAI::SelectGear(int gear, bool engage) {
+    if (KALDDrivetrain* engine = isExternalCarPhysics ? nullptr : drivetrain.Get()) {
+        engine->gearWanted = gear;
+        if (engage) engine->gear = gear;
+        return;
+    }
+    // Kit cars carry their gear in the hub.
     if (KALDCarControllInput* hub = carInputs.Get(); hub && hub->targetGearExtarnelPhysics != gear) hub->targetGearExtarnelPhysics = gear;
 }
 
@@ -303,7 +324,8 @@ void KALDCarControllerAI::ReleaseAtStart() {
         hub->handbrake = 0.f;
         hub->SetBrake(0.f);
         hub->setThrottleInput(1.f);
-        if ((!hub->carPilot || autoThrottle) && !rollingStart) SelectGear(FIRST_GEAR);
+        const KALDDrivetrain* engine = isExternalCarPhysics ? nullptr : drivetrain.Get();
+        if ((!hub->carPilot || autoThrottle || (engine && engine->automatic)) && !rollingStart) SelectGear(FIRST_GEAR);
     }
     onRaceStart.Raise();
 }

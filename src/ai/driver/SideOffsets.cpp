@@ -69,14 +69,22 @@ void KALDCarControllerAI::FollowTargetOntoSubTrack(const KALDCarControllerAI& ta
 float KALDCarControllerAI::opponentOvertake(const OpponentResult& o) {
     float& X = overtakeOffsetX;
     copHitBrakes = false;
+    // The target itself is let go and taken up again as the steering and the opponent
+    // tracking see it; the chase is over only when the car stops pursuing or its target
+    // gets out of its range. Routes are queued only to follow a target, so then the car
+    // forgets them and keeps to the route chosen for it.
+    bool chaseOver = !copMode;
     if (const KALDCarControllerAI* target = copCurrentTarget.Get(); copMode && target) {
         FollowTargetOntoSubTrack(*target);
         copTargetDist = platform::math::SqrMagnitude(target->GetTransform().Position() - GetTransform().Position());
-        if (copTargetDist > frontCollDist * frontCollDist) copCurrentTarget.Reset();
+        chaseOver = copTargetDist > frontCollDist * frontCollDist;
+        if (chaseOver) copCurrentTarget.Reset();
     } else {
         copTargetDist = 0.f;
         copCurrentTarget.Reset();
     }
+    if (KALDNavigateTWaypoints* own = chaseOver ? navigateToWaypoints.Get() : nullptr; own && !own->nextTrackPath.empty())
+        own->nextTrackPath.clear();
 
     const KALDNavigateTWaypoints* tracker = navigateToWaypoints.Get();
     const KALDCarControllInput* hub = carInputs.Get();
@@ -92,7 +100,7 @@ float KALDCarControllerAI::opponentOvertake(const OpponentResult& o) {
     } else if ((flag && &flag->GetTransform() == &opp->GetTransform()) || !opponentToOvertake || !KALDStatistics::GetCanRace()) {
         X = BackToLine(X, backToLineIncrement);
         if (X == 0.f) opponentToOvertake = false;
-    } else if (opp->isExternalCarPhysics && (opp->onTrack || copMode) && tracker && hub) {
+    } else if (opp->HasCarPhysics() && (opp->onTrack || copMode) && tracker && hub) {
         const KALDNavigateTWaypoints* theirs = opp->navigateToWaypoints.Get();
         const KALDCarControllInput* oppHub = opp->carInputs.Get();
         const std::size_t k = std::size_t(o2);
@@ -152,7 +160,7 @@ float KALDCarControllerAI::opponentOvertake(const OpponentResult& o) {
         }
     }
 
-    if (opp && !opp->isExternalCarPhysics) return X;
+    if (opp && !opp->HasCarPhysics()) return X;
     float low = tracker ? -tracker->clampOffsetL : 0.f;
     float high = tracker ? tracker->clampOffsetR : 0.f;
     if (opp) {

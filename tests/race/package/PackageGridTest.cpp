@@ -19,23 +19,25 @@ using Settings = KALDLevelLoadVariables;
 
 /// A launch's record on an object kept across the load, filled by `Fill` before the
 /// oval's spawner reads it.
-template <void (*Fill)(Settings&)>
+template <void (*Fill)(Settings&), bool Open = false>
 struct PackageGridFixture : PackageTrackFixture {
     PackageGridFixture()
-        : PackageTrackFixture([](platform::World& w) {
-              platform::SceneObject& holder = w.CreateObject("LaunchRecord");
-              holder.KeepAcrossLoads();
-              Settings& record = holder.AddComponent<Settings>();
-              record.playerName = "Tester";
-              record.laps = 3;
-              record.raceStartType = Settings::RaceStartType::Standing;
-              record.initialPreviewOnRace = false;
-              record.driverSettings = {DriversSettings{}};
-              record.assignCarsToAIDrivers = false;
-              record.numberOfAiCars = 2;
-              record.driversNames = {"Ash", "Birch", "Tester"};
-              Fill(record);
-          }) {}
+        : PackageTrackFixture(
+              [](platform::World& w) {
+                  platform::SceneObject& holder = w.CreateObject("LaunchRecord");
+                  holder.KeepAcrossLoads();
+                  Settings& record = holder.AddComponent<Settings>();
+                  record.playerName = "Tester";
+                  record.laps = 3;
+                  record.raceStartType = Settings::RaceStartType::Standing;
+                  record.initialPreviewOnRace = false;
+                  record.driverSettings = {DriversSettings{}};
+                  record.assignCarsToAIDrivers = false;
+                  record.numberOfAiCars = 2;
+                  record.driversNames = {"Ash", "Birch", "Tester"};
+                  Fill(record);
+              },
+              Open) {}
 
     Settings& Record() { return *world.FindFirst<Settings>(); }
     std::vector<KALDCarControllerAI*> Field() const {
@@ -94,6 +96,7 @@ void PreloadTwoHumans(Settings& record) {
                                 Group({"Fixtures\\RacerA", "Fixtures\\RacerB"}, false, true),
                                 Group({"Fixtures\\RacerC"}, true, true, false)};
     record.uniqueAICars = true;
+    record.fuelComsumptionMultiplier = 3;
     record.selectedCar = "NonWingedCar";
     record.imACop = false;
     KALDOtherPlayers second;
@@ -134,6 +137,7 @@ TEST_F(PackagePreloadGridTest, PreloadedTemplatesGiveTwoHumanCarsTheirOwnSetting
     const PackageCar::Parts racer = PackageCar::Parts::Of(second.Owner());
     EXPECT_FALSE(racer.drivetrain->automatic) << "the package car's own gearbox is set from the human's settings";
     EXPECT_FALSE(racer.drivetrain->automaticClucth);
+    EXPECT_EQ(racer.drivetrain->fuelConsumptionMultiplier, 3.f) << "and its fuel use from the race's";
     EXPECT_EQ(racer.controls->GetThrottleTime(), MAPPED_THROTTLE_TIME) << "and its controls from the human's mapping";
     for (const KALDCarControllerAI* human : {&player, &second}) {
         EXPECT_TRUE(human->IsPlayer());
@@ -249,6 +253,65 @@ TEST_F(PackageCircuitWithAFlagTest, OutsideACaptureTheFlagRaceTheFlagSlowsNoCar)
     KALDStatistics::racePositionFlag = 0;
     EXPECT_LT(HoldersLeadOverTheField(*this), 1.f);
     EXPECT_EQ(KALDStatistics::racePositionFlag, 0);
+}
+
+// On a track that is not a closed loop a race is one pass from start to finish: a lap race
+// of either kind is run as a sprint, and the record says so afterwards; the other modes keep
+// their rules over that one pass.
+template <KALDManager::RaceModes Mode>
+void OnOpenTrack(Settings& record) {
+    record.raceModes = Mode;
+    record.laps = 4;
+}
+
+template <KALDManager::RaceModes Asked, KALDManager::RaceModes Raced>
+struct OpenTrackRace : PackageGridFixture<&OnOpenTrack<Asked>, true> {
+    static constexpr KALDManager::RaceModes RACED = Raced;
+};
+
+template <class Race>
+struct PackageOpenTrackTest : Race {};
+
+using OpenTrackRaces = ::testing::Types<OpenTrackRace<KALDManager::RaceModes::Circuit, KALDManager::RaceModes::Sprint>,
+                                        OpenTrackRace<KALDManager::RaceModes::LastManStanding, KALDManager::RaceModes::Sprint>,
+                                        OpenTrackRace<KALDManager::RaceModes::CaptureTheFlag, KALDManager::RaceModes::CaptureTheFlag>>;
+TYPED_TEST_SUITE(PackageOpenTrackTest, OpenTrackRaces);
+
+TYPED_TEST(PackageOpenTrackTest, ALapRaceOnAnOpenTrackIsASprintOfOnePass) {
+    ASSERT_FALSE(this->track.waypointManager->AutoClose);
+    EXPECT_EQ(this->Record().raceModes, TypeParam::RACED);
+    EXPECT_EQ(this->track.raceRoot->raceModes, TypeParam::RACED);
+    EXPECT_EQ(KALDStatistics::totalLaps, 1) << "one pass, whatever laps the record asked for";
+    ASSERT_EQ(this->Field().size(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+using PackageOpenCircuitTest = OpenTrackRace<KALDManager::RaceModes::Circuit, KALDManager::RaceModes::Sprint>;
+
+// One pass: an AI car finishes the first time it comes round to the line and is then held
+// where it stops.
+TEST_F(PackageOpenCircuitTest, AnAICarFinishesAfterOnePassAndIsHeld) {
+    const std::vector<KALDCarControllerAI*> field = Field();
+    ASSERT_EQ(field.size(), 3u);
+    KALDCarControllerAI& car = *field[1];
+    ASSERT_FALSE(car.IsPlayer());
+    KALDStatistics::SetCanRace(true);
+    const platform::Vec3 start = car.GetTransform().Position();
+    float travelled = 0.f;
+    platform::Vec3 last = start;
+    ASSERT_TRUE(RunUntil(80.f, [&] {
+        travelled += platform::math::Magnitude(car.GetTransform().Position() - last);
+        last = car.GetTransform().Position();
+        return car.GetEndRace();
+    })) << "finished";
+    std::printf("finished after %.0f m\n", travelled);
+    EXPECT_GT(travelled, track.waypointManager->SegmentDistanceFromStart1.back()) << "round to the line, not at its first crossing";
+    EXPECT_EQ(car.GetLap(), KALDStatistics::totalLaps);
+    Steps(StepsIn(6.f));
+    EXPECT_LT(car.GetCarInputs()->GetCarSpeed(), 0.5f) << "held after the finish";
 }
 
 }  // namespace

@@ -239,6 +239,75 @@ TEST_F(PackageRaceTest, ThePackageCarLowOnFuelIsRefuelledAndReTyredInItsBoxAndRe
     const int lap = car.ai->GetLap();
     ASSERT_TRUE(RunUntil(90.f, [&] { return car.ai->GetLap() > lap; })) << "and laps again";
     EXPECT_FALSE(car.tracker->onPits) << "a full tank asks for nothing";
+    EXPECT_LT(tank.Mass(), car.ai->fuelTankCapacity) << "and burns down again";
+}
+
+}  // namespace
+
+namespace {
+
+struct GearboxCase {
+    const char* name;
+    bool automatic;
+};
+
+class PackageGearboxTest : public PackageRaceTest, public ::testing::WithParamInterface<GearboxCase> {};
+
+// The AI drives the package's gearbox of either kind: neutral while it holds the car before
+// the start, first at the start, up through the gears as the car gathers speed, and
+// reverse when it backs out of a standstill. The oval's straights are short for anything
+// above third.
+TEST_P(PackageGearboxTest, TheAIHoldsStartsShiftsAndReversesThePackageGearbox) {
+    Car car = PlacePackageCar(WaypointAt(20.f), 60.f);
+    car.ai->fuelloadPorcentage = 0.f;  // no stop
+    KALDDrivetrain& engine = *car.object->GetComponent<KALDDrivetrain>();
+    engine.automatic = GetParam().automatic;
+    Steps(StepsIn(1.f));
+    EXPECT_EQ(engine.gear, KALDDrivetrain::NEUTRAL) << "held before the start";
+    Go();
+    ASSERT_TRUE(RunUntil(0.5f, [&] { return engine.gear == KALDCarControllerAI::FIRST_GEAR; })) << "in first at the start";
+    int highest = engine.gear;
+    ASSERT_TRUE(RunUntil(25.f,
+                         [&] {
+                             highest = std::max(highest, engine.gear);
+                             return highest >= 3;
+                         }))
+        << "shifted up to " << highest;
+    EXPECT_GE(engine.gear, KALDCarControllerAI::FIRST_GEAR);
+    // Standing against nothing still counts as stuck once the AI says so: it backs out.
+    car.body->SetVelocity(Vec3(0.f));
+    car.ai->SetStucked(true);
+    ASSERT_TRUE(RunUntil(2.f, [&] { return engine.gear == KALDDrivetrain::REVERSE; })) << "reverse, through neutral";
+}
+
+INSTANTIATE_TEST_SUITE_P(Gearboxes, PackageGearboxTest, ::testing::Values(GearboxCase{"Automatic", true}, GearboxCase{"Manual", false}),
+                         [](const ::testing::TestParamInfo<GearboxCase>& info) { return std::string(info.param.name); });
+
+// The package's engine burns its tank in proportion to the race's fuel multiplier, and an
+// empty tank stops the drive.
+TEST_F(PackageRaceTest, AHigherFuelMultiplierEmptiesTheTankSoonerAndADryEngineGivesNoDrive) {
+    constexpr float FUEL = 1.5f;
+    Car thirsty = PlacePackageCar(WaypointAt(20.f), FUEL);
+    Car frugal = PlacePackageCar(WaypointAt(BACK_STRETCH_START + 20.f), FUEL);
+    KALDDrivetrain& hot = *thirsty.object->GetComponent<KALDDrivetrain>();
+    KALDDrivetrain& cool = *frugal.object->GetComponent<KALDDrivetrain>();
+    hot.fuelConsumptionMultiplier = 8.f;
+    for (const Car& car : {thirsty, frugal}) car.ai->fuelloadPorcentage = 0.f;  // no stop
+    Steps(2);
+    Go();
+    float seconds = 0.f;
+    ASSERT_TRUE(RunUntil(30.f, [&] {
+        seconds += platform::Time::PHYSICS_STEP;
+        return hot.OutOfFuel();
+    })) << "the thirsty car runs dry";
+    std::printf("dry after %.1f s; the other car has burnt %.3f kg of %.1f\n", seconds, FUEL - cool.Fuel(), FUEL);
+    EXPECT_LT(FUEL - cool.Fuel(), 0.25f * FUEL) << "at a multiplier of 1 the same running burns under a quarter";
+    EXPECT_GT(FUEL - cool.Fuel(), 0.f);
+    const float speed = Speed(thirsty);
+    Steps(StepsIn(3.f));
+    for (const platform::Handle<KALDWheel>& wheel : thirsty.ai->GetKALDWheels()) EXPECT_EQ(wheel->driveTorque, 0.f);
+    EXPECT_LT(Speed(thirsty), speed - 3.f) << "and it slows";
+    EXPECT_LT(hot.Fuel(), 1e-3f);
 }
 
 }  // namespace

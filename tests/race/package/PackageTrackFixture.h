@@ -59,16 +59,18 @@ struct PackageTrackFixture : ::testing::Test {
 
     PackageTrackFixture() : PackageTrackFixture([](platform::World&) {}) {}
     /// `beforeLoad` runs before the oval's scene loads, as a launch prepares what the
-    /// track's spawner reads.
-    explicit PackageTrackFixture(const std::function<void(platform::World&)>& beforeLoad) {
+    /// track's spawner reads. With `open`, the racing line is marked as an open track, run
+    /// once from start to end, though the road still loops.
+    explicit PackageTrackFixture(const std::function<void(platform::World&)>& beforeLoad, bool open = false) {
         platform::Log::SetEcho(false);
         KALDStatistics::SetCanRace(false);
         KALDStatistics::totalLaps = 5;
         RegisterCarTemplates(world);
-        world.RegisterScene("PackageOval", 1, [this](platform::World& w, platform::Scene& scene) {
+        world.RegisterScene("PackageOval", 1, [this, open](platform::World& w, platform::Scene& scene) {
             platform::SceneObject& root = w.CreateObject("PackageOval", &scene);
             track = TrackBuilder::Build(w, root, Row());
             if (track.waypointManager) AddPitLane(w, *track.waypointManager);
+            if (track.waypointManager && open) track.waypointManager->AutoClose = false;
         });
         beforeLoad(world);
         world.LoadScene("PackageOval");
