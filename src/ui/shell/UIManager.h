@@ -87,7 +87,7 @@ public:
                                AFKWarningScreen, GenericWarning, FailedCareerSeriesWarningScreen, BannedWarningScreen,
                                FailedJoinRoomWarning, ResetCareerModeScreen, RestartCareerModeScreen)
 
-    // The screens, set by the shell's layouts; a screen not built yet stays empty.
+    // The screens, set by the shell's layouts (see `CheckWiring`).
     platform::Handle<HomeScreenUI> HomeScreenUIInstance;
     platform::Handle<TopBarUI> TopBarUIInstance;
     platform::Handle<CarSelectionUI> CarSelectionUIInstance;

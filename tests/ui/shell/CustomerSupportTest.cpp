@@ -27,7 +27,6 @@ namespace {
 class CustomerSupportTest : public CustomerSupportFixture {
 protected:
     CustomerSupportTest() {
-        if (!UIManager::Instance()->AppSettingsUIInstance) return;
         UIManager::Instance()->ShowUI(Screen::AppSettingsScreen);
         Frame();
     }
@@ -55,7 +54,6 @@ protected:
 };
 
 TEST_F(CustomerSupportTest, ARequestReachesTheServerAndLocksTheContactButtonForFifteenSeconds) {
-    if (!UIManager::Instance()->AppSettingsUIInstance) GTEST_SKIP() << "the settings screen is not built yet";
     PlayerPreferencesManager& preferences = *PlayerPreferencesManager::Instance();
     const std::string player = preferences.Prefs.Settings.PlayerName;
     const int opened = CountEvents("AccessContactCS");
@@ -127,7 +125,6 @@ TEST_F(CustomerSupportTest, ARequestReachesTheServerAndLocksTheContactButtonForF
 }
 
 TEST_F(CustomerSupportTest, AnAnswerWithAnErrorOrThatCannotBeReadTakesTheFailurePath) {
-    if (!UIManager::Instance()->AppSettingsUIInstance) GTEST_SKIP() << "the settings screen is not built yet";
     struct Case {
         const char* name;
         ChosenLogService::Reply reply;
@@ -161,7 +158,6 @@ TEST_F(CustomerSupportTest, AnAnswerWithAnErrorOrThatCannotBeReadTakesTheFailure
 }
 
 TEST_F(CustomerSupportTest, LeavingTheSettingsScreenClosesTheFormAndTheMailButtonOpensAMailOnlyWithAnAddress) {
-    if (!UIManager::Instance()->AppSettingsUIInstance) GTEST_SKIP() << "the settings screen is not built yet";
     FillIn("dusty@example.org", "Two words");
     platform::ClearOpenedLinks();
     Tap(Form().EmailButtonClicked->Owner());

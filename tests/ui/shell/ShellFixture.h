@@ -78,7 +78,7 @@ protected:
     static platform::SceneObject& RootOf(const UIScreen& screen) { return screen.MainBackgroundButton->Owner(); }
 
     /// A bare screen of type T with a root and nothing on it, set in the registry's `field`,
-    /// for the screens whose own work has not built them yet.
+    /// in place of the real one, for tests of the registry that must not run that screen's own work.
     template <class T>
     T& StandIn(platform::Handle<T>& field) {
         platform::SceneObject& holder = World().CreateObject("StandIn");
