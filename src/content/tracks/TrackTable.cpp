@@ -9,6 +9,7 @@
 #include "content/tracks/TrackCenterline.h"
 #include "core/util/EnumHelpers.h"
 #include "platform/base/Format.h"
+#include "platform/storage/AssetFolder.h"
 #include "platform/storage/AtomicFile.h"
 
 namespace {
@@ -168,7 +169,7 @@ std::optional<TrackRow> ReadRow(const Json& object, const std::string& fileName,
 }  // namespace
 
 std::filesystem::path TrackTable::DefaultPath() {
-    return std::filesystem::path(VOSTREL_SOURCE_DIR) / "assets" / "tracks" / "tracks.json";
+    return platform::Assets().data / "tracks" / "tracks.json";
 }
 
 std::optional<std::vector<TrackRow>> TrackTable::Load(const std::filesystem::path& path, std::string& error) {

@@ -9,7 +9,7 @@
 #include "core/GameConstants.h"
 
 /// The track table: every track's row, read from a JSON file (by default
-/// assets/tracks/tracks.json).
+/// tracks/tracks.json among the game's assets).
 ///
 /// Reading checks each field's presence, type and range and that each track's segments
 /// close into one anticlockwise loop; the first fault fails the read with a message that
