@@ -25,7 +25,7 @@ std::string Lower(std::string_view text) {
 std::optional<float> ParseSize(std::string_view text) {
     float value = 0.f;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !(value > 0.f)) return std::nullopt;
+    if (error != std::errc() || end != text.data() + text.size() || !(value > 0.f) || !(value <= MOST_MARKUP_SIZE)) return std::nullopt;
     return value;
 }
 

@@ -18,9 +18,14 @@ struct TextRun {
     friend bool operator==(const TextRun&, const TextRun&) = default;
 };
 
+/// The largest size a `<size=N>` tag may set, in canvas units: far above any label's, and
+/// small enough that its glyphs fit the font cache's pages. Text from other players may
+/// carry markup, and a glyph as tall as it asks for would take gigabytes to draw.
+inline constexpr float MOST_MARKUP_SIZE = 400.f;
+
 /// Splits rich text into styled runs. Tags: `<b>`, `<color=#RRGGBB>`,
-/// `<color=#RRGGBBAA>`, `<color=name>`, `<size=N>`, each closed by its `</...>`
-/// and nesting freely. A tag that is never closed, a closing tag with no
+/// `<color=#RRGGBBAA>`, `<color=name>`, `<size=N>` (N above 0 and at most
+/// `MOST_MARKUP_SIZE`), each closed by its `</...>` and nesting freely. A tag that is never closed, a closing tag with no
 /// opening one and anything that only looks like a tag stay in the text as
 /// they are. In literal mode nothing is a tag (for names and messages that
 /// players typed).

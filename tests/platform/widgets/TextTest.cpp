@@ -60,6 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
         MarkupCase{"stray close stays literal", "a</b>", false, {{"a</b>"}}},
         MarkupCase{"unknown tag stays literal", "<i>x</i>", false, {{"<i>x</i>"}}},
         MarkupCase{"bad colour stays literal", "<color=#12>x</color>", false, {{"<color=#12>x</color>"}}},
+        // Sizes that no glyph could be drawn at: an endless one, and one of a glyph of gigabytes.
+        MarkupCase{"endless size stays literal", "<size=inf>x</size>", false, {{"<size=inf>x</size>"}}},
+        MarkupCase{"giant size stays literal", "<size=60000>x</size>", false, {{"<size=60000>x</size>"}}},
+        MarkupCase{"largest size", "<size=400>x</size>", false, {{"x", false, std::nullopt, 400.f}}},
         MarkupCase{"less-than in text", "1 < 2 <b>ok</b>", false, {{"1 < 2 "}, {"ok", true}}},
         MarkupCase{"literal mode", "<b>Kid</b><color=red>", true, {{"<b>Kid</b><color=red>"}}}),
     [](const ::testing::TestParamInfo<MarkupCase>& info) {
