@@ -401,7 +401,8 @@ bool VOQSerializerStrategy::FromJson(const Json& json, T& target, const std::str
         boost::mp11::mp_for_each<Members>([&](auto member) {
             if (auto it = json.find(member.name); it != json.end()) FromJson(*it, target.*member.pointer, path + "." + member.name);
         });
-        for (const auto& [key, element] : json.items()) {
+        for (const auto& item : json.items()) {
+            const std::string& key = item.key();
             bool known = false;
             boost::mp11::mp_for_each<Members>([&](auto member) { known = known || key == member.name; });
             if (!known) UnknownMember(path, key);
