@@ -1,14 +1,15 @@
-// A deterministic mutation runner for the room wire's fuzz target, for compilers without a
-// coverage-guided fuzzer: it starts from the seeds, mutates them with a seeded generator
-// and feeds every result to the target. Build it with the sanitizers.
+// A deterministic mutation runner for a fuzz target, for compilers without a coverage-guided
+// fuzzer: it starts from the target's seeds, mutates them with a seeded generator and feeds
+// every result to the target. Build it with the sanitizers.
 //
-//   vostrel_room_fuzz [--seconds S] [--iterations N] [--seed N]   mutate and run
-//   vostrel_room_fuzz --write-corpus DIR                          write the seeds as files
-//   vostrel_room_fuzz FILE...                                     run the given inputs
+//   PROGRAM [--seconds S] [--iterations N] [--seed N]   mutate and run
+//   PROGRAM --write-corpus DIR                          write the seeds as files
+//   PROGRAM FILE...                                     run the given inputs
 //
-// An input that breaks the target is written to room-fuzz-crash-<seed>-<iteration>.bin in
-// the working folder before the run ends (a negative iteration is a seed itself).
+// An input that breaks the target is written to <target>-fuzz-crash-<seed>-<iteration>.bin
+// in the working folder before the run ends (a negative iteration is a seed itself).
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -19,8 +20,10 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "fuzz/RoomWireFuzz.h"
+#include "fuzz/FuzzTarget.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VOSTREL_FUZZ_SANITIZED 1
@@ -44,11 +47,12 @@ long long currentIteration = 0;  ///< -1 and below: the seeds themselves
 
 void KeepCurrentInput() {
     if (!current) return;
-    const std::string crashName = "room-fuzz-crash-" + std::to_string(currentSeed) + "-" + std::to_string(currentIteration) + ".bin";
+    const std::string crashName =
+        std::string(fuzz::TargetName()) + "-fuzz-crash-" + std::to_string(currentSeed) + "-" + std::to_string(currentIteration) + ".bin";
     if (std::FILE* file = std::fopen(crashName.c_str(), "wb")) {
         std::fwrite(current->data(), 1, current->size(), file);
         std::fclose(file);
-        std::fprintf(stderr, "room wire fuzz: the breaking input is in %s\n", crashName.c_str());
+        std::fprintf(stderr, "%s fuzz: the breaking input is in %s\n", fuzz::TargetName(), crashName.c_str());
     }
 }
 
@@ -65,7 +69,7 @@ constexpr std::uint8_t EDGE_BYTES[] = {0, 1, 2, 6, 7, 0x7F, 0x80, 0xFE, 0xFF};
 
 class Mutator {
 public:
-    explicit Mutator(std::uint64_t seed) : random_(seed) {}
+    Mutator(std::uint64_t seed, std::vector<std::string> tokens) : random_(seed), tokens_(std::move(tokens)) {}
 
     Input Mutate(const Input& base, const std::vector<Input>& seeds) {
         Input input = base;
@@ -80,7 +84,7 @@ public:
 private:
     void Once(Input& input, const std::vector<Input>& seeds) {
         const std::size_t size = input.size();
-        switch (Below(10)) {
+        switch (Below(tokens_.empty() ? 10 : 12)) {
             case 0:  // flip a bit
                 if (size) input[Below(size)] ^= static_cast<std::uint8_t>(1u << Below(8));
                 break;
@@ -134,26 +138,33 @@ private:
                 }
                 break;
             }
-            default:  // another mode or message type
+            case 9:  // another mode or message type
                 if (size) input[Below(std::min<std::size_t>(size, 2))] = static_cast<std::uint8_t>(Below(32));
                 break;
+            default: {  // a piece of the input's language, past the mode byte
+                const std::string& token = tokens_[Below(tokens_.size())];
+                const std::size_t at = size ? 1 + Below(size) : 0;
+                input.insert(input.begin() + static_cast<long>(at), token.begin(), token.end());
+                break;
+            }
         }
     }
 
     std::mt19937_64 random_;
+    std::vector<std::string> tokens_;
 };
 
-int RunFiles(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
+int RunFiles(int argc, char** argv, int first) {
+    for (int i = first; i < argc; ++i) {
         std::ifstream file(argv[i], std::ios::binary);
         if (!file) {
-            std::fprintf(stderr, "vostrel_room_fuzz: cannot read %s\n", argv[i]);
+            std::fprintf(stderr, "%s fuzz: cannot read %s\n", fuzz::TargetName(), argv[i]);
             return 2;
         }
         const Input input((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         LLVMFuzzerTestOneInput(input.data(), input.size());
     }
-    std::printf("ran %d inputs\n", argc - 1);
+    std::printf("ran %d inputs\n", argc - first);
     return 0;
 }
 
@@ -167,7 +178,7 @@ int main(int argc, char** argv) {
         const std::string option = argv[i];
         const bool hasValue = i + 1 < argc;
         if (option == "--help") {
-            std::printf("usage: vostrel_room_fuzz [--seconds S] [--iterations N] [--seed N] | --write-corpus DIR | FILE...\n");
+            std::printf("usage: %s [--seconds S] [--iterations N] [--seed N] | --write-corpus DIR | FILE...\n", argv[0]);
             return 0;
         } else if (option == "--seconds" && hasValue) {
             seconds = std::atof(argv[++i]);
@@ -178,7 +189,7 @@ int main(int argc, char** argv) {
         } else if (option == "--write-corpus" && hasValue) {
             const std::filesystem::path folder = argv[++i];
             std::filesystem::create_directories(folder);
-            const auto seeds = fuzz::RoomWireSeeds();
+            const auto seeds = fuzz::Seeds();
             for (std::size_t n = 0; n < seeds.size(); ++n) {
                 std::ofstream file(folder / ("seed-" + std::to_string(n)), std::ios::binary);
                 file.write(reinterpret_cast<const char*>(seeds[n].data()), static_cast<std::streamsize>(seeds[n].size()));
@@ -186,10 +197,10 @@ int main(int argc, char** argv) {
             std::printf("wrote %zu seeds to %s\n", seeds.size(), folder.c_str());
             return 0;
         } else if (option.rfind("--", 0) == 0) {
-            std::fprintf(stderr, "vostrel_room_fuzz: unknown or incomplete option %s (see --help)\n", option.c_str());
+            std::fprintf(stderr, "%s: unknown or incomplete option %s (see --help)\n", argv[0], option.c_str());
             return 2;
         } else {
-            return RunFiles(argc, argv);
+            return RunFiles(argc, argv, i);
         }
     }
 
@@ -197,8 +208,8 @@ int main(int argc, char** argv) {
 #ifdef VOSTREL_FUZZ_SANITIZED
     __sanitizer_set_death_callback(KeepCurrentInput);
 #endif
-    const std::vector<Input> seeds = fuzz::RoomWireSeeds();
-    Mutator mutator(seed);
+    const std::vector<Input> seeds = fuzz::Seeds();
+    Mutator mutator(seed, fuzz::Tokens());
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     currentSeed = seed;
     for (std::size_t n = 0; n < seeds.size(); ++n) {
@@ -217,7 +228,7 @@ int main(int argc, char** argv) {
         }
     }
     current = nullptr;
-    std::printf("room wire fuzz: %lld mutated inputs from %zu seeds (seed %llu), %llu of all inputs decoded, no finding\n", done,
-                seeds.size(), static_cast<unsigned long long>(seed), static_cast<unsigned long long>(fuzz::AcceptedInputs()));
+    std::printf("%s fuzz: %lld mutated inputs from %zu seeds (seed %llu), %llu of all inputs taken in, no finding\n", fuzz::TargetName(),
+                done, seeds.size(), static_cast<unsigned long long>(seed), static_cast<unsigned long long>(fuzz::AcceptedInputs()));
     return 0;
 }

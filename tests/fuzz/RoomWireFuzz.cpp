@@ -19,10 +19,7 @@ const SealKey FIXED_KEY = [] {
 
 std::uint64_t accepted = 0;
 
-[[noreturn]] void Broken(const char* what) {
-    std::fprintf(stderr, "room wire fuzz: %s\n", what);
-    std::abort();
-}
+using fuzz::Broken;
 
 /// A decoded message's encoding must decode, and encode the same again.
 template <typename Message, typename Encoder, typename Decoder>
@@ -95,11 +92,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 namespace fuzz {
 
+const char* TargetName() {
+    return "room-wire";
+}
+
 std::uint64_t AcceptedInputs() {
     return accepted;
 }
 
-std::vector<std::vector<std::uint8_t>> RoomWireSeeds() {
+std::vector<std::string> Tokens() {
+    return {};
+}
+
+std::vector<std::vector<std::uint8_t>> Seeds() {
     const RoomProperties properties = {{"B", true},
                                        {"I", std::int32_t{-7}},
                                        {"F", 2.5f},

@@ -10,21 +10,10 @@
 //   3  sealing, opening and a tampered copy that must not open
 // A message that decodes must encode to bytes that decode to the same encoding again.
 
-#include <cstddef>
-#include <cstdint>
-#include <vector>
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+#include "fuzz/FuzzTarget.h"
 
 namespace fuzz {
 
 inline constexpr int MODES = 4;
-
-/// Inputs so far whose message decoded, or whose packet opened: a run that finds none of
-/// these is only testing refusals.
-std::uint64_t AcceptedInputs();
-
-/// One well-formed input of each message and mode, for mutations to start from.
-std::vector<std::vector<std::uint8_t>> RoomWireSeeds();
 
 }  // namespace fuzz
