@@ -90,6 +90,11 @@ void Rigidbody::SetIsKinematic(bool isKinematic) {
 void Rigidbody::SetConstraints(FreezeAxes constraints) {
     constraints_ = constraints;
     ApplyFactors();
+    // The factors only scale what pushes the body from now on; the motion it already
+    // has along or about a frozen axis stops here, or it would carry on unopposed.
+    btRigidBody& body = *state_->body;
+    body.setLinearVelocity(body.getLinearVelocity() * body.getLinearFactor());
+    body.setAngularVelocity(body.getAngularVelocity() * body.getAngularFactor());
 }
 
 void Rigidbody::ApplyFactors() {

@@ -207,6 +207,26 @@ TEST_F(RigidbodyTest, FrozenAxesHoldWhateverPushes) {
     EXPECT_GT(std::abs(body.AngularVelocity().y), 0.1f);
 }
 
+TEST_F(RigidbodyTest, FreezingAnAxisStopsTheMotionAlongIt) {
+    Physics().SetGravity(Vec3(0.f));
+    Rigidbody& body = DynamicBox("Box", {0.f, 0.f, 0.f});
+    body.SetVelocity({1.f, 2.f, 3.f});
+    body.SetAngularVelocity({0.5f, 1.f, 1.5f});
+    Steps(2);
+    body.SetConstraints(FreezeAxes::PositionY | FreezeAxes::RotationX | FreezeAxes::RotationZ);
+    const float y = body.GetTransform().Position().y;
+    Steps(10);
+    EXPECT_FLOAT_EQ(body.GetTransform().Position().y, y) << "no drift along the frozen axis";
+    EXPECT_EQ(body.Velocity(), Vec3(1.f, 0.f, 3.f)) << "the free axes keep their speed";
+    EXPECT_NEAR(body.AngularVelocity().x, 0.f, 1e-6f);
+    EXPECT_NEAR(body.AngularVelocity().z, 0.f, 1e-6f);
+    EXPECT_NEAR(body.AngularVelocity().y, 1.f, 0.02f) << "less only its angular drag";
+    // Freeing the axis again restarts nothing by itself.
+    body.SetConstraints(FreezeAxes::None);
+    Steps(5);
+    EXPECT_FLOAT_EQ(body.GetTransform().Position().y, y);
+}
+
 TEST_F(RigidbodyTest, CollidersJoinAndLeaveBodiesAsTheHierarchyChanges) {
     Ground();
     BoxCollider& loose = StaticBox("Loose", {0.f, 3.f, 0.f}, Vec3(1.f));
