@@ -152,6 +152,9 @@ PhotonManager::~PhotonManager() {
 void PhotonManager::OnCreate() {
     VOQNetworkSingleton<PhotonManager>::OnCreate();
     client_->SetBackgroundTimeout(std::chrono::milliseconds(static_cast<int>(BACKGROUND_TIMEOUT * 1000.f)));
+    // Building a track holds up the frame for seconds on a slow machine; the link must not
+    // fall silent meanwhile.
+    client_->SetKeptWhileAway(true);
 }
 
 void PhotonManager::OnFrame() {

@@ -5,6 +5,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 #include "protocol/sealing/RoomSeal.h"
 
@@ -19,7 +23,14 @@ constexpr enet_uint32 CONNECT_TIMEOUT_MS = 5000;
 /// A goodbye waits this long at most for the server to take what is still queued and the
 /// goodbye itself, so that a lost server holds up a quit no longer than that.
 constexpr auto GOODBYE_WAIT = std::chrono::milliseconds(500);
+/// The keeper services the link whenever nothing has for this long, so the service's
+/// measure of the round trip never takes in a stall of the game's thread.
+constexpr auto KEEPER_PERIOD = std::chrono::milliseconds(20);
+/// Events the keeper holds for `Service` at most, minutes of a full room's traffic: a game
+/// that stands still for longer has hung, and its link then goes as it would unkept.
+constexpr std::size_t MAX_KEPT_EVENTS = 1 << 16;
 using Key = SealKey;
+using Clock = std::chrono::steady_clock;
 
 std::optional<Key> KeyFromBase64(const std::string& text) {
     Key key{};
@@ -70,19 +81,70 @@ const RoomPlayer* RoomView::Find(std::int32_t actor) const {
 
 struct RoomClient::Transport {
     ENetHost* host = nullptr;
-    ENetPeer* peer = nullptr;
+    ENetPeer* peer = nullptr;  ///< the game's thread's own; the keeper uses only the host
     Key playerKey{};
     Key sessionKey{};
     bool sealed = false;  ///< the challenge was answered
 
+    /// ENet is not thread-safe: while the keeper runs, the host and its peer are used under this.
+    std::mutex mutex;
+    std::deque<ENetEvent> kept;  ///< read by the keeper, in order, not yet reported
+    Clock::time_point lastServiced = Clock::now();
+    std::thread keeper;
+    std::condition_variable keeperWake;
+    bool keeperStopping = false;
+
     ~Transport() {
+        StopKeeper();
+        for (ENetEvent& event : kept)
+            if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
         if (peer) enet_peer_reset(peer);
         if (host) enet_host_destroy(host);
+    }
+
+    /// The next event: one the keeper read first, else one off the host; false when none.
+    bool Next(ENetEvent& event) {
+        std::lock_guard lock(mutex);
+        lastServiced = Clock::now();
+        if (!kept.empty()) {
+            event = kept.front();
+            kept.pop_front();
+            return true;
+        }
+        return enet_host_service(host, &event, 0) > 0;
+    }
+
+    void StartKeeper() {
+        keeper = std::thread([this] { Keep(); });
+    }
+    /// Ends the keeper; the host is the caller's alone afterwards.
+    void StopKeeper() {
+        if (!keeper.joinable()) return;
+        {
+            std::lock_guard lock(mutex);
+            keeperStopping = true;
+        }
+        keeperWake.notify_all();
+        keeper.join();
+    }
+
+private:
+    void Keep() {
+        std::unique_lock lock(mutex);
+        while (!keeperStopping) {
+            keeperWake.wait_for(lock, KEEPER_PERIOD);
+            const Clock::time_point now = Clock::now();
+            if (keeperStopping || now - lastServiced < KEEPER_PERIOD) continue;
+            lastServiced = now;
+            ENetEvent event;
+            while (kept.size() < MAX_KEPT_EVENTS && enet_host_service(host, &event, 0) > 0) kept.push_back(event);
+        }
     }
 };
 
 RoomClient::RoomClient() = default;
 RoomClient::~RoomClient() {
+    if (transport_) transport_->StopKeeper();
     if (transport_ && transport_->peer) {
         SayGoodbye(transport_->host, transport_->peer);
         transport_->peer = nullptr;
@@ -103,7 +165,9 @@ std::string RoomClient::RoomAddressFor(const std::string& roomAddress, const std
 }
 
 int RoomClient::PingMs() const {
-    return transport_ && transport_->peer ? static_cast<int>(transport_->peer->roundTripTime) : 0;
+    if (!transport_ || !transport_->peer) return 0;
+    std::lock_guard lock(transport_->mutex);
+    return static_cast<int>(transport_->peer->roundTripTime);
 }
 
 void RoomClient::Connect(const RoomCredentials& credentials) {
@@ -143,6 +207,7 @@ void RoomClient::Connect(const RoomCredentials& credentials) {
         return;
     }
     enet_peer_timeout(transport->peer, 0, CONNECT_TIMEOUT_MS, CONNECT_TIMEOUT_MS);
+    if (keptWhileAway_) transport->StartKeeper();
     transport_ = std::move(transport);
 }
 
@@ -152,6 +217,7 @@ void RoomClient::Disconnect() {
 }
 
 void RoomClient::Close(DisconnectReason reason, bool tellServer) {
+    if (transport_) transport_->StopKeeper();
     if (transport_ && transport_->peer && tellServer) {
         SayGoodbye(transport_->host, transport_->peer);
         transport_->peer = nullptr;
@@ -172,6 +238,7 @@ void RoomClient::Send(const ClientMessage& message) {
     if (state_ != State::Connected || !transport_ || !transport_->peer) return;
     const bool state = std::holds_alternative<protocol::SendCarState>(message);
     const std::vector<std::uint8_t> sealed = SealRoomPacket(transport_->sessionKey, EncodeClientMessage(message));
+    std::lock_guard lock(transport_->mutex);
     ENetPacket* packet = enet_packet_create(sealed.data(), sealed.size(), state ? ENET_PACKET_FLAG_UNSEQUENCED : ENET_PACKET_FLAG_RELIABLE);
     if (packet && enet_peer_send(transport_->peer, state ? STATE_CHANNEL : RELIABLE_CHANNEL, packet) != 0) enet_packet_destroy(packet);
 }
@@ -179,6 +246,7 @@ void RoomClient::Send(const ClientMessage& message) {
 void RoomClient::SendRawForTest(std::span<const std::uint8_t> plain, bool reliable) {
     if (!transport_ || !transport_->peer) return;
     const std::vector<std::uint8_t> sealed = SealRoomPacket(transport_->sessionKey, plain);
+    std::lock_guard lock(transport_->mutex);
     ENetPacket* packet = enet_packet_create(sealed.data(), sealed.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
     if (packet && enet_peer_send(transport_->peer, reliable ? RELIABLE_CHANNEL : STATE_CHANNEL, packet) != 0) enet_packet_destroy(packet);
 }
@@ -194,7 +262,7 @@ void RoomClient::Service() {
     // disconnect or reconnect in between, which ends this round.
     while (transport_ && transport_->host) {
         Transport* current = transport_.get();
-        if (enet_host_service(current->host, &event, 0) <= 0) break;
+        if (!current->Next(event)) break;
         if (event.type == ENET_EVENT_TYPE_CONNECT) {
             continue;  // the challenge comes next
         }
@@ -251,6 +319,7 @@ void RoomClient::Handle(ServerMessage message) {
                 packetBytes.push_back(static_cast<std::uint8_t>(credentials_.playerId.size()));
                 packetBytes.insert(packetBytes.end(), credentials_.playerId.begin(), credentials_.playerId.end());
                 packetBytes.insert(packetBytes.end(), hello.begin(), hello.end());
+                std::lock_guard lock(transport_->mutex);
                 ENetPacket* packet = enet_packet_create(packetBytes.data(), packetBytes.size(), ENET_PACKET_FLAG_RELIABLE);
                 if (packet && enet_peer_send(transport_->peer, RELIABLE_CHANNEL, packet) != 0) enet_packet_destroy(packet);
                 // From here the link only has to outlive the game's time in the background.

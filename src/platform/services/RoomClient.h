@@ -3,10 +3,12 @@
 // The game's room client: one connection to the room service, its lobby, the joined room's
 // players and properties, calls, networked objects and car states.
 //
-// Everything happens on the game's thread. `Service` reads what has arrived one message at
-// a time, updates what the client knows and tells the listener before reading the next, so
-// the listener sees one room's messages in the order the server gave them. Nothing is
-// reported inside the call that caused it.
+// Everything the client knows and reports lives on the game's thread. `Service` reads what
+// has arrived one message at a time, updates what the client knows and tells the listener
+// before reading the next, so the listener sees one room's messages in the order the server
+// gave them. Nothing is reported inside the call that caused it. Kept while away (see
+// `SetKeptWhileAway`), a thread of the client's own services the link between two calls of
+// `Service` that lie far apart, and only holds what it reads for the next one.
 
 #include <array>
 #include <chrono>
@@ -99,6 +101,12 @@ public:
     /// How long the connection lives without `Service` (the game in the background);
     /// takes effect at the next connection. 10 s by default.
     void SetBackgroundTimeout(std::chrono::milliseconds timeout) { backgroundTimeout_ = timeout; }
+    /// Whether the link is kept serviced while `Service` is not called for a while (a scene
+    /// being built, a long frame): the service then hears from this client as usual, and
+    /// what arrives meanwhile waits, in order, for `Service`. A process that is suspended
+    /// (the game in the background) still has only the background time-out. Off by default,
+    /// since it costs a thread a connection; takes effect at the next connection.
+    void SetKeptWhileAway(bool kept) { keptWhileAway_ = kept; }
 
     /// Starts connecting; does nothing while connecting or connected. A bad address or key
     /// ends in OnDisconnected at the next `Service`.
@@ -165,6 +173,7 @@ private:
     std::unique_ptr<Transport> transport_;
     Listener* listener_ = nullptr;
     std::chrono::milliseconds backgroundTimeout_{10000};
+    bool keptWhileAway_ = false;
     State state_ = State::Disconnected;
     std::optional<protocol::DisconnectReason> pendingDisconnect_;
     RoomCredentials credentials_;

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <thread>
@@ -468,6 +470,43 @@ TEST_F(RoomBench, TheLinkOutlivesTenSecondsWithoutService) {
     EXPECT_TRUE(Pump([&] { return away.Has("call:2:WhileAway"); }));
     EXPECT_TRUE(away.client.IsConnected());
     EXPECT_EQ(here.Count("pleft:1") + away.Count("disc:ConnectionLost"), 0u);
+}
+
+// A game's thread can stand still for seconds while it builds a track. Kept while away, the
+// client keeps its room through a stall that the service would not allow a silent client,
+// and hears what came meanwhile, in order, once it services again.
+TEST_F(RoomBench, AClientKeptWhileAwayOutlastsAStallAndHearsWhatCameMeanwhileInOrder) {
+    StartServer([](server::RoomConfig& config) { config.silenceTimeout = std::chrono::milliseconds(500); });
+    Recorder& away = NewClient();
+    away.client.SetKeptWhileAway(true);
+    away.client.SetNickName("Away");
+    away.client.Connect(Player("Away"));
+    ASSERT_TRUE(Pump([&] { return away.Has("lobby"); }));
+    away.client.CreateRoom("room", "", 15, {}, {});
+    ASSERT_TRUE(Pump([&] { return away.client.InRoom(); }));
+    Recorder& here = Guest("Here", "room");
+    ASSERT_TRUE(Pump([&] { return away.Has("pjoin:2"); }));
+
+    // Here calls through the whole stall, which lasts four times what the service allows.
+    int sent = 0;
+    const auto back = Clock::now() + std::chrono::seconds(2);
+    for (int frame = 0; Clock::now() < back; ++frame) {
+        here.client.Service();
+        if (frame % 5 == 0) here.client.SendCall("C" + std::to_string(sent++), CallTarget::Others, {});
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(Pump([&] { return away.Has("call:2:C" + std::to_string(sent - 1)); })) << "the service dropped the silent client";
+    std::vector<std::string> calls;
+    std::copy_if(away.events.begin(), away.events.end(), std::back_inserter(calls),
+                 [](const std::string& e) { return e.starts_with("call:"); });
+    std::vector<std::string> expected;
+    for (int i = 0; i < sent; ++i) expected.push_back("call:2:C" + std::to_string(i));
+    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(here.Count("pleft:1") + away.Count("disc:ConnectionLost"), 0u);
+
+    // Its goodbye still ends the link at once and is heard as a leave.
+    away.client.Disconnect();
+    EXPECT_TRUE(Pump([&] { return away.Has("disc:ClientDisconnected") && here.Has("pleft:1"); }));
 }
 
 }  // namespace
