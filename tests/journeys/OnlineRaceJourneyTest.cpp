@@ -70,6 +70,10 @@ constexpr const char* OUT_VARIABLE = "VOSTREL_ONLINE_OUT";        ///< the playe
 constexpr const char* NAME_VARIABLE = "VOSTREL_ONLINE_NAME";
 /// How the race ends when not as usual, one of the names below.
 constexpr const char* ENDING_VARIABLE = "VOSTREL_ONLINE_ENDING";
+/// VOSTREL_ONLINE_STALL=SECONDS: one guest's game stands still that long on the loading
+/// screen of the first race, as on a machine too busy to build the track in time.
+constexpr const char* STALL_VARIABLE = "VOSTREL_ONLINE_STALL";
+constexpr const char* STALLED_PLAYER = "Rider3";
 
 enum class Ending {
     AsUsual,
@@ -110,6 +114,8 @@ constexpr int RACES = 2;
 constexpr int LAPS = 2;
 /// Real time the whole journey may take, per race run.
 constexpr auto JOURNEY_LIMIT = 480s;
+/// A frame that takes this much real time or more is written down.
+constexpr double LONG_FRAME_SECONDS = 1.0;
 
 double WallSeconds() {
     return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
@@ -144,7 +150,15 @@ public:
 
     /// One frame, then as much real time as the frame stood for.
     void Step() {
+        const double before = WallSeconds();
         run_->Frame();
+        // A long frame (a track being built on a busy machine) is worth knowing of when a
+        // step fails; the room link has to outlive it.
+        if (const double took = WallSeconds() - before; took >= LONG_FRAME_SECONDS) {
+            char line[96];
+            std::snprintf(line, sizeof line, "a frame took %.1f s on screen %d", took, static_cast<int>(run_->Screen()));
+            Note(line);
+        }
         if (run_->Driving() && ++frame_ % 3 == 0) LogCars();
         platform::BackendClient& client = run_->GetWorld().GetService<platform::BackendClient>();
         for (double ahead = start_ + run_->Now() - WallSeconds(); ahead > 0; ahead = start_ + run_->Now() - WallSeconds())
@@ -310,6 +324,11 @@ TEST(OnlineRaceJourney, Player) {
                 player.Until([&] { return run.Screen() == Screen::LoadingScreen || run.Screen() == Screen::InGame; }, 90.f) &&
                 run.Screen() == Screen::LoadingScreen;
             ASSERT_TRUE(step(loading, r + "on the loading screen"));
+            if (const char* stall = std::getenv(STALL_VARIABLE); stall && name == STALLED_PLAYER) {
+                // As a busy machine's game does while it builds the track.
+                player.Note(std::string("standing still for ") + stall + " s");
+                std::this_thread::sleep_for(std::chrono::duration<double>(std::atof(stall)));
+            }
         }
         if (host && ending == Ending::HostQuitsLoading) {
             player.Note("closing the game");
