@@ -1,5 +1,7 @@
 #include "ui/career/CareerStageData.h"
 
+#include <limits>
+
 #include "core/VOQDriver.h"
 #include "core/VOQSerializerStrategy.h"
 #include "core/log/VOQDebug.h"
@@ -58,7 +60,10 @@ void CareerStageData::UpdateResults(const std::vector<std::string>& finishingOrd
         const int points = GetPointsForPosition(static_cast<int>(i));
         const std::string& key = finishingOrder[i];
         if (auto entry = CareerSeriesDriversAndScore.find(key); entry != CareerSeriesDriversAndScore.end()) {
-            entry->second += points;
+            // Stored standings come from the backend as any whole number: a total stops at
+            // the most it can hold rather than wrapping round.
+            entry->second = entry->second > std::numeric_limits<std::int32_t>::max() - points ? std::numeric_limits<std::int32_t>::max()
+                                                                                              : entry->second + points;
         } else {
             CareerSeriesDriversAndScore.emplace(key, points);
             VOQDebug::LogErrorFormat(

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,17 @@ TEST_F(CareerStorage, RecordsAreCompactJsonThatKeepsTheEntrantsOrderAndReadsBack
     EXPECT_EQ(spaced->CareerSeriesDriversAndScore.Ranked()[0].first, "b");
     EXPECT_EQ(PlayerCareerStatusData::DeserializeFromJson(R"({"SeriesId":"midgetcarhard","RaceSeriesIndex":"12"})")->SeriesId,
               Series::MidgetCarHard);
+}
+
+TEST_F(CareerStorage, StoredStandingsAtTheLargestTotalScoreAnotherRaceWithoutWrappingRound) {
+    std::optional<CareerStageData> stage =
+        CareerStageData::DeserializeFromJson(R"({"SeriesId":"MidgetCarEasy","CareerSeriesDriversAndScore":{"(Player)":2147483647,"Rival":5
+}
+})");
+    ASSERT_TRUE(stage);
+stage->UpdateResults({"(Player)", "Rival"});
+EXPECT_EQ(stage->CareerSeriesDriversAndScore.PointsOf("(Player)"), 2147483647);
+EXPECT_EQ(stage->CareerSeriesDriversAndScore.PointsOf("Rival"), 13);
 }
 
 TEST_F(CareerStorage, ALoginReadsTheStoredCareerAndGivesEveryMissingOrDamagedRecordItsDefault) {
