@@ -9,6 +9,7 @@
 #include "core/PlayerPreferencesManager.h"
 #include "core/VOQDriver.h"
 #include "core/log/VOQDebug.h"
+#include "online/PhotonManager.h"
 #include "online/PlayerAPI.h"
 #include "platform/base/Format.h"
 #include "race/KALDLevelLoadVariables.h"
@@ -83,7 +84,10 @@ std::string RaceHelpers::GetDriverOnGridPos(int gridPosition) {
     return LocalPlayerName();
 }
 
-std::string RaceHelpers::GetMPDriverOnGridPos(int) {
+std::string RaceHelpers::GetMPDriverOnGridPos(int gridPosition) {
+    if (const PhotonManager* rooms = PhotonManager::Instance())
+        for (const PhotonManager::Player& player : rooms->PlayerList())
+            if (PhotonManager::IntProperty(player.properties, PhotonManager::GRID_POSITION_KEY) == gridPosition) return player.nickName;
     return LocalPlayerName();
 }
 

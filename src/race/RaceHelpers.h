@@ -26,7 +26,8 @@ public:
     static Rows GetSubsetOfDriversToDisplay(int maxCountOfElementsToReturn);
     /// The real name of the roster driver starting on the slot; the player's name when none does.
     static std::string GetDriverOnGridPos(int gridPosition);
-    /// The room player on the slot; the player's name when none is (no room lists its players yet).
+    /// The nick name of the first room player, in the room's list order, whose grid slot
+    /// property is the slot; the player's name when none is, or outside a room.
     static std::string GetMPDriverOnGridPos(int gridPosition);
     /// Seconds with three fraction digits, cut not rounded, whole hours dropped:
     /// 83.456 reads "83.456".
