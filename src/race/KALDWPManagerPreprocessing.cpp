@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/render/MeshRenderer.h"
+#include "race/KALDManager.h"
 #include "race/KALDMarker.h"
 #include "race/KALDWPManager.h"
 #include "vehicle/KALDSpeedLimits.h"
@@ -194,6 +195,12 @@ void KALDWPManager::ActivateMarkerRenderers() {
     show(roadCameraPositionContainer);
     show(trackCenterContainer);
     for (const auto& extra : AditionalPointsToShow) show(extra);
+    if (const KALDManager* root = manager.Get())
+        for (const KALDManager::KALDSubTrackData& sub : root->mainManager) {
+            if (!sub.trackCenter) continue;
+            show(sub.waypointContainer);
+            show(sub.trackCenterContainer);
+        }
 }
 
 void KALDWPManager::ProcessAllData() {

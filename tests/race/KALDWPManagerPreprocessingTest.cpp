@@ -9,6 +9,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/World.h"
+#include "race/KALDManager.h"
 #include "race/KALDWPManager.h"
 #include "vehicle/KALDSpeedLimits.h"
 
@@ -239,10 +240,25 @@ TEST_F(KALDWPManagerPreprocessingTest, MarkersShowOnlyInEditMode) {
     manager.AditionalPointsToShow = {&extra};
     manager.Marker = platform::Mesh::Cube();
     manager.MarkerMaterial = platform::Material::Create();
+    // A second route shows its markers when it has a track centre; one without stays bare.
+    auto& root = world.CreateObject("Race").AddComponent<KALDManager>();
+    manager.manager = &root;
+    SceneObject& routeCentre = world.CreateObject("RouteCentre");
+    SceneObject& routeWaypoints = world.CreateObject("RouteWaypoints");
+    SceneObject& routePoint = world.CreateObject("RoutePoint", routeWaypoints);
+    SceneObject& routeCentrePoint = world.CreateObject("RouteCentrePoint", routeCentre);
+    SceneObject& unusedWaypoints = world.CreateObject("UnusedWaypoints");
+    SceneObject& unusedPoint = world.CreateObject("UnusedPoint", unusedWaypoints);
+    root.mainManager.resize(2);
+    root.mainManager[0].trackCenter = &routeCentre;
+    root.mainManager[0].trackCenterContainer = &routeCentre;
+    root.mainManager[0].waypointContainer = &routeWaypoints;
+    root.mainManager[1].waypointContainer = &unusedWaypoints;
 
     manager.EditMode = true;
     manager.ActivateMarkerRenderers();
-    for (SceneObject* marker : {&first, &nested, &extraPoint}) {
+    EXPECT_FALSE(unusedPoint.GetComponent<platform::MeshRenderer>());
+    for (SceneObject* marker : {&first, &nested, &extraPoint, &routePoint, &routeCentrePoint}) {
         const auto* renderer = marker->GetComponent<platform::MeshRenderer>();
         ASSERT_TRUE(renderer) << marker->Name();
         EXPECT_TRUE(renderer->Enabled());
@@ -253,7 +269,7 @@ TEST_F(KALDWPManagerPreprocessingTest, MarkersShowOnlyInEditMode) {
 
     manager.EditMode = false;
     manager.ActivateMarkerRenderers();
-    for (SceneObject* marker : {&first, &nested, &extraPoint}) {
+    for (SceneObject* marker : {&first, &nested, &extraPoint, &routePoint, &routeCentrePoint}) {
         EXPECT_EQ(marker->GetComponents<platform::MeshRenderer>().size(), 1u);
         EXPECT_FALSE(marker->GetComponent<platform::MeshRenderer>()->Enabled());
     }
