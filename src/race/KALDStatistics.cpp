@@ -268,7 +268,8 @@ platform::AudioSource& KALDStatistics::CreateAudioSource(std::shared_ptr<const p
 }
 
 std::string KALDStatistics::timeFormat(float ellapsedTime) {
-    const float t = ellapsedTime;
+    // A clock that is not a number reads as zero rather than as whatever its cast gives.
+    const float t = std::isfinite(ellapsedTime) ? ellapsedTime : 0.f;
     hour = static_cast<int>(std::floor(t / 3600.f));
     min = static_cast<int>(std::floor((t - static_cast<float>(hour) * 3600.f) / 60.f));
     sec = static_cast<int>(std::floor(t - static_cast<float>(hour) * 3600.f - static_cast<float>(min) * 60.f));

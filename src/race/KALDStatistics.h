@@ -128,7 +128,8 @@ public:
     /// Destroys at once the top object of every car in the registered keeper's standings.
     static void DestroyAllCars();
     platform::AudioSource& CreateAudioSource(std::shared_ptr<const platform::AudioClip> clip, bool loop, float volume, bool play);
-    /// "mm:ss:hh" below one hour, fields truncated; "hh:mm:ss:hh" from one hour on.
+    /// "mm:ss:hh" below one hour, fields truncated; "hh:mm:ss:hh" from one hour on; a time
+    /// that is not a finite number reads as 0.
     std::string timeFormat(float ellapsedTime);
 
     /// The countdown: waits out the opening view, counts, allows racing.

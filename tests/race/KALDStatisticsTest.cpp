@@ -187,6 +187,8 @@ TEST_F(KALDStatisticsTest, TheTimeTextCutsEachField) {
     EXPECT_EQ(keeper->timeFormat(83.456f), "01:23:45");
     EXPECT_EQ(keeper->timeFormat(0.f), "00:00:00");
     EXPECT_EQ(keeper->timeFormat(3725.5f), "01:02:05:50");
+    EXPECT_EQ(keeper->timeFormat(std::nanf("")), "00:00:00");
+    EXPECT_EQ(keeper->timeFormat(std::numeric_limits<float>::infinity()), "00:00:00");
 }
 
 }  // namespace
