@@ -47,14 +47,12 @@ TEST_F(CareerStorage, RecordsAreCompactJsonThatKeepsTheEntrantsOrderAndReadsBack
 }
 
 TEST_F(CareerStorage, StoredStandingsAtTheLargestTotalScoreAnotherRaceWithoutWrappingRound) {
-    std::optional<CareerStageData> stage =
-        CareerStageData::DeserializeFromJson(R"({"SeriesId":"MidgetCarEasy","CareerSeriesDriversAndScore":{"(Player)":2147483647,"Rival":5
-}
-})");
+    std::optional<CareerStageData> stage = CareerStageData::DeserializeFromJson(
+        R"json({"SeriesId":"MidgetCarEasy","CareerSeriesDriversAndScore":{"(Player)":2147483647,"Rival":5}})json");
     ASSERT_TRUE(stage);
-stage->UpdateResults({"(Player)", "Rival"});
-EXPECT_EQ(stage->CareerSeriesDriversAndScore.PointsOf("(Player)"), 2147483647);
-EXPECT_EQ(stage->CareerSeriesDriversAndScore.PointsOf("Rival"), 13);
+    stage->UpdateResults({"(Player)", "Rival"});
+    EXPECT_EQ(stage->CareerSeriesDriversAndScore.PointsOf("(Player)"), 2147483647);
+    EXPECT_EQ(stage->CareerSeriesDriversAndScore.PointsOf("Rival"), 13);
 }
 
 TEST_F(CareerStorage, ALoginReadsTheStoredCareerAndGivesEveryMissingOrDamagedRecordItsDefault) {
