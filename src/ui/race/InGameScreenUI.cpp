@@ -33,6 +33,7 @@
 #include "ui/race/InGamePositionElement.h"
 #include "ui/race/TrackerManager.h"
 #include "ui/shell/UIManager.h"
+#include "vehicle/CF2VOQManager.h"
 #include "vehicle/KALDCarCamera.h"
 
 using RaceType = GameConstants::RaceType;
@@ -86,12 +87,23 @@ void InGameScreenUI::OnEnable() {
     if (platform::Button* pause = PauseButton.Get()) pause->onClick.Add(this, &InGameScreenUI::OnPauseButtonClick);
     if (platform::Button* camera = CameraButton.Get()) camera->onClick.Add(this, &InGameScreenUI::OnCameraButtonClick);
     if (platform::Button* visor = VisorButton.Get()) visor->onClick.Add(this, &InGameScreenUI::OnVisorButtonClick);
+    // A game controller's buttons, and a controller coming or going mid-race, press the same three.
+    if (CF2VOQManager* devices = CF2VOQManager::Instance()) {
+        devices->raceScreenPause.Add(this, &InGameScreenUI::OnPauseButtonClick);
+        devices->raceScreenCamera.Add(this, &InGameScreenUI::OnCameraButtonClick);
+        devices->raceScreenVisor.Add(this, &InGameScreenUI::OnVisorButtonClick);
+    }
 }
 
 void InGameScreenUI::OnDisable() {
     if (platform::Button* pause = PauseButton.Get()) pause->onClick.Remove(this, &InGameScreenUI::OnPauseButtonClick);
     if (platform::Button* camera = CameraButton.Get()) camera->onClick.Remove(this, &InGameScreenUI::OnCameraButtonClick);
     if (platform::Button* visor = VisorButton.Get()) visor->onClick.Remove(this, &InGameScreenUI::OnVisorButtonClick);
+    if (CF2VOQManager* devices = CF2VOQManager::Instance()) {
+        devices->raceScreenPause.Remove(this, &InGameScreenUI::OnPauseButtonClick);
+        devices->raceScreenCamera.Remove(this, &InGameScreenUI::OnCameraButtonClick);
+        devices->raceScreenVisor.Remove(this, &InGameScreenUI::OnVisorButtonClick);
+    }
 }
 
 void InGameScreenUI::OnDestroy() {

@@ -193,6 +193,35 @@ TEST_F(ShellNavigation, OnThePauseScreenAControllersBackButtonResumesAndItsMenuB
     EXPECT_NE(PlayerStatisticsManager::Instance()->Statistics, before) << "quit like Home: the race counts as not finished";
 }
 
+TEST_F(ShellNavigation, InARaceAControllersMenuButtonPausesAndSoDoesUnpluggingIt) {
+    constexpr int PAD = 3;
+    const auto press = [&](platform::PadButton button) {
+        input.InjectPadButton(PAD, button, true);
+        Frame();
+        input.InjectPadButton(PAD, button, false);
+        Frame();
+    };
+    const auto expectPaused = [&](const char* what) {
+        EXPECT_EQ(Ui().CurrentUIScreen(), Screen::RaceOptionsScreen) << what;
+        EXPECT_TRUE(ApplicationManager::Instance()->IsPaused()) << what;
+    };
+    input.InjectControllerConnected(PAD, "Pad", true);
+    Tap(Home().SinglePlayerButton->Owner());
+    Ui().ShowUI(Screen::LoadingScreen);
+    World().CreateObject("PlayerCar").AddComponent<PlayerAPI>();
+    Ui().ShowUI(Screen::InGame);
+    Frame();
+
+    press(platform::PadButton::Start);
+    expectPaused("the menu button pauses the race");
+    press(platform::PadButton::Back);
+    ASSERT_EQ(Ui().CurrentUIScreen(), Screen::InGame);
+
+    input.InjectControllerConnected(PAD, "Pad", false);
+    Frame();
+    expectPaused("a controller that goes away pauses the race");
+}
+
 TEST_F(ShellNavigation, TheCareerRaceSetupKeepsTheTitleItCameWith) {
     Tap(Home().CareerButton->Owner());
     EXPECT_EQ(Title(), "CAREER");
