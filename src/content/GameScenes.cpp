@@ -33,6 +33,7 @@
 #include "race/TrackManager.h"
 #include "ui/race/CareerModeManager.h"
 #include "ui/shell/InitLoadingUI.h"
+#include "vostrel/BuildId.h"
 
 using BuildSceneName = SceneConstants::BuildSceneName;
 
@@ -54,6 +55,7 @@ void BuildBootstrap(platform::World& world, platform::Scene& scene) {
     platform::SceneObject& application = world.CreateObject("ApplicationManager", root);
     auto& manager = application.AddComponent<ApplicationManager>();
     manager.KALDLoader = &application.AddComponent<KALDLevelLoadVariables>();
+    manager.P4CLTextAsset = VOSTREL_CHANGE_LIST;
     // The cars' skin and outline looks.
     manager.VOQDirtShader = platform::Shader::Find("VOQDirtShader");
     manager.OutlineShader = platform::Shader::Find("OutlineShader");
