@@ -113,7 +113,7 @@ void BuildRaceSetupScreen(ShellContext& shell) {
     // Online races show their name and privacy where the offline ones show the field.
     platform::Text& raceName = Row(world, summary, "PrivateRaceName", "Race", y, 0.f, 0.68f, true);
     screen.PrivateRaceNameText = &raceName;
-    screen.PrivateRaceNameGo = raceName.Owner().Parent();
+    screen.PrivateRaceNameGo = raceName.Owner().Parent()->Parent();  // the player's text sits in a clip in the row
     platform::Text& privacy = Row(world, summary, "PrivateRaceState", "Private", y, 0.68f, 1.f);
     screen.PrivateRaceStateText = &privacy;
     screen.PrivateRaceStateGo = privacy.Owner().Parent();

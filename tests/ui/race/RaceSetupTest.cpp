@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "SetupScreensFixture.h"
 #include "core/ApplicationManager.h"
 #include "platform/widgets/Image.h"
@@ -19,6 +23,16 @@ protected:
     RaceSetupUI& Summary() { return *Ui().RaceSetupUIInstance; }
     std::string TextOf(const platform::Handle<platform::Text>& text) { return text ? text->GetText() : "<none>"; }
     bool Shown(const platform::Handle<platform::SceneObject>& row) { return row && row->ActiveInHierarchy(); }
+    /// Every text drawn on the screen, captions included.
+    static std::vector<std::string> VisibleTexts(const platform::SceneObject& object) {
+        std::vector<std::string> texts;
+        if (!object.ActiveSelf()) return texts;
+        if (const platform::Text* text = object.GetComponent<platform::Text>()) texts.push_back(text->GetText());
+        for (const platform::SceneObject* child : object.Children())
+            if (child)
+                for (std::string& text : VisibleTexts(*child)) texts.push_back(std::move(text));
+        return texts;
+    }
 };
 
 TEST_F(RaceSetupScreen, FreshPreferencesShowEachRaceTypesOwnSummary) {
@@ -41,6 +55,9 @@ TEST_F(RaceSetupScreen, FreshPreferencesShowEachRaceTypesOwnSummary) {
         EXPECT_NE(Summary().PreferredRaceTimeImage->GetSprite().texture, nullptr);
         EXPECT_EQ(Shown(Summary().AIQuantityGo), c.aiRows);
         EXPECT_EQ(Shown(Summary().AIDifficultyGo), c.aiRows);
+        const std::vector<std::string> texts = VisibleTexts(Summary().Owner());
+        for (const char* onlineCaption : {"Race", "Private"})
+            EXPECT_EQ(std::count(texts.begin(), texts.end(), onlineCaption), 0) << "an offline race shows no online row";
         if (c.aiRows) {
             EXPECT_EQ(TextOf(Summary().AIQuantityText), "5");
             EXPECT_EQ(TextOf(Summary().AIDifficultyText), "Easy");
