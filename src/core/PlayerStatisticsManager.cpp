@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <system_error>
 #include <vector>
 
@@ -37,19 +39,29 @@ platform::DateTime UtcDateTime(std::chrono::system_clock::time_point moment) {
     return platform::DateTime::FromUnixTime(seconds.count(), static_cast<int>(nanoseconds.count()), false);
 }
 
+/// Counts read from a file or the backend may be any whole number: sums and counts stop at
+/// the largest an int holds rather than overflowing.
+int Saturated(std::int64_t value) {
+    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+void Count(int& counter, int amount = 1) {
+    counter = Saturated(std::int64_t{counter} + amount);
+}
+
 void CountPlace(PlayerStatistics::PlacementChunk& places, int position) {
     switch (position) {
         case 1:
-            ++places.FirstPlacements;
+            Count(places.FirstPlacements);
             break;
         case 2:
-            ++places.SecondPlacements;
+            Count(places.SecondPlacements);
             break;
         case 3:
-            ++places.ThirdPlacements;
+            Count(places.ThirdPlacements);
             break;
         default:
-            ++places.OtherPlacements;
+            Count(places.OtherPlacements);
             break;
     }
 }
@@ -68,13 +80,13 @@ Key MostPlayed(const std::vector<std::pair<Key, int>>& sums, Key fallback) {
 }
 
 template <class Key>
-void AddTo(std::vector<std::pair<Key, int>>& sums, Key key, int amount) {
+void AddTo(std::vector<std::pair<Key, int>>& sums, Key key, std::int64_t amount) {
     for (auto& [existing, sum] : sums)
         if (existing == key) {
-            sum += amount;
+            sum = Saturated(sum + amount);
             return;
         }
-    sums.emplace_back(key, amount);
+    sums.emplace_back(key, Saturated(amount));
 }
 
 }  // namespace
@@ -187,7 +199,7 @@ void PlayerStatisticsManager::AddStatistics(int position, int totalLaps, bool di
         const GameConstants::Driver driver = preferences ? preferences->Prefs.Cars.GetDriverForCarType(car) : GameConstants::HOUSE_DRIVER;
         for (PlayerStatistics::DriversPlayedCountData& used : Statistics.DriversUsed)
             if (used.Driver == driver) {
-                ++used.TimesPlayed;
+                Count(used.TimesPlayed);
                 break;
             }
     }
@@ -203,19 +215,19 @@ void PlayerStatisticsManager::AddStatistics(int position, int totalLaps, bool di
                         position);
     switch (raceType) {
         case RaceType::HotLaps:
-            ++entry->SoloGamesPlayed;
+            Count(entry->SoloGamesPlayed);
             break;
         case RaceType::MultiPlayer:
-            ++entry->MpGamesPlayed;
+            Count(entry->MpGamesPlayed);
             CountPlace(entry->MultiPlayer, position);
             break;
         case RaceType::SinglePlayer:
         case RaceType::Career:
-            ++entry->AIGamesPlayed;
+            Count(entry->AIGamesPlayed);
             CountPlace(entry->SinglePlayer, position);
             break;
     }
-    if (!didNotFinishRace) entry->LapsCompleted += totalLaps;
+    if (!didNotFinishRace) Count(entry->LapsCompleted, totalLaps);
     SavePlayerStatsChanges();
 }
 
@@ -228,7 +240,7 @@ void PlayerStatisticsManager::AddMinutesPlayed() {
     const std::chrono::duration<double, std::ratio<60>> played = now - *gameStartTime_;
     // Halves go to the even minute.
     const int minutes = static_cast<int>(std::nearbyint(played.count()));
-    Statistics.MinutesPlayed += minutes;
+    Count(Statistics.MinutesPlayed, minutes);
     if (minutes > MAX_PLAUSIBLE_SESSION_MINUTES)
         VOQDebug::LogErrorFormat("Over 120 minutes played in 1 session. Looks wrong. Start time {0}. Time now: {1}.",
                                  UtcDateTime(*gameStartTime_), UtcDateTime(now));
@@ -351,14 +363,15 @@ TrackCar PlayerStatisticsManager::GetDetailsFor(CarTypes car, Tracks track) cons
 
 Tracks PlayerStatisticsManager::GetMostPlayedTrack() const {
     std::vector<std::pair<Tracks, int>> sums;
-    for (const TrackCar& entry : Statistics.PlayedGames) AddTo(sums, entry.Track, entry.SoloGamesPlayed + entry.AIGamesPlayed);
+    for (const TrackCar& entry : Statistics.PlayedGames)
+        AddTo(sums, entry.Track, std::int64_t{entry.SoloGamesPlayed} + entry.AIGamesPlayed);
     return MostPlayed(sums, Tracks::Floodplains);
 }
 
 CarTypes PlayerStatisticsManager::GetMostPlayedCarType() const {
     std::vector<std::pair<CarTypes, int>> sums;
     for (const TrackCar& entry : Statistics.PlayedGames)
-        AddTo(sums, entry.CarType, entry.SoloGamesPlayed + entry.AIGamesPlayed + entry.MpGamesPlayed);
+        AddTo(sums, entry.CarType, std::int64_t{entry.SoloGamesPlayed} + entry.AIGamesPlayed + entry.MpGamesPlayed);
     return MostPlayed(sums, CarTypes::MidgetCar);
 }
 
@@ -369,21 +382,21 @@ GameConstants::Driver PlayerStatisticsManager::GetMostPlayedDriver() const {
 }
 
 int PlayerStatisticsManager::GetTotalLapsDone(bool filteredByCar, CarTypes car, bool filteredByTrack, Tracks track) const {
-    int laps = 0;
+    std::int64_t laps = 0;
     for (const TrackCar& entry : Statistics.PlayedGames)
         if ((!filteredByCar || entry.CarType == car) && (!filteredByTrack || entry.Track == track)) laps += entry.LapsCompleted;
-    return laps;
+    return Saturated(laps);
 }
 
 int PlayerStatisticsManager::GetRacesComplete(bool getSoloGames, bool getAiGames, bool getMPGames, bool filteredByCar, CarTypes car,
                                               bool filteredByTrack, Tracks track) const {
-    int races = 0;
+    std::int64_t races = 0;
     for (const TrackCar& entry : Statistics.PlayedGames) {
         if ((filteredByCar && entry.CarType != car) || (filteredByTrack && entry.Track != track)) continue;
-        races +=
-            (getSoloGames ? entry.SoloGamesPlayed : 0) + (getAiGames ? entry.AIGamesPlayed : 0) + (getMPGames ? entry.MpGamesPlayed : 0);
+        races += std::int64_t{getSoloGames ? entry.SoloGamesPlayed : 0} + (getAiGames ? entry.AIGamesPlayed : 0) +
+                 (getMPGames ? entry.MpGamesPlayed : 0);
     }
-    return races;
+    return Saturated(races);
 }
 
 platform::Vec4 PlayerStatisticsManager::GetNormalizedWinPercentage() const {

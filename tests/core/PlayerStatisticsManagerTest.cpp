@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <limits>
 
 #include "GameStorageFixture.h"
 #include "core/ApplicationManager.h"
@@ -239,6 +240,25 @@ TEST_F(StatisticsManager, ADamagedFileIsKeptAsideAndCountingGoesOn) {
         Restart();
         MakeApplication();
     }
+}
+
+TEST_F(StatisticsManager, CountsReadAtTheLargestNumberSumAndCountOnWithoutOverflowing) {
+    constexpr int MOST = std::numeric_limits<int>::max();
+    PlayerStatistics saved;
+    for (auto& entry : saved.PlayedGames) {
+        entry.SoloGamesPlayed = entry.AIGamesPlayed = entry.MpGamesPlayed = entry.LapsCompleted = MOST;
+        entry.SinglePlayer.FirstPlacements = MOST;
+    }
+    WriteRaw(File(), PlayerStatisticsExtension::Serialize(saved));
+    PlayerStatisticsManager& manager = Make();
+    EXPECT_EQ(manager.GetTotalLapsDone(false, CarTypes::MidgetCar, false, Tracks::VXM), MOST);
+    EXPECT_EQ(manager.GetRacesComplete(true, true, true, false, CarTypes::MidgetCar, false, Tracks::VXM), MOST);
+    EXPECT_EQ(manager.GetMostPlayedTrack(), Tracks::CushinPushin) << "every track ties at the most; the first listed wins";
+    EXPECT_EQ(manager.GetMostPlayedCarType(), CarTypes::WingedCar);
+    manager.AddStatistics(1, 5, false);
+    EXPECT_EQ(Raced(manager).AIGamesPlayed, MOST);
+    EXPECT_EQ(Raced(manager).LapsCompleted, MOST);
+    EXPECT_EQ(Raced(manager).SinglePlayer.FirstPlacements, MOST);
 }
 
 TEST_F(StatisticsManager, PlayingTimeCountsWholeMinutesBetweenTripsToTheBackground) {
