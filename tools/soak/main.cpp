@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include "app/GameBackend.h"
@@ -137,6 +138,13 @@ double ResidentMiB() {
     long long pages = 0, resident = 0;
     if (!(statm >> pages >> resident)) return 0.0;
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+/// Heap bytes the allocator has handed out and not taken back, in MiB: unlike the resident
+/// memory it does not keep freed pages. The sanitizers' allocator does not report it.
+double HeapInUseMiB() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
 /// Every race type meets every way, track and class in turn; the order is shuffled by the
@@ -406,7 +414,7 @@ int main(int argc, char** argv) {
         if (!soak.Start(error)) throw std::runtime_error(error);
         std::printf("vostrel-soak: started, %.1f MiB resident\n", ResidentMiB());
         const std::vector<Plan> plans = MakePlans(*arguments);
-        std::vector<double> resident;
+        std::vector<double> resident, heap;
         std::size_t errorsSeen = 0;
         for (std::size_t n = 0; n < plans.size(); ++n) {
             const Plan& plan = plans[n];
@@ -415,11 +423,12 @@ int main(int argc, char** argv) {
             const bool ok = soak.Race(plan, error);
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
             resident.push_back(ResidentMiB());
+            heap.push_back(HeapInUseMiB());
             const std::string track = plan.type == RaceType::Career ? "career" : EnumHelpers::Name(plan.track);
             const std::string car = plan.type == RaceType::Career ? "series" : EnumHelpers::Name(plan.car);
-            std::printf("race %3zu %-12s %-15s %-18s %-13s rivals %d  %6.1f s game %6.1f s real  %s  %.1f MiB\n", n + 1,
-                        EnumHelpers::Name(plan.type).c_str(), NameOf(plan.way), track.c_str(), car.c_str(), plan.rivals, soak.Now() - began,
-                        seconds, ok ? "ok" : error.c_str(), resident.back());
+            std::printf("race %3zu %-12s %-15s %-18s %-13s rivals %d  %6.1f s game %6.1f s real  %s  %.1f MiB resident %.1f MiB heap\n",
+                        n + 1, EnumHelpers::Name(plan.type).c_str(), NameOf(plan.way), track.c_str(), car.c_str(), plan.rivals,
+                        soak.Now() - began, seconds, ok ? "ok" : error.c_str(), resident.back(), heap.back());
             std::fflush(stdout);
             const std::vector<std::string> errors = soak.Errors();
             for (; errorsSeen < errors.size(); ++errorsSeen) std::printf("  the game logged an error: %s\n", errors[errorsSeen].c_str());
@@ -428,20 +437,26 @@ int main(int argc, char** argv) {
         if (!soak.Errors().empty()) code = 1;
         // Growth per race over the later races, by least squares: the first races fill caches.
         const std::size_t from = resident.size() >= 10 ? 9 : 0;
-        double sx = 0, sy = 0, sxx = 0, sxy = 0;
-        const double count = static_cast<double>(resident.size() - from);
-        for (std::size_t i = from; i < resident.size(); ++i) {
-            const double x = static_cast<double>(i + 1);
-            sx += x;
-            sy += resident[i];
-            sxx += x * x;
-            sxy += x * resident[i];
-        }
-        const double slope = count > 1 ? (count * sxy - sx * sy) / (count * sxx - sx * sx) : 0.0;
-        const auto at = [&](std::size_t race) { return race <= resident.size() ? resident[race - 1] : NAN; };
-        std::printf(
-            "vostrel-soak: %zu races; resident MiB after race 1 %.1f, 10 %.1f, 25 %.1f, %zu %.1f; %+.3f MiB a race from race %zu on\n",
-            plans.size(), at(1), at(10), at(25), resident.size(), resident.back(), slope, from + 1);
+        const auto slope = [&](const std::vector<double>& figures) {
+            double sx = 0, sy = 0, sxx = 0, sxy = 0;
+            const double count = static_cast<double>(figures.size() - from);
+            for (std::size_t i = from; i < figures.size(); ++i) {
+                const double x = static_cast<double>(i + 1);
+                sx += x;
+                sy += figures[i];
+                sxx += x * x;
+                sxy += x * figures[i];
+            }
+            return count > 1 ? (count * sxy - sx * sy) / (count * sxx - sx * sx) : 0.0;
+        };
+        const auto at = [&](const std::vector<double>& figures, std::size_t race) {
+            return race <= figures.size() ? figures[race - 1] : NAN;
+        };
+        for (const auto& [name, figures] : {std::pair{"resident", &resident}, std::pair{"heap", &heap}})
+            std::printf(
+                "vostrel-soak: %zu races; %s MiB after race 1 %.1f, 10 %.1f, 25 %.1f, %zu %.1f; %+.3f MiB a race from race %zu on\n",
+                plans.size(), name, at(*figures, 1), at(*figures, 10), at(*figures, 25), figures->size(), figures->back(), slope(*figures),
+                from + 1);
         soak.Stop();
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "vostrel-soak: %s\n", failure.what());
