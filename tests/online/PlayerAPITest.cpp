@@ -267,4 +267,22 @@ TEST_F(PlayerFacadeFinish, AHotLapsFinishCountsASoloRaceAndShowsTheResults) {
     EXPECT_TRUE(shell->EndOfGameUIInstance->IsShowing());
 }
 
+TEST_F(PlayerFacadeFinish, ACareerFinishShowsNoResultsAndLeavesForTheCareerScreenThreeSecondsLater) {
+    Finish(GameConstants::RaceType::Career);
+    EXPECT_EQ(shell->CurrentUIScreen(), UIManager::UIScreen::None);
+    EXPECT_FALSE(shell->EndOfGameUIInstance->IsShowing());
+    Run(2.9f, FRAME);
+    EXPECT_EQ(shell->CurrentUIScreen(), UIManager::UIScreen::None) << "the car drives on for three seconds first";
+    Run(0.2f, FRAME);
+    EXPECT_EQ(shell->CurrentUIScreen(), UIManager::UIScreen::CareerScreen);
+}
+
+TEST_F(PlayerFacadeFinish, ACarGoneBeforeTheCareerScreenTakesItsPendingExitWithIt) {
+    Finish(GameConstants::RaceType::Career);
+    Run(1.f, FRAME);
+    World().Destroy(*car);
+    Run(3.f, FRAME);
+    EXPECT_EQ(shell->CurrentUIScreen(), UIManager::UIScreen::None);
+}
+
 }  // namespace
