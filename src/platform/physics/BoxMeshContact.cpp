@@ -65,49 +65,57 @@ private:
 
 }  // namespace
 
-void BoxMeshContact::processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
-                                      const btDispatcherInfo& info, btManifoldResult* result) {
-    const bool boxFirst = body0->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
-    const btCollisionObjectWrapper* boxWrap = boxFirst ? body0 : body1;
-    const btCollisionObjectWrapper* meshWrap = boxFirst ? body1 : body0;
-    // Kept from call to call, so that asking for the one manifold allocates nothing.
-    thread_local btManifoldArray manifolds;
-    manifolds.resize(0);
-    getAllContactManifolds(manifolds);
-    if (manifolds.size() != 1 || manifolds[0]->getNumContacts() != 0 || result->m_closestPointDistanceThreshold > 0 ||
-        boxWrap->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE ||
-        meshWrap->getCollisionShape()->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) {
-        btConvexConcaveCollisionAlgorithm::processCollision(body0, body1, info, result);
-        return;
-    }
-    btPersistentManifold* manifold = manifolds[0];
-    const auto* box = static_cast<const btBoxShape*>(boxWrap->getCollisionShape());
-    const auto* mesh = static_cast<const btConcaveShape*>(meshWrap->getCollisionShape());
-
+bool BoxMeshContact::StaysClear(const btBoxShape& box, const btTransform& boxPose, const btConcaveShape& mesh, const btTransform& meshPose,
+                                const btPersistentManifold& manifold) {
     // The same bounds as the full test gathers its triangles in.
-    const btTransform boxInMesh = meshWrap->getWorldTransform().inverse() * boxWrap->getWorldTransform();
+    const btTransform boxInMesh = meshPose.inverse() * boxPose;
     btVector3 boundsMin;
     btVector3 boundsMax;
-    box->getAabb(boxInMesh, boundsMin, boundsMax);
-    const btScalar triangleMargin = mesh->getMargin();
+    box.getAabb(boxInMesh, boundsMin, boundsMax);
+    const btScalar triangleMargin = mesh.getMargin();
     const btVector3 extra(triangleMargin, triangleMargin, triangleMargin);
     boundsMin -= extra;
     boundsMax += extra;
 
     // A contact is kept within the breaking threshold of the triangle grown by its margin.
-    const btScalar reach = triangleMargin + manifold->getContactBreakingThreshold() + REACH_SLACK;
+    const btScalar reach = triangleMargin + manifold.getContactBreakingThreshold() + REACH_SLACK;
     // A mesh collider's triangles are always gridded; comparing the type costs less than a cast.
-    const auto* gridded = typeid(*mesh) == typeid(GriddedMeshShape) ? static_cast<const GriddedMeshShape*>(mesh) : nullptr;
-    const bool clear = gridded && gridded->ClearOfBox(boxInMesh, box->getHalfExtentsWithMargin(), boundsMin, boundsMax, reach);
-    ReachCallback look(boxInMesh, box->getHalfExtentsWithMargin(), boundsMin, boundsMax, reach);
-    if (!clear) look.Look(*mesh, gridded);
-    if (look.Found()) {
+    const auto* gridded = typeid(mesh) == typeid(GriddedMeshShape) ? static_cast<const GriddedMeshShape*>(&mesh) : nullptr;
+    if (gridded && gridded->ClearOfBox(boxInMesh, box.getHalfExtentsWithMargin(), boundsMin, boundsMax, reach)) return true;
+    ReachCallback look(boxInMesh, box.getHalfExtentsWithMargin(), boundsMin, boundsMax, reach);
+    look.Look(mesh, gridded);
+    return !look.Found();
+}
+
+btPersistentManifold* BoxMeshContact::EmptyManifold() {
+    // Kept from call to call, so that asking for the one manifold allocates nothing.
+    thread_local btManifoldArray manifolds;
+    manifolds.resize(0);
+    getAllContactManifolds(manifolds);
+    return manifolds.size() == 1 && manifolds[0]->getNumContacts() == 0 ? manifolds[0] : nullptr;
+}
+
+void BoxMeshContact::processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                                      const btDispatcherInfo& info, btManifoldResult* result) {
+    const bool boxFirst = body0->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
+    const btCollisionObjectWrapper* boxWrap = boxFirst ? body0 : body1;
+    const btCollisionObjectWrapper* meshWrap = boxFirst ? body1 : body0;
+    btPersistentManifold* manifold = EmptyManifold();
+    if (!manifold || result->m_closestPointDistanceThreshold > 0 || boxWrap->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE ||
+        meshWrap->getCollisionShape()->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE ||
+        !StaysClear(*static_cast<const btBoxShape*>(boxWrap->getCollisionShape()), boxWrap->getWorldTransform(),
+                    *static_cast<const btConcaveShape*>(meshWrap->getCollisionShape()), meshWrap->getWorldTransform(), *manifold)) {
         btConvexConcaveCollisionAlgorithm::processCollision(body0, body1, info, result);
         return;
     }
+    LeaveClear(*manifold, boxWrap->getCollisionObject(), meshWrap->getCollisionObject(), *result);
+}
+
+void BoxMeshContact::LeaveClear(btPersistentManifold& manifold, const btCollisionObject* box, const btCollisionObject* mesh,
+                                btManifoldResult& result) {
     // What the full test leaves behind when it finds nothing.
-    result->setPersistentManifold(manifold);
-    manifold->setBodies(boxWrap->getCollisionObject(), meshWrap->getCollisionObject());
+    result.setPersistentManifold(&manifold);
+    manifold.setBodies(box, mesh);
 }
 
 btCollisionAlgorithm* BoxMeshContact::Maker::CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
@@ -121,6 +129,68 @@ btCollisionAlgorithm* BoxMeshContact::Maker::CreateCollisionAlgorithm(btCollisio
 void BoxMeshContact::Register(btCollisionDispatcher& dispatcher, Maker& boxFirst, Maker& meshFirst) {
     dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE, &boxFirst);
     dispatcher.registerCollisionCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &meshFirst);
+}
+
+void CompoundMeshContact::processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                                           const btDispatcherInfo& info, btManifoldResult* result) {
+    if (!LeftClear(m_isSwapped ? body1 : body0, m_isSwapped ? body0 : body1, *result))
+        btCompoundCollisionAlgorithm::processCollision(body0, body1, info, result);
+}
+
+bool CompoundMeshContact::LeftClear(const btCollisionObjectWrapper* compoundWrap, const btCollisionObjectWrapper* meshWrap,
+                                    btManifoldResult& result) {
+    const auto* compound = static_cast<const btCompoundShape*>(compoundWrap->getCollisionShape());
+    const btCollisionShape* meshShape = meshWrap->getCollisionShape();
+    const int children = compound->getNumChildShapes();
+    // Bullet's pass rebuilds the children's algorithms after a change of the compound,
+    // culls through a tree or a callback, and widens bounds for a closest-point query.
+    if (compound->getUpdateRevision() != m_compoundShapeRevision || compound->getDynamicAabbTree() || gCompoundChildShapePairCallback ||
+        result.m_closestPointDistanceThreshold != 0 || children == 0 || m_childCollisionAlgorithms.size() != children ||
+        meshShape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE)
+        return false;
+    const auto& mesh = *static_cast<const btConcaveShape*>(meshShape);
+    const btTransform& meshPose = meshWrap->getWorldTransform();
+    btVector3 meshMin, meshMax;
+    mesh.getAabb(meshPose, meshMin, meshMax);
+    // A child's box that overlaps the mesh's bounds meets it through its algorithm, one that
+    // does not loses its algorithm: only children whose state that leaves unchanged pass.
+    constexpr int MAX_CHILDREN = 8;
+    btPersistentManifold* clear[MAX_CHILDREN];
+    int count = 0;
+    for (int i = 0; i < children; ++i) {
+        const btCollisionShape* child = compound->getChildShape(i);
+        const btTransform childPose = compoundWrap->getWorldTransform() * compound->getChildTransform(i);
+        btVector3 childMin, childMax;
+        child->getAabb(childPose, childMin, childMax);
+        btCollisionAlgorithm* algorithm = m_childCollisionAlgorithms[i];
+        if (!TestAabbAgainstAabb2(childMin, childMax, meshMin, meshMax)) {
+            if (algorithm) return false;
+            continue;
+        }
+        if (!algorithm || count == MAX_CHILDREN || child->getShapeType() != BOX_SHAPE_PROXYTYPE ||
+            typeid(*algorithm) != typeid(BoxMeshContact))
+            return false;
+        btPersistentManifold* manifold = static_cast<BoxMeshContact*>(algorithm)->EmptyManifold();
+        if (!manifold || !BoxMeshContact::StaysClear(*static_cast<const btBoxShape*>(child), childPose, mesh, meshPose, *manifold))
+            return false;
+        clear[count++] = manifold;
+    }
+    for (int i = 0; i < count; ++i)
+        BoxMeshContact::LeaveClear(*clear[i], compoundWrap->getCollisionObject(), meshWrap->getCollisionObject(), result);
+    return true;
+}
+
+btCollisionAlgorithm* CompoundMeshContact::Maker::CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
+                                                                           const btCollisionObjectWrapper* body0,
+                                                                           const btCollisionObjectWrapper* body1) {
+    static_assert(sizeof(CompoundMeshContact) == sizeof(btCompoundCollisionAlgorithm), "fits the dispatcher's pool");
+    void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CompoundMeshContact));
+    return new (memory) CompoundMeshContact(info, body0, body1, m_swapped);
+}
+
+void CompoundMeshContact::Register(btCollisionDispatcher& dispatcher, Maker& compoundFirst, Maker& meshFirst) {
+    dispatcher.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, TRIANGLE_MESH_SHAPE_PROXYTYPE, &compoundFirst);
+    dispatcher.registerCollisionCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE, &meshFirst);
 }
 
 }  // namespace platform

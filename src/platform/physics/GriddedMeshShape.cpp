@@ -341,6 +341,27 @@ bool GriddedMeshShape::PrepareRay(const btVector3& from, const btVector3& to, un
     return true;
 }
 
+void GriddedMeshShape::getAabb(const btTransform& pose, btVector3& aabbMin, btVector3& aabbMax) const {
+    // Compared bit for bit, so that a kept answer is the one the base would give.
+    const auto same = [](const btVector3& a, const btVector3& b) { return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0; };
+    const auto samePose = [&](const btTransform& a, const btTransform& b) {
+        return same(a.getOrigin(), b.getOrigin()) && same(a.getBasis()[0], b.getBasis()[0]) && same(a.getBasis()[1], b.getBasis()[1]) &&
+               same(a.getBasis()[2], b.getBasis()[2]);
+    };
+    const btScalar margin = getMargin();
+    if (!bounds_.known || !samePose(bounds_.pose, pose) || !same(bounds_.localMin, m_localAabbMin) ||
+        !same(bounds_.localMax, m_localAabbMax) || std::memcmp(&bounds_.margin, &margin, sizeof margin) != 0) {
+        btBvhTriangleMeshShape::getAabb(pose, bounds_.min, bounds_.max);
+        bounds_.pose = pose;
+        bounds_.localMin = m_localAabbMin;
+        bounds_.localMax = m_localAabbMax;
+        bounds_.margin = margin;
+        bounds_.known = true;
+    }
+    aabbMin = bounds_.min;
+    aabbMax = bounds_.max;
+}
+
 void GriddedMeshShape::processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax) const {
     const auto report = [callback](btVector3* corners, int part, int triangle) {
         callback->processTriangle(corners, part, triangle);

@@ -47,6 +47,10 @@ public:
     /// What the tree's walk reports, through VisitOverlapping.
     void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax) const override;
 
+    /// The base class's bounds, kept for the last pose: a track's mesh is asked for them
+    /// at the same pose by every pair each step.
+    void getAabb(const btTransform& pose, btVector3& aabbMin, btVector3& aabbMax) const override;
+
     bool Gridded() const { return !grid_.leaves.empty(); }
 
     /// Calls `visit(corners, partId, triangleIndex)` for every triangle whose
@@ -153,6 +157,15 @@ private:
         }
     }
 
+    /// The last bounds asked for, with the pose, local bounds and margin they came from.
+    struct Bounds {
+        btTransform pose;
+        btVector3 localMin, localMax;
+        btScalar margin = 0;
+        btVector3 min, max;
+        bool known = false;
+    };
+    mutable Bounds bounds_;
     std::unique_ptr<btTriangleInfoMap> edgeInfo_;  ///< for a mesh that is not kept
     std::shared_ptr<Built> built_;                 ///< the kept tree this shape uses, if any
     btOptimizedBvh* bvh_ = nullptr;

@@ -105,6 +105,7 @@ void PhysicsCore::BindCollider(Collider& collider) {
     object.forceActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     if (body) StateOf(*body).followers.push_back(&collider);
     dynamics->addCollisionObject(&object, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    ++broadphaseVersion;
 }
 
 void PhysicsCore::UnbindCollider(Collider& collider) {
@@ -127,6 +128,7 @@ void PhysicsCore::UnbindCollider(Collider& collider) {
     if (state.object) {
         contacts.Forget(state.proxy);
         dynamics->removeCollisionObject(state.object.get());
+        ++broadphaseVersion;
         state.object.reset();
     }
 }
@@ -155,6 +157,7 @@ void PhysicsCore::ColliderMoved(Collider& collider) {
     }
     state.object->setWorldTransform(ColliderPose(collider));
     dynamics->updateSingleAabb(state.object.get());
+    ++broadphaseVersion;
 }
 
 void PhysicsCore::ColliderReshaped(Collider& collider) {
@@ -210,6 +213,7 @@ void PhysicsCore::BindBody(Rigidbody& body) {
     state.previous = state.current;
     RebuildBody(body);
     dynamics->addRigidBody(state.body.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    ++broadphaseVersion;
     ApplyBodySettings(body);  // joining the world resets gravity
     state.body->activate(true);
     RebindSubtree(body);
@@ -227,6 +231,7 @@ void PhysicsCore::UnbindBody(Rigidbody& body, bool rebindMembers) {
     if (!state.inWorld) return;
     contacts.Forget(state.proxy);
     dynamics->removeRigidBody(state.body.get());
+    ++broadphaseVersion;
     state.inWorld = false;
     std::erase(bodies, &body);
     std::vector<Collider*> members = state.colliders;
@@ -244,9 +249,11 @@ void PhysicsCore::ReaddBody(Rigidbody& body) {
         return;
     }
     dynamics->removeRigidBody(state.body.get());
+    ++broadphaseVersion;
     ApplyBodySettings(body);
     RebuildBody(body);
     dynamics->addRigidBody(state.body.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    ++broadphaseVersion;
     ApplyBodySettings(body);
     state.body->activate(true);
 }
@@ -265,6 +272,7 @@ void PhysicsCore::BodyMoved(Rigidbody& body) {
     }
     state.body->activate(true);
     dynamics->updateSingleAabb(state.body.get());
+    ++broadphaseVersion;
 }
 
 void PhysicsCore::RebuildBody(Rigidbody& body) {

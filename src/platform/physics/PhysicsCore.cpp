@@ -96,6 +96,9 @@ PhysicsCore::PhysicsCore(World& w, PhysicsWorld& o) : world(w), owner(o) {
     static BoxMeshContact::Maker boxFirst(false);
     static BoxMeshContact::Maker meshFirst(true);
     BoxMeshContact::Register(*dispatcher, boxFirst, meshFirst);
+    static CompoundMeshContact::Maker compoundFirst(false);
+    static CompoundMeshContact::Maker compoundLast(true);
+    CompoundMeshContact::Register(*dispatcher, compoundFirst, compoundLast);
     broadphase = std::make_unique<btDbvtBroadphase>();
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -127,6 +130,7 @@ void PhysicsCore::ShapeReplaced(btCollisionObject& object) {
     if (!object.getBroadphaseHandle()) return;
     broadphase->getOverlappingPairCache()->cleanProxyFromPairs(object.getBroadphaseHandle(), dispatcher.get());
     dynamics->updateSingleAabb(&object);
+    ++broadphaseVersion;
 }
 
 // ---- helpers ----

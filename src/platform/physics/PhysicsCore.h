@@ -117,6 +117,16 @@ struct PhysicsCore {
     PairFilter pairFilter;
     ContactTracker contacts;
     std::vector<Rigidbody*> bodies;  ///< in the simulation, in the order they joined
+    /// Counts every change to what the broadphase holds or to its bounds.
+    std::uint64_t broadphaseVersion = 0;
+    /// The broadphase entries whose bounds reach a box, gathered for one ray and kept
+    /// for the rays after it that lie inside the same box (a car's other wheels).
+    struct RayArea {
+        btVector3 low{0, 0, 0}, high{0, 0, 0};
+        std::uint64_t version = ~std::uint64_t(0);
+        std::vector<const btDbvtProxy*> proxies;
+    };
+    RayArea rayArea;
     int colliderCount = 0;
     std::uint32_t nextProxyId = 1;
     Event<float>::Id simulateHandler = 0;

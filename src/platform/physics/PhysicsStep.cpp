@@ -15,6 +15,7 @@ void PhysicsCore::Step(float seconds) {
     if (!(seconds > 0.f)) return;
     for (Rigidbody* body : bodies) BeforeStep(*body, seconds);
     dynamics->stepSimulation(seconds, 0, seconds);
+    ++broadphaseVersion;
     // Writing a pose tells transform listeners, which may add or remove bodies.
     std::vector<Rigidbody*> stepped = bodies;
     for (Rigidbody* body : stepped)

@@ -16,6 +16,9 @@ namespace {
 
 // m: a box the ray test passes lies within this of the segment's bounds.
 constexpr btScalar RAY_BOUNDS_PAD = 0.01f;
+// m: a ray's area reaches this far past its own bounds, so that the wheels of one
+// car, cast one after another, share the entries gathered for the first.
+constexpr btScalar RAY_AREA_MARGIN = 4.f;
 
 template <class Visit>
 class RayVisitor : public btBroadphaseRayCallback {
@@ -64,7 +67,8 @@ void VisitRay(PhysicsCore& core, const ShapeRay& ray, Visit&& visit) {
 // same test; a box that passes it also passes every box above it in the tree,
 // so the walk meets just these objects, though in another order. An object
 // that `skips` (given its proxy) says none of its colliders could count is
-// left out before its box is measured.
+// left out before its box is measured. The lists are read through the core's
+// ray area, which the rays of one neighbourhood share.
 template <class Skips, class Visit>
 void VisitRayInAnyOrder(PhysicsCore& core, const ShapeRay& ray, Skips&& skips, Visit&& visit) {
     auto perObject = [&](const btCollisionObject& object) { VisitColliders(object, visit); };
@@ -79,18 +83,33 @@ void VisitRayInAnyOrder(PhysicsCore& core, const ShapeRay& ray, Skips&& skips, V
     const btVector3 pad(RAY_BOUNDS_PAD, RAY_BOUNDS_PAD, RAY_BOUNDS_PAD);
     low -= pad;
     high += pad;
-    const btDbvtBroadphase& broadphase = *core.broadphase;
-    for (const btDbvtProxy* root : broadphase.m_stageRoots)
-        for (const btDbvtProxy* proxy = root; proxy; proxy = proxy->links[1]) {
-            const btDbvtVolume& volume = proxy->leaf->volume;
-            if (!TestAabbAgainstAabb2(low, high, volume.Mins(), volume.Maxs())) continue;
-            const PhysicsProxy* physicsProxy = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-            if (physicsProxy && skips(*physicsProxy)) continue;
-            btVector3 bounds[2] = {volume.Mins(), volume.Maxs()};
-            btScalar enter = 1.f;
-            if (btRayAabb2(from, callback.m_rayDirectionInverse, callback.m_signs, bounds, enter, 0.f, callback.m_lambda_max))
-                callback.process(proxy);
-        }
+    // Every entry whose box meets the segment's bounds meets the area's, which holds
+    // them; the area is gathered again once the broadphase has changed.
+    PhysicsCore::RayArea& area = core.rayArea;
+    const bool inArea = area.version == core.broadphaseVersion && area.low.x() <= low.x() && area.low.y() <= low.y() &&
+                        area.low.z() <= low.z() && high.x() <= area.high.x() && high.y() <= area.high.y() && high.z() <= area.high.z();
+    if (!inArea) {
+        const btVector3 margin(RAY_AREA_MARGIN, RAY_AREA_MARGIN, RAY_AREA_MARGIN);
+        area.low = low - margin;
+        area.high = high + margin;
+        area.version = core.broadphaseVersion;
+        area.proxies.clear();
+        for (const btDbvtProxy* root : core.broadphase->m_stageRoots)
+            for (const btDbvtProxy* proxy = root; proxy; proxy = proxy->links[1]) {
+                const btDbvtVolume& volume = proxy->leaf->volume;
+                if (TestAabbAgainstAabb2(area.low, area.high, volume.Mins(), volume.Maxs())) area.proxies.push_back(proxy);
+            }
+    }
+    for (const btDbvtProxy* proxy : area.proxies) {
+        const btDbvtVolume& volume = proxy->leaf->volume;
+        if (!TestAabbAgainstAabb2(low, high, volume.Mins(), volume.Maxs())) continue;
+        const PhysicsProxy* physicsProxy = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (physicsProxy && skips(*physicsProxy)) continue;
+        btVector3 bounds[2] = {volume.Mins(), volume.Maxs()};
+        btScalar enter = 1.f;
+        if (btRayAabb2(from, callback.m_rayDirectionInverse, callback.m_signs, bounds, enter, 0.f, callback.m_lambda_max))
+            callback.process(proxy);
+    }
 }
 
 bool MakeRay(const PhysicsCore& core, const Vec3& origin, const Vec3& direction, float maxDistance, ShapeRay& ray) {

@@ -95,20 +95,27 @@ TEST_F(MeshSurfaceTest, CastsFindTheTriangleUnderThemWhateverTheirLength) {
 
 TEST_F(MeshSurfaceTest, BodiesComeToRestOnTheSurfaceWhereverTheyLand) {
     // Small boxes settle on the cells they touch; a wide slab spans many cells and
-    // rests on the crests, which stand at most 0.8 m high.
+    // rests on the crests, which stand at most 0.8 m high. A car-like body of two boxes
+    // rests on its lower one while the upper stays clear of the surface.
     const struct {
         float x, z;
         Vec3 size;
         bool wide;
+        bool cabin = false;
     } drops[] = {{0.3f, 0.7f, Vec3(1.f), false},
                  {20.f, -14.f, Vec3(1.f), false},
                  {-40.f, 31.f, {2.f, 0.5f, 4.f}, false},
-                 {0.f, 20.f, {30.f, 0.5f, 30.f}, true}};
+                 {0.f, 20.f, {30.f, 0.5f, 30.f}, true},
+                 {30.f, 10.f, {2.f, 0.5f, 4.f}, false, true}};
     std::vector<Rigidbody*> bodies;
     for (const auto& drop : drops) {
         float height = 0.f;
         TriangleUnder(drop.x, drop.z, height);
         bodies.push_back(&DynamicBox("Box", {drop.x, height + drop.size.y + 0.5f, drop.z}, drop.size));
+        if (!drop.cabin) continue;
+        SceneObject& cabin = world.CreateObject("Cabin", bodies.back()->Owner());
+        cabin.GetTransform().SetLocalPosition({0.f, 0.6f, -0.5f});
+        cabin.AddComponent<BoxCollider>().SetSize({1.6f, 0.7f, 2.f});
     }
     Steps(150);
     for (std::size_t i = 0; i < bodies.size(); ++i) {

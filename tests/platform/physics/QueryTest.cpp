@@ -220,6 +220,46 @@ TEST_F(QueryTest, RaycastIgnoringAnswersWhatRaycastAllSortsFirstWhenCollidersLie
         }
 }
 
+TEST_F(QueryTest, RaysCastCloseTogetherSeeWhatChangedBetweenThem) {
+    // Rays a metre or two apart, as a car's wheels cast them, with the world changed
+    // between one and the next and no step in between.
+    Ground();
+    BoxCollider& post = StaticBox("Post", {30.f, 0.5f, 0.f}, Vec3(1.f));
+    const auto top = [&](float x) {
+        RaycastHit hit;
+        if (!Physics().RaycastIgnoring({x, 5.f, 0.f}, DOWN, 10.f, hit, nullptr)) return std::string("nothing");
+        return hit.collider->Owner().Name() + " at " + std::to_string(int(std::lround(5.f - hit.distance)));
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        float x;
+        std::string seen;
+    } cases[] = {
+        {"before any change", [] {}, 0.f, "Ground at 0"},
+        {"a collider moved in",
+         [&] {
+             post.GetTransform().SetPosition({1.f, 0.5f, 0.f});
+         },
+         1.f, "Post at 1"},
+        {"a collider added",
+         [&] {
+             StaticBox("Added", {2.f, 1.f, 0.f}, Vec3(1.f, 2.f, 1.f));
+         },
+         2.f, "Added at 2"},
+        {"a body dropped in",
+         [&] {
+             DynamicBox("Body", {-1.f, 2.5f, 0.f});
+         },
+         -1.f, "Body at 3"},
+        {"a collider switched off", [&] { post.SetEnabled(false); }, 1.f, "Ground at 0"},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_EQ(top(c.x), c.seen) << c.what;
+    }
+}
+
 TEST_F(QueryTest, MeshesOfTheSameTrianglesAnswerAlikeAndAChangedOneByItsOwnCorners) {
     // Meshes made again from the same triangles share what was built for the
     // first; one whose corners differ, however slightly, answers by its own.
