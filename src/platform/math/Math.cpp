@@ -117,6 +117,9 @@ Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta) {
 Quat AngleAxis(float degrees, const Vec3& axis) {
     const Vec3 unit = Normalize(axis);
     if (unit == Vec3(0.f)) return Identity();
+    // No turn (a wheel that does not steer): the sine of a zero half angle is that
+    // half angle and its cosine is 1, so this is the quaternion below to the bit.
+    if (degrees == 0.f) return Quat(1.f, unit * (degrees * DEG_TO_RAD * 0.5f));
     return glm::angleAxis(degrees * DEG_TO_RAD, unit);
 }
 
