@@ -44,8 +44,12 @@ void KALDSoundController::OnFrame() {
         StepContinuous();
         if (!extraAudioClips.empty()) StepExtraClips();
     }
-    // The hub hands out no engine model, so its shift signals have nothing to clear.
-    if (const KALDCarControllInput* hub = car.Get(); hub && hub->GetDrivetrain()) shifting = false;
+    // A gear change is heard once, in the frame it happened; one made during a pause is dropped.
+    if (const KALDCarControllInput* hub = car.Get())
+        if (KALDDrivetrain* shifter = hub->GetDrivetrain()) {
+            shifting = false;
+            shifter->shiftingSoundSignal = false;
+        }
 }
 
 void KALDSoundController::Silence() {

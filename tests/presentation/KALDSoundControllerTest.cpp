@@ -203,6 +203,59 @@ TEST_F(SoundCar, CrashesPickTheirClipByStrengthAndWaitTheirTime) {
     EXPECT_EQ(crash.OneShotCount(), 1);  // the first has played out
 }
 
+TEST_F(SoundCar, TheTurboBlowsOffOncePerLiftAndAGearChangeIsHeardOnce) {
+    // A car whose hub hands out its engine model; the model stays switched off, so that the
+    // test sets its readings and nothing but the sound clears its shift signal.
+    car = &world->CreateObject("Boosted");
+    auto& model = car->AddComponent<KALDDrivetrain>();
+    model.SetEnabled(false);
+    hub = &car->AddComponent<KALDCarControllInput>();
+    hub->SetEnabled(false);
+    hub->topSpeed = 40.f;
+    ASSERT_EQ(hub->GetDrivetrain(), &model);
+    model.PSI = 10.f;
+    model.rpm = 3'500.f;
+    model.throttle = 1.f;
+    model.throttlePlatePosition = 1.f;
+    Make([](Sound& s) {
+        s.turbo = Clip();
+        s.blowOffValve = Clip();
+        s.gears = Clip();
+    });
+    Frames();
+    ASSERT_NE(sound->GetTurboSource(), nullptr);
+    platform::AudioSource& turbo = *sound->GetTurboSource();
+    platform::AudioSource& blowOff = *sound->GetBlowOffValveSource();
+    EXPECT_NEAR(turbo.Pitch(), 0.5f + 0.5f * 0.5f, 1e-5f);
+    EXPECT_NEAR(turbo.Volume(), 0.8f, 1e-5f) << "full throttle: 0.3 + 0.6, less 0.1";
+
+    const auto lift = [&](float plate) {
+        model.throttle = 0.f;
+        model.throttlePlatePosition = plate;
+        model.lastTurboAirPresure = 9.f;
+        model.turboAirPresure = 5.f;
+        Frames();
+    };
+    lift(0.2f);
+    EXPECT_EQ(blowOff.OneShotCount(), 1);
+    EXPECT_NEAR(blowOff.Volume(), 0.2f, 1e-5f) << "9 of 10 psi, less 0.7";
+    EXPECT_EQ(model.lastTurboAirPresure, 0.f) << "a blow-off empties the model's last boost";
+    EXPECT_NEAR(turbo.Volume(), 0.8f - 0.01f - 0.1f, 1e-5f) << "off the throttle the turbo fades";
+    lift(0.2f);
+    EXPECT_EQ(blowOff.OneShotCount(), 1) << "once until the throttle reopens";
+    lift(0.6f);
+    lift(0.2f);
+    EXPECT_EQ(blowOff.OneShotCount(), 2);
+
+    platform::AudioSource& gears = *sound->GetGearsSource();
+    model.shiftingSoundSignal = true;
+    Frames();
+    EXPECT_EQ(gears.OneShotCount(), 1);
+    EXPECT_FALSE(model.shiftingSoundSignal);
+    Frames();
+    EXPECT_EQ(gears.OneShotCount(), 1) << "a gear change is heard once";
+}
+
 struct ExtraClips : SoundCar {
     Sound::KALDAudioClips& Extra(std::vector<Event> events) {
         Sound::KALDAudioClips clip;
