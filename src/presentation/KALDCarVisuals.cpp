@@ -56,6 +56,10 @@ void KALDCarVisuals::OnFirstFrame() {
     lastEmitTime.assign(count, 0.f);
     lastEmitTimeSmoke.assign(count, 0.f);
     lastEmitTimeOthers.assign(count, 0.f);
+    lastPosition.clear();
+    if (const KALDSkidmarks* table = skid.Get())
+        for (const KALDSkidmarks::KALDPhysicsMaterials& entry : table->physicsMaterials)
+            lastPosition.emplace_back(entry.newParticlesEmitters.size(), std::vector<platform::Vec3>(count, platform::Vec3(0.f)));
     SetUpBrakeLights();
     wheels = carController->GetKALDWheels();
     if (skid) SetUpTireSmoke();

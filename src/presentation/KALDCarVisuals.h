@@ -11,6 +11,7 @@
 #include "platform/scene/Component.h"
 
 namespace platform {
+class Camera;
 class Light;
 class MeshRenderer;
 class ParticleSystem;
@@ -62,17 +63,19 @@ public:
     std::vector<float> skidMarkOffset = std::vector<float>(4, 0.f);          ///< m, signed sideways
 
     platform::Handle<KALDSkidmarks> skid;
-    std::vector<int> brakeLightsIndex;  ///< the brake-light material's slot per light
-    float brakeIntensity = 0.f;         ///< 0..5
-    float lastSteering = 0.f;           ///< -1..1, shown by the steering wheel last frame
+    std::vector<int> brakeLightsIndex;              ///< the brake-light material's slot per light
+    float brakeIntensity = 0.f;                     ///< 0..5
+    float lastSteering = 0.f;                       ///< -1..1, shown by the steering wheel last frame
+    platform::Handle<platform::Camera> mainCamera;  ///< template value; nothing reads it
     float skidSmokeThreshold = 0.15f;
     float skidMarkThreshold = 0.1f;
     float skidmarkOffsetMultiplier = 1.f;
     float skidEffectsThreshold = 0.5f;
     bool useBackFireLight = true;
     std::vector<platform::Handle<platform::Light>> backFireLights;
-    const platform::Template* backfireSystem = nullptr;  ///< null: the `BACKFIRE_TEMPLATE` resource
-    float lightRange = 3.6f;                             ///< m
+    const platform::Template* backfireSystem = nullptr;     ///< null: the `BACKFIRE_TEMPLATE` resource
+    float particleMultiplier = 1.f, lightMultiplier = 1.f;  ///< template values; the effects ignore them
+    float lightRange = 3.6f;                                ///< m
     platform::Color backFireLightColor{1.f, 177.f / 255.f, 0.f, 1.f};
     float brakeIntensityRate = 0.2f;  ///< per frame
     platform::Color brakeOffColor{0.f, 0.f, 0.f, 1.f};
@@ -82,9 +85,14 @@ public:
     const platform::Template* nitroParticleSystem = nullptr;  ///< null: the `BACKFIRE_TEMPLATE` resource
     bool useNitroLight = true;
     std::vector<platform::Handle<platform::Light>> nitroLights;
-    float nitroLightRange = 3.6f;  ///< m
+    float nitroParticleMultiplier = 1.f, nitroLightMultiplier = 1.f;  ///< template values; the effects ignore them
+    float nitroLightRange = 3.6f;                                     ///< m
     platform::Color nitroLightColor{1.f, 177.f / 255.f, 0.f, 1.f};
+    bool activateNitroEffect = true, activateBackFireEffect = true;  ///< template values; the effects ignore them
     std::string propertyName = "_Intensity";
+    /// Per entry of the surface table's own list and per emitter of it, a position per
+    /// wheel; made on the first frame and kept for the templates, nothing reads it.
+    std::vector<std::vector<std::vector<platform::Vec3>>> lastPosition;
     /// Per surface set (0 track, 1 grass, 2 sand): emit through the older particle path.
     std::vector<bool> useLegacyParticle;
     std::vector<platform::Handle<platform::ParticleSystem>> tireSmoke;  ///< per wheel
