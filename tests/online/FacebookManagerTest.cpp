@@ -15,6 +15,7 @@
 #include "LoopbackSocialLogin.h"
 #include "core/ApplicationManager.h"
 #include "core/PlayerPreferencesManager.h"
+#include "core/PlayerStatisticsManager.h"
 #include "online/FacebookManager.h"
 #include "online/GameCenterManager.h"
 #include "online/LoginManager.h"
@@ -146,6 +147,40 @@ TEST_F(SocialLoginOverName, ADefaultNameGivesWayToTheFirstNameOnTheAccountLinked
 
 TEST_F(SocialLoginOverName, AChosenNameIsKept) {
     Check(true);
+}
+
+// Moving to the account that holds the social identity brings that account's rank and best
+// laps along, so the ones of the account left behind are not shown as the player's.
+TEST_F(SocialFlow, ASocialLoginTakesTheRankAndBestLapsOfTheAccountItLogsInTo) {
+    using Tracks = GameConstants::Tracks;
+    using CarTypes = GameConstants::CarTypes;
+    {
+        server::testing::BackendClient other(server->Port());
+        const protocol::Json answer =
+            other.Call(protocol::Call::LOGIN_WITH_SOCIAL_ACCOUNT, {{"accessToken", network.TokenOf("ann")}, {"createAccount", true}})
+                .Data();
+        const server::testing::Player ann{answer.at("playerId"), answer.at("sessionTicket")};
+        const protocol::Json statistics = {{{"name", "MPRankLeaderboard"}, {"value", 5}},
+                                           {{"name", "VXM_MidgetCar_BestLapTime"}, {"value", LeaderboardManager::ConvertTimeToInt(40.f)}}};
+        ASSERT_EQ(other.Call(protocol::Call::UPDATE_STATISTICS, {{"statistics", statistics}}, ann).status, 200);
+    }
+    BootWithNetwork();
+    PlayerStatisticsManager& local = *PlayerStatisticsManager::Instance();
+    PlayerStatistics::TrackCarPlayedData played;
+    played.Track = Tracks::VXM;
+    played.CarType = CarTypes::MidgetCar;
+    played.BestTime = 99.f;
+    local.Statistics.PlayedGames.push_back(played);
+    ApplicationManager::Instance()->MultiPlayerXp = 1;
+
+    network.SignInAs("ann");
+    Heard login;
+    Social().LoginToPFbWithFB(login.Failure());
+    ASSERT_TRUE(Finish());
+    ASSERT_TRUE(Pump([this] { return Backend().IsClientLoggedIn() && Client().PendingCount() == 0; }));
+    EXPECT_TRUE(login.failures.empty());
+    EXPECT_EQ(ApplicationManager::Instance()->MultiPlayerXp, 5);
+    EXPECT_FLOAT_EQ(local.GetDetailsFor(CarTypes::MidgetCar, Tracks::VXM).BestTime, 40.f);
 }
 
 TEST_F(SocialFlow, ALinkMeetsBothConflictsReadsTheProfileAfterEachAndTheForceMovesTheIdentity) {
