@@ -134,6 +134,8 @@ void PlayFabManager::ConnectUsingFacebook(const std::string& accessToken) {
     request.titleId = TITLE_ID;
     request.accessToken = accessToken;
     request.createAccount = true;
+    // The statistics come with the answer, as for the other logins: the account logged in to
+    // may be another one, whose rank and best laps replace those of the account left behind.
     request.withStatistics = logins ? logins->CachedPlayerCombinedInfoRequest.GetPlayerStatistics : true;
     platform::Handle<PlayFabManager> self(this);
     client->Call(
