@@ -449,14 +449,21 @@ int main(int argc, char** argv) {
             }
             return count > 1 ? (count * sxy - sx * sy) / (count * sxx - sx * sx) : 0.0;
         };
-        const auto at = [&](const std::vector<double>& figures, std::size_t race) {
-            return race <= figures.size() ? figures[race - 1] : NAN;
-        };
-        for (const auto& [name, figures] : {std::pair{"resident", &resident}, std::pair{"heap", &heap}})
-            std::printf(
-                "vostrel-soak: %zu races; %s MiB after race 1 %.1f, 10 %.1f, 25 %.1f, %zu %.1f; %+.3f MiB a race from race %zu on\n",
-                plans.size(), name, at(*figures, 1), at(*figures, 10), at(*figures, 25), figures->size(), figures->back(), slope(*figures),
-                from + 1);
+        for (const auto& [name, figures] : {std::pair{"resident", &resident}, std::pair{"heap", &heap}}) {
+            if (figures->empty()) break;
+            // The figure after races 1, 10 and 25 where the run got that far, and after its last.
+            std::vector<std::size_t> races;
+            for (const std::size_t race : {std::size_t{1}, std::size_t{10}, std::size_t{25}, figures->size()})
+                if (race <= figures->size() && std::find(races.begin(), races.end(), race) == races.end()) races.push_back(race);
+            std::string after;
+            for (const std::size_t race : races) {
+                char figure[64];
+                std::snprintf(figure, sizeof figure, "%s %zu %.1f", after.empty() ? "" : ",", race, (*figures)[race - 1]);
+                after += figure;
+            }
+            std::printf("vostrel-soak: %zu races; %s MiB after race%s; %+.3f MiB a race from race %zu on\n", plans.size(), name,
+                        after.c_str(), slope(*figures), from + 1);
+        }
         soak.Stop();
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "vostrel-soak: %s\n", failure.what());
