@@ -12,6 +12,7 @@
 #include "race/KALDWPManager.h"
 #include "vehicle/KALDCarControllInput.h"
 #include "vehicle/KALDCarDamage.h"
+#include "vehicle/KALDDrivetrain.h"
 
 using VOQ::Log::VOQDebug;
 
@@ -28,6 +29,19 @@ bool Erase(std::vector<CarHandle>& list, const KALDCarControllerAI* car) {
     if (found == list.end()) return false;
     list.erase(found);
     return true;
+}
+
+/// Gear index of first in the package gearbox (0 reverse, 1 neutral).
+constexpr int FIRST_GEAR = KALDDrivetrain::NEUTRAL + 1;
+
+/// A package car added at run time leaves in first gear; the game's own cars have no gearbox here.
+void InFirstGear(KALDCarControllerAI& car) {
+    if (car.isExternalCarPhysics) return;
+    if (const KALDCarControllInput* hub = car.GetCarInputs())
+        if (KALDDrivetrain* drivetrain = hub->GetDrivetrain()) {
+            drivetrain->SetGear(FIRST_GEAR);
+            drivetrain->gearWanted = FIRST_GEAR;
+        }
 }
 
 }  // namespace
@@ -185,6 +199,7 @@ KALDCarControllerAI* KALDPlaceCars::AddNewAICar(const platform::Template& car, c
         hub->controllerInputDigital = false;
     }
     ai->SetIsPlayer(false);
+    InFirstGear(*ai);
     SetDamage(*ai);
     ai->SetEnabled(true);
     ai->pitsAutopilot = false;
@@ -218,6 +233,7 @@ KALDCarControllerAI* KALDPlaceCars::AddNewAICar(KALDCarControllerAI* AI, const p
     AI->pitNumber = pitNumber++;
     AI->SetStartTime(KALDStatistics::raceStartTime);
     RollingStart(*AI);
+    InFirstGear(*AI);
     SetDamage(*AI);
     AI->SetEnabled(true);
     AI->pitsAutopilot = false;

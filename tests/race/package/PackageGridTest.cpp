@@ -115,6 +115,17 @@ void PreloadTwoHumans(Settings& record) {
 
 using PackagePreloadGridTest = PackageGridFixture<&PreloadTwoHumans>;
 
+TEST_F(PackagePreloadGridTest, APackageCarAddedDuringTheRaceLeavesInFirstGearWithTheRacesFuelUse) {
+    KALDPlaceCars& spawner = *world.FindFirst<KALDPlaceCars>();
+    KALDCarControllerAI* late = spawner.AddNewAICar(*world.FindTemplate("Fixtures/PackageRacer"), {}, "Late", nullptr);
+    ASSERT_NE(late, nullptr);
+    const PackageCar::Parts parts = PackageCar::Parts::Of(late->Owner());
+    EXPECT_EQ(parts.drivetrain->gear, KALDDrivetrain::NEUTRAL + 1);
+    EXPECT_EQ(parts.drivetrain->gearWanted, KALDDrivetrain::NEUTRAL + 1);
+    EXPECT_EQ(parts.drivetrain->fuelConsumptionMultiplier, 3.f);
+    EXPECT_FALSE(late->IsPlayer());
+}
+
 TEST_F(PackagePreloadGridTest, PreloadedTemplatesGiveTwoHumanCarsTheirOwnSettingsAndTheAIOnlyItsOwnPaths) {
     const std::vector<KALDCarControllerAI*> field = Field();
     ASSERT_EQ(field.size(), 4u) << "two humans and the two AI cars asked for";
