@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -44,8 +45,12 @@ struct Shot {
         const auto i = (static_cast<std::size_t>(size.y - 1 - y) * static_cast<std::size_t>(size.x) + static_cast<std::size_t>(x)) * 4;
         return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
     }
+    /// Keeps the picture for looking over, in the folder that VOSTREL_SCREEN_PICTURES names.
     void Save(const std::string& name) const {
-        const std::string path = (std::filesystem::current_path() / name).string();
+        const char* folder = std::getenv("VOSTREL_SCREEN_PICTURES");
+        if (!folder || !*folder) return;
+        std::filesystem::create_directories(folder);
+        const std::string path = (std::filesystem::path(folder) / name).string();
         stbi_write_png(path.c_str(), size.x, size.y, 4, rgba.data(), size.x * 4);
         std::printf("widgets picture: %s\n", path.c_str());
     }
