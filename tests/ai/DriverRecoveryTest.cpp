@@ -52,6 +52,37 @@ TEST_F(DriverRecoveryTest, ACarOnItsRoofIsPutBackUprightOverItsWaypointAtRest) {
     EXPECT_GT(math::Dot(car.object->GetTransform().Up(), at.Up()), 0.99f) << "it lands on its wheels, on the banking";
 }
 
+TEST_F(DriverRecoveryTest, ACarCountsAsFlippedByItsOwnRollAndPitchAngles) {
+    Car car = Place("WingedCarAI", 60);
+    Steps(1);
+    car.ai->SetRespawnTimer(100.f);  // counts, never places
+    struct Case {
+        const char* name;
+        float pitch, roll;  ///< degrees: pitch positive nose down, roll about the forward axis
+        bool flipped;
+    };
+    const Case cases[] = {
+        {"on its wheels", 0.f, 0.f, false},
+        {"leaning on a steep bank", 0.f, 75.f, false},
+        {"on its side", 0.f, 85.f, true},
+        {"on its other side", 0.f, -85.f, true},
+        {"on its roof", 0.f, 180.f, true},
+        {"nose down past the limit", 40.f, 0.f, true},
+        // Nose up the limit lies at 45 degrees, so climbing a steep face is not a flip.
+        {"nose up", -40.f, 0.f, false},
+        {"nose up past the limit", -50.f, 0.f, true},
+        // Leaning hard does not make a moderate climb count as a flip.
+        {"climbing while leaning", -30.f, 70.f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        car.object->GetTransform().SetRotation(math::Euler(c.pitch, 0.f, c.roll));
+        car.ai->resetTimer = 0.f;
+        car.ai->CheckIfCarIsFlipped(0.1f);
+        EXPECT_EQ(car.ai->resetTimer > 0.f, c.flipped);
+    }
+}
+
 TEST_F(DriverRecoveryTest, TheRespawnSpotIsTheProgressWaypointOrTheLapsLastOneJustAfterTheLine) {
     Car car = Place("WingedCarAI", 60);
     Steps(1);

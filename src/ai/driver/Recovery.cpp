@@ -24,12 +24,6 @@ using platform::Vec3;
 constexpr float ROLL_LIMIT_LOW = 80.f, ROLL_LIMIT_HIGH = 280.f;
 constexpr float PITCH_LIMIT_LOW = 35.f, PITCH_LIMIT_HIGH = 315.f;
 
-/// Degrees 0..360 of a turn whose sine and cosine parts are given.
-float Turn(float sine, float cosine) {
-    const float degrees = std::atan2(sine, cosine) * platform::math::RAD_TO_DEG;
-    return degrees < 0.f ? degrees + 360.f : degrees;
-}
-
 SceneObject* WaypointAt(const KALDWPManager::Waypoints* list, int index) {
     if (!list || index < 0 || std::size_t(index) >= list->size()) return nullptr;
     return (*list)[std::size_t(index)].Get();
@@ -92,9 +86,10 @@ void KALDCarControllerAI::UnstuckSettling() {
 void KALDCarControllerAI::CheckIfCarIsFlipped(float deltaTime) {
     FindSiblings();
     const platform::Transform& transform = GetTransform();
-    const Vec3 up = transform.Up();
-    const float roll = Turn(-transform.Right().y, up.y);
-    const float pitch = Turn(transform.Forward().y, up.y);
+    // The car's own Euler angles, each 0..360: z is the roll, x the pitch (nose down positive).
+    const Vec3 angles = transform.LocalEulerAngles();
+    const float roll = angles.z;
+    const float pitch = angles.x;
     const KALDCarControllInput* hub = carInputs.Get();
     const bool stalled = hub && hub->carPilot && KALDStatistics::GetCanRace() && hub->GetCarSpeed() < STANDSTILL_SPEED && !endRace;
     const bool flipped =
