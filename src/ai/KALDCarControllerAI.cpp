@@ -7,6 +7,7 @@
 #include "platform/scene/Transform.h"
 #include "race/KALDNavigateTWaypoints.h"
 #include "vehicle/KALDCarControllInput.h"
+#include "vehicle/KALDDrivetrain.h"
 
 // The bodies of this class are spread by concern: set-up and the frame step, race state,
 // recovery and route choice live in src/ai/driver/, with the driving beside them.
@@ -40,8 +41,9 @@ float KALDCarControllerAI::GetTopSpeed() const {
 }
 
 float KALDCarControllerAI::GetMaxRpms() const {
-    // Only a racing-package drivetrain has an engine speed to report.
-    return 1.f;
+    // A kit car's engine is the kit's, with no range to report.
+    const KALDDrivetrain* engine = drivetrain.Get();
+    return engine ? engine->maxRPM : 1.f;
 }
 
 KALDCarControllInput* KALDCarControllerAI::GetCarInputs() const {

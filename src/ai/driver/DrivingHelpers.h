@@ -11,6 +11,8 @@
 #include "platform/math/Math.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
+#include "presentation/KALDSoundController.h"
+#include "vehicle/KALDCarControllInput.h"
 
 namespace driving {
 
@@ -56,6 +58,12 @@ inline float BackToLine(float value, float step) {
 /// and none left) takes the largest step.
 inline float ClampStep(float step, float low, float high) {
     return std::isnan(step) ? high : platform::math::Clamp(step, low, high);
+}
+
+/// The sound component that takes the driver's overtaking and avoiding cues: a car with
+/// the racing package's own drivetrain has one; a kit car's sound follows the kit instead.
+inline KALDSoundController* PackageSound(bool kitCar, const KALDCarControllInput* hub) {
+    return kitCar || !hub ? nullptr : hub->GetSoundController();
 }
 
 }  // namespace driving

@@ -11,11 +11,13 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/scene/World.h"
+#include "presentation/KALDSoundController.h"
 #include "race/KALDManager.h"
 #include "race/KALDNavigateTWaypoints.h"
 #include "race/KALDStatistics.h"
 #include "race/KALDWPManager.h"
 #include "vehicle/KALDCarControllInput.h"
+#include "vehicle/KALDDrivetrain.h"
 #include "vehicle/KALDWheel.h"
 
 namespace {
@@ -175,6 +177,14 @@ void KALDCarControllerAI::GeneralCalculations() {
         }
         if (hub) hub->carPilot = false;
         endRace = true;
+        if (!isExternalCarPhysics) {
+            // The AI drives the package's gearbox from now on; the engine sound winds down.
+            if (KALDDrivetrain* engine = drivetrain.Get()) {
+                engine->automaticClucth = true;
+                engine->automatic = false;
+            }
+            if (KALDSoundController* sound = hub ? hub->GetSoundController() : nullptr) sound->raceEnded = true;
+        }
         KALDStatistics::ForceStandingsUpdate();
         onRaceEnd.Raise();
     }

@@ -144,8 +144,15 @@ float KALDCarControllerAI::opponentOvertake(const OpponentResult& o) {
             const bool rightOpen =
                 std::fabs(roomRight) > need && tracker->relativeRWPosition.x < -a && tracker->RelativeWaypointPositionRightOnCar.x < -a;
             const bool slow = w < SLOW_OPPONENT_SPEED;
-            const auto moveLeft = [&] { X -= X >= 0.f && slow ? std::max(inc, overtakeOffsetIncrementMax) : inc; };
-            const auto moveRight = [&] { X += X <= 0.f && slow ? std::max(inc, overtakeOffsetIncrementMax) : inc; };
+            KALDSoundController* sound = driving::PackageSound(isExternalCarPhysics, hub);
+            const auto moveLeft = [&] {
+                X -= X >= 0.f && slow ? std::max(inc, overtakeOffsetIncrementMax) : inc;
+                if (sound) sound->overtakingLeft = true;
+            };
+            const auto moveRight = [&] {
+                X += X <= 0.f && slow ? std::max(inc, overtakeOffsetIncrementMax) : inc;
+                if (sound) sound->overtakingRight = true;
+            };
             if (oppOffset - ownOffset > 0.f) {
                 if (leftOpen)
                     moveLeft();

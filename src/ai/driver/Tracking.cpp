@@ -9,6 +9,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/scene/World.h"
+#include "presentation/KALDSoundController.h"
 #include "race/KALDNavigateTWaypoints.h"
 #include "race/KALDWPManager.h"
 #include "vehicle/KALDCarControllInput.h"
@@ -70,6 +71,10 @@ void KALDCarControllerAI::CheckOpponentIn(int i, const OpponentPass& pass) {
     opponentColl[k] = opponentInLeft[k] = opponentInRight[k] = opponentInFront[k] = false;
     // The sound component's overtaking and avoiding flags belong to cars with the racing
     // package's own drivetrain; a kit car leaves them alone.
+    KALDSoundController* sound = driving::PackageSound(isExternalCarPhysics, carInputs.Get());
+    if (sound)
+        sound->avoidingLeft = sound->avoidingRight = sound->avoiding = sound->overtaking = sound->overtakingLeft = sound->overtakingRight =
+            false;
     const float now = pass.now;
     const float noted = lastOvertakeTime[k];
     overTakeOP[k] = false;
@@ -129,7 +134,10 @@ void KALDCarControllerAI::CheckOpponentIn(int i, const OpponentPass& pass) {
             w <= oppLimit || oppWithMargin <= v ||
             (hub && hub->inputTorque() < 0.9f && driving::ValueAt(&maxSpeed, mine ? mine->currentWaypoint : -1, NO_LIMIT) > v);
         if (near && slower) {
-            if (now - startTime > OVERTAKE_START_DELAY || Lap > 1 || (oppHub && oppHub->carPilot)) overTakeOP[k] = true;
+            if (now - startTime > OVERTAKE_START_DELAY || Lap > 1 || (oppHub && oppHub->carPilot)) {
+                overTakeOP[k] = true;
+                if (sound) sound->overtaking = true;
+            }
             opponentInFront[k] = true;
             lastOvertakeTime[k] = now;
             catchdist[k] = sidedist[k];
@@ -144,6 +152,7 @@ void KALDCarControllerAI::CheckOpponentIn(int i, const OpponentPass& pass) {
             frontDistance[k] = dist - l;
             opponentColl[k] = true;
             if (frontDistance[k] < LENGTH_MARGIN * 3.f) {
+                if (sound) sound->overtaking = true;
                 overTakeOP[k] = true;
                 lastOvertakeTime[k] = now;
             }
@@ -159,6 +168,10 @@ void KALDCarControllerAI::CheckOpponentIn(int i, const OpponentPass& pass) {
         overTakeOP[k] = true;
         catchdist[k] = sidedist[k];
         sidedist[k] = platform::math::Normalize(p).x;
+        if (sound && sidedist[k] != 0.f) {
+            sound->avoiding = true;
+            (sidedist[k] > 0.f ? sound->avoidingLeft : sound->avoidingRight) = true;
+        }
         if (sidedist[k] > 0.f) {
             opponentInLeft[k] = false;
             opponentInRight[k] = true;

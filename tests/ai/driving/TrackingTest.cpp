@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/driving/DrivingRig.h"
+#include "presentation/KALDSoundController.h"
 
 namespace {
 
@@ -114,6 +115,24 @@ TEST_F(TrackingTest, ACarAlongsideIsOnItsSideAndTheNearestSideOneIsChosen) {
     EXPECT_FALSE(ai.opponentInLeft[0]);
     EXPECT_EQ(o[1], 0);
     EXPECT_NEAR(Probe::CatchDistance(ai)[0], 2.5f, 1e-4f) << "the sideways offset kept";
+}
+
+TEST_F(TrackingTest, APackageCarsSoundHearsTheCarAlongsideAndAKitCarsIsLeftAlone) {
+    KALDSoundController& sound = car.hub->Owner().AddComponent<KALDSoundController>();
+    car.hub->soundController = &sound;
+    Car other = Other(26.f, 10, 10.f, 2.5f);
+    other.ai->myDistance = ai.myDistance - 1.f;
+    for (const bool kit : {true, false}) {
+        SCOPED_TRACE(kit ? "kit car" : "package car");
+        ai.isExternalCarPhysics = kit;
+        sound.avoiding = sound.avoidingLeft = sound.avoidingRight = false;
+        sound.overtaking = true;  // an earlier step's cue
+        Probe::Avoidance(ai);
+        EXPECT_EQ(sound.avoiding, !kit);
+        EXPECT_EQ(sound.avoidingLeft, !kit) << "the car on the right is avoided to the left";
+        EXPECT_FALSE(sound.avoidingRight);
+        EXPECT_EQ(sound.overtaking, kit) << "a package car's earlier cue is cleared";
+    }
 }
 
 // ---- obstacle groups ----

@@ -8,6 +8,7 @@
 /// Reaches the driver's own pit-stop, contact and link state, for the package's tests.
 struct KALDPitProbe {
     static int& Lap(KALDCarControllerAI& ai) { return ai.Lap; }
+    static bool& EndRace(KALDCarControllerAI& ai) { return ai.endRace; }
     static void SetTrack(KALDCarControllerAI& ai, KALDWPManager& track, KALDCarControllInput& hub) {
         ai.waypointscharged = track;
         ai.carInputs = hub;
@@ -18,4 +19,6 @@ struct KALDPitProbe {
         ai.halfCarDepth = 0.5f * depth;
     }
     static void SetTracker(KALDCarControllerAI& ai, KALDNavigateTWaypoints& tracker) { ai.navigateToWaypoints = tracker; }
+    /// The per-step bookkeeping that also recognises the finish.
+    static void GeneralCalculations(KALDCarControllerAI& ai) { ai.GeneralCalculations(); }
 };

@@ -11,6 +11,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
+#include "presentation/KALDSoundController.h"
 #include "race/KALDStatistics.h"
 #include "race/KALDWPManager.h"
 #include "vehicle/KALDCarControllInput.h"
@@ -160,6 +161,39 @@ TEST_F(PitStopTest, ACarAsksForThePitsWhenFuelOrGripRunsLowButNotOnTheLastLap) {
         ai.PitRequest();
         EXPECT_EQ(hub.GetGoPits(), c.asks);
     }
+}
+
+TEST_F(PitStopTest, AtTheFinishThePackageGearboxIsHandedToTheAIAndTheEngineSoundWindsDown) {
+    KALDCarControllInput& hub = root.AddComponent<KALDCarControllInput>();
+    KALDSoundController& sound = root.AddComponent<KALDSoundController>();
+    hub.soundController = &sound;
+    KALDWPManager& track = world.CreateObject("WaypointManager").AddComponent<KALDWPManager>();
+    world.Step(platform::Time::PHYSICS_STEP);
+    KALDPitProbe::SetTrack(ai, track, hub);
+    track.AutoClose = true;
+    int ends = 0;
+    ai.onRaceEnd.Add([&] { ++ends; });
+    for (const bool kit : {true, false}) {
+        SCOPED_TRACE(kit ? "kit car" : "package car");
+        KALDPitProbe::EndRace(ai) = false;
+        ai.isExternalCarPhysics = kit;
+        engine.automatic = true;
+        engine.automaticClucth = false;
+        sound.raceEnded = false;
+        hub.carPilot = true;
+        KALDPitProbe::Lap(ai) = KALDStatistics::totalLaps + 1;
+        KALDPitProbe::GeneralCalculations(ai);
+        EXPECT_TRUE(ai.GetEndRace());
+        EXPECT_EQ(ai.GetLap(), KALDStatistics::totalLaps);
+        EXPECT_FALSE(hub.carPilot) << "the AI takes the car over";
+        // The kit moves a kit car: the package's gearbox and sound are left alone.
+        EXPECT_EQ(engine.automatic, kit);
+        EXPECT_EQ(engine.automaticClucth, !kit);
+        EXPECT_EQ(sound.raceEnded, !kit);
+        KALDPitProbe::GeneralCalculations(ai);
+    }
+    EXPECT_EQ(ends, 2) << "once per finish";
+    EXPECT_EQ(ai.GetMaxRpms(), engine.maxRPM);
 }
 
 TEST(PitLineCurve, TheCurvePassesThroughItsInnerPointsAndBendsBetweenThem) {
