@@ -2,6 +2,7 @@
 
 #include "platform/base/Object.h"
 #include "platform/math/Math.h"
+#include "platform/physics/Physics.h"
 #include "platform/routines/Routine.h"
 #include "platform/scene/Component.h"
 
@@ -53,6 +54,22 @@ public:
     bool useTargetUpVector = false;                ///< the fly-along aims its target with the waypoint's up
     bool ignoreTimeScale = false;                  ///< keep following, in real time, while the game is paused
     // clang-format on
+
+    // Settings a template may carry for road views, zoom and collision correction; the
+    // race camera follows its mounts without them.
+    bool roadCamera = false;
+    platform::Handle<platform::SceneObject> roadPoints;
+    platform::LayerMask ignoreLayers = platform::ALL_LAYERS;
+    int zoomFactorMin = 5;
+    int zoomFactorMax = 25;
+    int zoomingDistance = 100;
+    float delayStartTime = 0.f;
+    bool isColliding = false;
+    bool overrideLookAt = false;
+    bool overridePosition = false;
+    bool overrideCollisionCorrection = false;
+    platform::Vec3 distanceSides{0.f};
+    float sidesDamping = 0.f;
 
     int ExecutionOrder() const override { return EXECUTION_ORDER; }
 

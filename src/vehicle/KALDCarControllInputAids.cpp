@@ -5,6 +5,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "vehicle/KALDCarControllInput.h"
+#include "vehicle/KALDCarDamage.h"
 #include "vehicle/KALDWheel.h"
 
 using platform::math::Clamp;
@@ -80,11 +81,16 @@ float KALDCarControllInput::tractionFilter(float accel) {
 
 void KALDCarControllInput::SetCenterOfMass() {
     platform::Rigidbody* rigidbody = body.Get();
-    if (!rigidbody) return;
-    if (platform::SceneObject* marker = centerOfMass.Get())
+    if (platform::SceneObject* marker = centerOfMass.Get(); marker && rigidbody)
         rigidbody->SetCenterOfMass(marker->GetTransform().LocalPosition() * GetTransform().LocalScale());
-    // The damage data takes the car's dimensions once it exists on the car.
     const platform::Vec3 size = carSize.Size();
+    if (KALDCarDamage* damage = carDamage.Get()) {
+        damage->carDepth = size.z;
+        damage->carWidth = size.x;
+        damage->carHeight = size.y;
+    }
+    if (!rigidbody) return;
+    // A solid box of the car's size and mass, scaled by the template's factor.
     const float m = rigidbody->Mass() / 12.f;
     const platform::Vec3 inertia{m * (size.y * size.y + size.z * size.z), m * (size.x * size.x + size.z * size.z),
                                  m * (size.x * size.x + size.y * size.y)};

@@ -4,6 +4,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/World.h"
 #include "vehicle/KALDCarControllInput.h"
+#include "vehicle/KALDCarDamage.h"
 #include "vehicle/KALDWheel.h"
 
 namespace {
@@ -193,6 +194,26 @@ TEST_F(HubFixture, CarSizeIsTheSolidCollidersInTheCarsOwnFrame) {
     EXPECT_NEAR(h.carSize.Size().z, 4.f, 1e-3f);
     EXPECT_NEAR(h.carSize.center.y, 0.5f, 1e-3f);
     EXPECT_NEAR(car.GetTransform().Position().x, 50.f, 1e-4f) << "the car's pose is put back";
+}
+
+// A template that calls it gets a solid-box inertia from the car's measured size, and
+// its damage data learns the same size (length, width, height).
+TEST_F(HubFixture, CentreOfMassGivesABoxInertiaAndTellsTheDamageDataTheCarsSize) {
+    auto& shell = car.AddComponent<platform::BoxCollider>();
+    shell.SetSize({2.f, 1.f, 4.f});
+    body.SetMass(600.f);
+    auto& damage = car.AddComponent<KALDCarDamage>();
+    KALDCarControllInput& h = Hub();
+    h.carDamage = platform::Handle<KALDCarDamage>(&damage);
+    h.inertiaFactor = 2.f;
+    h.SetCenterOfMass();
+    EXPECT_NEAR(damage.carDepth, 4.f, 1e-3f);
+    EXPECT_NEAR(damage.carWidth, 2.f, 1e-3f);
+    EXPECT_NEAR(damage.carHeight, 1.f, 1e-3f);
+    const platform::Vec3 inertia = body.InertiaTensor();
+    EXPECT_NEAR(inertia.x, 2.f * 50.f * (1.f + 16.f), 0.5f);
+    EXPECT_NEAR(inertia.y, 2.f * 50.f * (4.f + 16.f), 0.5f);
+    EXPECT_NEAR(inertia.z, 2.f * 50.f * (4.f + 1.f), 0.5f);
 }
 
 // The spawner makes cars inactive and switches them on afterwards; their colliders only
