@@ -68,6 +68,14 @@ protected:
         return done();
     }
     std::string PlayerId() { return Client().PlayerId(); }
+    /// Signs in to the network as `person` and logs in with it, to the end of the flow and
+    /// the backend's last answer; false if either never came, else whether no failure was heard.
+    bool SocialLogin(const std::string& person) {
+        network.SignInAs(person);
+        Heard login;
+        Social().LoginToPFbWithFB(login.Failure());
+        return Finish() && Pump([this] { return Backend().IsClientLoggedIn() && Client().PendingCount() == 0; }) && login.failures.empty();
+    }
 
     LoopbackSocialNetwork network;
     LoopbackSocialLogin* front = nullptr;
@@ -125,12 +133,7 @@ protected:
             ASSERT_TRUE(Pump([&] { return !answer.empty(); }));
             ASSERT_EQ(answer, GameConstants::SUCCESS_KEY);
         }
-        network.SignInAs("ann");
-        Heard login;
-        Social().LoginToPFbWithFB(login.Failure());
-        ASSERT_TRUE(Finish());
-        ASSERT_TRUE(Pump([this] { return Backend().IsClientLoggedIn() && Client().PendingCount() == 0; }));
-        EXPECT_TRUE(login.failures.empty());
+        ASSERT_TRUE(SocialLogin("ann"));
         EXPECT_NE(PlayerId(), guest) << "a social identity linked with no account gets a new one";
         EXPECT_EQ(Preferences().Prefs.Settings.LoginPreference, GameConstants::LogInMode::Facebook);
         ASSERT_TRUE(Social().ProfilePicture());
@@ -173,12 +176,7 @@ TEST_F(SocialFlow, ASocialLoginTakesTheRankAndBestLapsOfTheAccountItLogsInTo) {
     local.Statistics.PlayedGames.push_back(played);
     ApplicationManager::Instance()->MultiPlayerXp = 1;
 
-    network.SignInAs("ann");
-    Heard login;
-    Social().LoginToPFbWithFB(login.Failure());
-    ASSERT_TRUE(Finish());
-    ASSERT_TRUE(Pump([this] { return Backend().IsClientLoggedIn() && Client().PendingCount() == 0; }));
-    EXPECT_TRUE(login.failures.empty());
+    ASSERT_TRUE(SocialLogin("ann"));
     EXPECT_EQ(ApplicationManager::Instance()->MultiPlayerXp, 5);
     EXPECT_FLOAT_EQ(local.GetDetailsFor(CarTypes::MidgetCar, Tracks::VXM).BestTime, 40.f);
 }

@@ -38,6 +38,13 @@ protected:
     UIManager& Ui() { return *UIManager::Instance(); }
     TopBarUI& Bar() { return *Ui().TopBarUIInstance; }
     HomeScreenUI& Home() { return *Ui().HomeScreenUIInstance; }
+    /// A game controller's button pressed and let go, a frame each.
+    void PressPad(int pad, platform::PadButton button) {
+        input.InjectPadButton(pad, button, true);
+        Frame();
+        input.InjectPadButton(pad, button, false);
+        Frame();
+    }
     static bool Visible(const platform::SceneObject* object) { return object && object->ActiveInHierarchy(); }
     template <class T>
     static bool Visible(const platform::Handle<T>& component) {
@@ -164,12 +171,6 @@ TEST_F(ShellNavigation, HomeDuringARaceRecordsADidNotFinishAndGoesBackToTheRaceS
 
 TEST_F(ShellNavigation, OnThePauseScreenAControllersBackButtonResumesAndItsMenuButtonQuitsTheRace) {
     constexpr int PAD = 3;
-    const auto press = [&](platform::PadButton button) {
-        input.InjectPadButton(PAD, button, true);
-        Frame();
-        input.InjectPadButton(PAD, button, false);
-        Frame();
-    };
     input.InjectControllerConnected(PAD, "Pad", true);
     Tap(Home().SinglePlayerButton->Owner());
     Ui().ShowUI(Screen::LoadingScreen);
@@ -179,7 +180,7 @@ TEST_F(ShellNavigation, OnThePauseScreenAControllersBackButtonResumesAndItsMenuB
     ApplicationManager::Instance()->SetIsPaused(true);
     Frame();
 
-    press(platform::PadButton::Back);
+    PressPad(PAD, platform::PadButton::Back);
     EXPECT_EQ(Ui().CurrentUIScreen(), Screen::InGame);
     EXPECT_FALSE(ApplicationManager::Instance()->IsPaused());
 
@@ -187,7 +188,7 @@ TEST_F(ShellNavigation, OnThePauseScreenAControllersBackButtonResumesAndItsMenuB
     ApplicationManager::Instance()->SetIsPaused(true);
     Frame();
     const PlayerStatistics before = PlayerStatisticsManager::Instance()->Statistics;
-    press(platform::PadButton::Start);
+    PressPad(PAD, platform::PadButton::Start);
     EXPECT_EQ(Ui().NavigationHistory(), (std::vector<Screen>{Screen::HomeScreen, Screen::RaceSetup}));
     EXPECT_FALSE(ApplicationManager::Instance()->IsPaused());
     EXPECT_NE(PlayerStatisticsManager::Instance()->Statistics, before) << "quit like Home: the race counts as not finished";
@@ -195,12 +196,6 @@ TEST_F(ShellNavigation, OnThePauseScreenAControllersBackButtonResumesAndItsMenuB
 
 TEST_F(ShellNavigation, InARaceAControllersMenuButtonPausesAndSoDoesUnpluggingIt) {
     constexpr int PAD = 3;
-    const auto press = [&](platform::PadButton button) {
-        input.InjectPadButton(PAD, button, true);
-        Frame();
-        input.InjectPadButton(PAD, button, false);
-        Frame();
-    };
     const auto expectPaused = [&](const char* what) {
         EXPECT_EQ(Ui().CurrentUIScreen(), Screen::RaceOptionsScreen) << what;
         EXPECT_TRUE(ApplicationManager::Instance()->IsPaused()) << what;
@@ -212,9 +207,9 @@ TEST_F(ShellNavigation, InARaceAControllersMenuButtonPausesAndSoDoesUnpluggingIt
     Ui().ShowUI(Screen::InGame);
     Frame();
 
-    press(platform::PadButton::Start);
+    PressPad(PAD, platform::PadButton::Start);
     expectPaused("the menu button pauses the race");
-    press(platform::PadButton::Back);
+    PressPad(PAD, platform::PadButton::Back);
     ASSERT_EQ(Ui().CurrentUIScreen(), Screen::InGame);
 
     input.InjectControllerConnected(PAD, "Pad", false);
