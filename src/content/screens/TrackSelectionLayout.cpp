@@ -15,6 +15,8 @@
 #include "ui/race/TrackToggleElement.h"
 #include "ui/shell/UIManager.h"
 
+#include <iterator>
+
 using Tracks = GameConstants::Tracks;
 using platform::Alignment;
 using platform::RectOf;
@@ -69,7 +71,9 @@ void BuildTrackSelectionScreen(ShellContext& shell) {
                                                       &screen.ElbowsUpSelection,       &screen.FloodplainsSelection,
                                                       &screen.TheClipSelection,        &screen.DownUnderSpeedwaySelection,
                                                       &screen.AtomicSpeedwaySelection, &screen.SlideJobCitySelection};
-    for (int i = 0; i < COLUMNS * ROWS; ++i) {
+    static_assert(std::size(tracks) == std::size(fields), "every track needs its tile field");
+    static_assert(std::size(tracks) <= COLUMNS * ROWS, "the grid must hold every track");
+    for (int i = 0; i < static_cast<int>(std::size(tracks)); ++i) {
         const Tracks track = tracks[i];
         const std::string name = EnumHelpers::Name(track);
         platform::Toggle& tile = ScreenKit::ChoiceTile(world, grid, name);
