@@ -9,6 +9,7 @@
 #include <chrono>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <sstream>
 #include <stdexcept>
@@ -163,9 +164,16 @@ std::optional<BackendStore::Login> BackendStore::LoginWithDevice(std::string_vie
     const std::string deviceHash = secrets_.Hash(deviceId);
     std::lock_guard lock(mutex_);
     SQLite::Transaction transaction(*db_, SQLite::TransactionBehavior::IMMEDIATE);
-    Login login;
     SQLite::Statement find(*db_, "SELECT player_id, banned FROM players WHERE device_hash = ?");
     BindBlob(find, 1, deviceHash);
+    std::optional<Login> login = LoginToAccount(find, create, deviceHash, nullptr);
+    if (login) transaction.commit();
+    return login;
+}
+
+std::optional<BackendStore::Login> BackendStore::LoginToAccount(SQLite::Statement& find, bool create, const std::string& deviceHash,
+                                                                const std::function<void(const std::string&)>& created) {
+    Login login;
     if (find.executeStep()) {
         login.playerId = find.getColumn(0).getString();
         if (find.getColumn(1).getInt() != 0) throw CallError(ErrorCode::AccountBanned, "The account is banned");
@@ -178,23 +186,28 @@ std::optional<BackendStore::Login> BackendStore::LoginWithDevice(std::string_vie
         BindBlob(insert, 2, deviceHash);
         insert.bind(3, Now());
         insert.exec();
+        if (created) created(login.playerId);
     }
-    login.sessionTicket = Secrets::NewToken();
-    SQLite::Statement ticket(*db_, "INSERT INTO tickets(ticket_hash, player_id, issued) VALUES(?, ?, ?)");
-    BindBlob(ticket, 1, secrets_.Hash(login.sessionTicket));
-    ticket.bind(2, login.playerId);
-    ticket.bind(3, Now());
-    ticket.exec();
+    login.sessionTicket = IssueTicket(login.playerId);
+    return login;
+}
+
+std::string BackendStore::IssueTicket(const std::string& playerId) {
+    std::string ticket = Secrets::NewToken();
+    SQLite::Statement insert(*db_, "INSERT INTO tickets(ticket_hash, player_id, issued) VALUES(?, ?, ?)");
+    BindBlob(insert, 1, secrets_.Hash(ticket));
+    insert.bind(2, playerId);
+    insert.bind(3, Now());
+    insert.exec();
     // Overlapping logins each keep a ticket; beyond the newest few, or past their lifetime, they end.
     SQLite::Statement prune(*db_,
                             "DELETE FROM tickets WHERE player_id = ?1 AND (issued < ?2 OR rowid NOT IN "
                             "(SELECT rowid FROM tickets WHERE player_id = ?1 ORDER BY rowid DESC LIMIT ?3))");
-    prune.bind(1, login.playerId);
+    prune.bind(1, playerId);
     prune.bind(2, Now() - TICKET_LIFETIME);
     prune.bind(3, MAX_TICKETS_PER_PLAYER);
     prune.exec();
-    transaction.commit();
-    return login;
+    return ticket;
 }
 
 std::optional<std::string> BackendStore::PlayerOfTicket(std::string_view ticket) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -15,7 +16,8 @@
 
 namespace SQLite {
 class Database;
-}
+class Statement;
+}  // namespace SQLite
 
 namespace server {
 
@@ -115,6 +117,12 @@ private:
     void CreateSchema();
     /// Made on every open, so that a database from before social links gains its table.
     void CreateSocialSchema();
+    /// The login of the account that `find` selects as (player id, banned), with a new
+    /// ticket, inside the caller's transaction. When there is none and `create` allows,
+    /// makes an account keyed by `deviceHash` and hands its id to `created`. Nothing when
+    /// there is none to log in to; AccountBanned for a banned account.
+    std::optional<Login> LoginToAccount(SQLite::Statement& find, bool create, const std::string& deviceHash,
+                                        const std::function<void(const std::string&)>& created);
     /// Issues a ticket for `playerId` inside the caller's transaction.
     std::string IssueTicket(const std::string& playerId);
     void Seed();

@@ -35,54 +35,24 @@ void BackendStore::CreateSocialSchema() {
     db_->exec(SOCIAL_SCHEMA);
 }
 
-std::string BackendStore::IssueTicket(const std::string& playerId) {
-    std::string ticket = Secrets::NewToken();
-    SQLite::Statement insert(*db_, "INSERT INTO tickets(ticket_hash, player_id, issued) VALUES(?, ?, ?)");
-    BindBlob(insert, 1, secrets_.Hash(ticket));
-    insert.bind(2, playerId);
-    insert.bind(3, Now());
-    insert.exec();
-    SQLite::Statement prune(*db_,
-                            "DELETE FROM tickets WHERE player_id = ?1 AND (issued < ?2 OR rowid NOT IN "
-                            "(SELECT rowid FROM tickets WHERE player_id = ?1 ORDER BY rowid DESC LIMIT ?3))");
-    prune.bind(1, playerId);
-    prune.bind(2, Now() - TICKET_LIFETIME);
-    prune.bind(3, MAX_TICKETS_PER_PLAYER);
-    prune.exec();
-    return ticket;
-}
-
 std::optional<BackendStore::Login> BackendStore::LoginWithSocialIdentity(std::string_view identity, bool create) {
     const std::string identityHash = secrets_.Hash(identity);
     std::lock_guard lock(mutex_);
     SQLite::Transaction transaction(*db_, SQLite::TransactionBehavior::IMMEDIATE);
-    Login login;
     SQLite::Statement find(*db_,
                            "SELECT p.player_id, p.banned FROM social_links s JOIN players p ON p.player_id = s.player_id "
                            "WHERE s.identity_hash = ?");
     BindBlob(find, 1, identityHash);
-    if (find.executeStep()) {
-        login.playerId = find.getColumn(0).getString();
-        if (find.getColumn(1).getInt() != 0) throw CallError(ErrorCode::AccountBanned, "The account is banned");
-    } else {
-        if (!create) return std::nullopt;
-        login.playerId = Secrets::NewPlayerId();
-        login.newlyCreated = true;
-        // An account made by a social sign-in has no device; a random id that nobody
-        // holds keeps the device column unique and unusable.
-        SQLite::Statement insert(*db_, "INSERT INTO players(player_id, device_hash, created) VALUES(?, ?, ?)");
-        insert.bind(1, login.playerId);
-        BindBlob(insert, 2, secrets_.Hash(Secrets::NewToken()));
-        insert.bind(3, Now());
-        insert.exec();
+    // An account made by a social sign-in has no device; a random id that nobody holds
+    // keeps the device column unique and unusable.
+    std::optional<Login> login = LoginToAccount(find, create, secrets_.Hash(Secrets::NewToken()), [&](const std::string& playerId) {
         SQLite::Statement link(*db_, "INSERT INTO social_links(player_id, identity_hash, linked) VALUES(?, ?, ?)");
-        link.bind(1, login.playerId);
+        link.bind(1, playerId);
         BindBlob(link, 2, identityHash);
         link.bind(3, Now());
         link.exec();
-    }
-    login.sessionTicket = IssueTicket(login.playerId);
-    transaction.commit();
+    });
+    if (login) transaction.commit();
     return login;
 }
 
