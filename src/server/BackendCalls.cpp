@@ -24,15 +24,6 @@ Json ParseObject(std::string_view body, std::size_t maxBytes) {
     return json;
 }
 
-template <class T>
-T Read(const Json& json) {
-    try {
-        return json.get<T>();
-    } catch (const Json::exception& error) {
-        throw CallError(ErrorCode::InvalidRequest, std::string("A member has the wrong type: ") + error.what());
-    }
-}
-
 bool HasControlCharacter(std::string_view text) {
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
@@ -164,7 +155,7 @@ protocol::Json BackendCalls::Dispatch(std::string_view call, const protocol::Jso
 }
 
 protocol::Json BackendCalls::Login(const protocol::Json& json) {
-    const auto request = Read<protocol::LoginWithDeviceIdRequest>(json);
+    const auto request = ReadRequest<protocol::LoginWithDeviceIdRequest>(json);
     if (request.deviceId.empty() || request.deviceId.size() > protocol::MAX_DEVICE_ID_BYTES) {
         throw CallError(ErrorCode::InvalidRequest,
                         "The device id must have 1 to " + std::to_string(protocol::MAX_DEVICE_ID_BYTES) + " bytes");
@@ -177,7 +168,7 @@ protocol::Json BackendCalls::Login(const protocol::Json& json) {
 }
 
 protocol::Json BackendCalls::GetTitleData(const std::string&, const protocol::Json& json) {
-    const auto request = Read<protocol::GetTitleDataRequest>(json);
+    const auto request = ReadRequest<protocol::GetTitleDataRequest>(json);
     if (request.keys.size() > protocol::MAX_TITLE_DATA_KEYS_PER_REQUEST) {
         throw CallError(ErrorCode::InvalidRequest,
                         "Ask for at most " + std::to_string(protocol::MAX_TITLE_DATA_KEYS_PER_REQUEST) + " keys");
@@ -190,14 +181,14 @@ protocol::Json BackendCalls::GetAccountInfo(const std::string& player, const pro
 }
 
 protocol::Json BackendCalls::UpdateDisplayName(const std::string& player, const protocol::Json& json) {
-    const auto request = Read<protocol::UpdateDisplayNameRequest>(json);
+    const auto request = ReadRequest<protocol::UpdateDisplayNameRequest>(json);
     CheckDisplayName(request.displayName);
     store_.SetDisplayName(player, request.displayName);
     return protocol::UpdateDisplayNameResult{request.displayName};
 }
 
 protocol::Json BackendCalls::GetUserData(const std::string& player, const protocol::Json& json) {
-    const auto request = Read<protocol::GetUserDataRequest>(json);
+    const auto request = ReadRequest<protocol::GetUserDataRequest>(json);
     if (request.keys.size() > protocol::MAX_USER_DATA_KEYS) {
         throw CallError(ErrorCode::InvalidRequest, "Ask for at most " + std::to_string(protocol::MAX_USER_DATA_KEYS) + " keys");
     }
@@ -205,13 +196,13 @@ protocol::Json BackendCalls::GetUserData(const std::string& player, const protoc
 }
 
 protocol::Json BackendCalls::UpdateUserData(const std::string& player, const protocol::Json& json) {
-    const auto request = Read<protocol::UpdateUserDataRequest>(json);
+    const auto request = ReadRequest<protocol::UpdateUserDataRequest>(json);
     CheckUserDataUpdate(request);
     return protocol::UpdateUserDataResult{store_.UpdateUserData(player, request)};
 }
 
 protocol::Json BackendCalls::UpdateStatistics(const std::string& player, const protocol::Json& json) {
-    const auto request = Read<protocol::UpdateStatisticsRequest>(json);
+    const auto request = ReadRequest<protocol::UpdateStatisticsRequest>(json);
     if (request.statistics.empty() || request.statistics.size() > protocol::MAX_STATISTICS_PER_UPDATE) {
         throw CallError(ErrorCode::InvalidRequest,
                         "An update holds 1 to " + std::to_string(protocol::MAX_STATISTICS_PER_UPDATE) + " statistics");
@@ -228,7 +219,7 @@ protocol::Json BackendCalls::UpdateStatistics(const std::string& player, const p
 }
 
 protocol::Json BackendCalls::GetLeaderboard(const std::string&, const protocol::Json& json) {
-    const auto request = Read<protocol::GetLeaderboardRequest>(json);
+    const auto request = ReadRequest<protocol::GetLeaderboardRequest>(json);
     CheckStatisticName(request.statisticName);
     CheckResultsCount(request.maxResultsCount);
     if (request.startPosition < 0) throw CallError(ErrorCode::InvalidRequest, "startPosition must not be negative");
@@ -236,14 +227,14 @@ protocol::Json BackendCalls::GetLeaderboard(const std::string&, const protocol::
 }
 
 protocol::Json BackendCalls::GetLeaderboardAroundPlayer(const std::string& player, const protocol::Json& json) {
-    const auto request = Read<protocol::GetLeaderboardAroundPlayerRequest>(json);
+    const auto request = ReadRequest<protocol::GetLeaderboardAroundPlayerRequest>(json);
     CheckStatisticName(request.statisticName);
     CheckResultsCount(request.maxResultsCount);
     return protocol::GetLeaderboardResult{store_.BoardAround(player, request.statisticName, request.maxResultsCount)};
 }
 
 protocol::Json BackendCalls::GetRealtimeToken(const std::string& player, const protocol::Json& json) {
-    const auto request = Read<protocol::GetRealtimeTokenRequest>(json);
+    const auto request = ReadRequest<protocol::GetRealtimeTokenRequest>(json);
     if (request.applicationId.size() > protocol::MAX_DEVICE_ID_BYTES)
         throw CallError(ErrorCode::InvalidRequest, "The application id is too long");
     protocol::GetRealtimeTokenResult result{store_.NewRealtimeToken(player)};
@@ -261,7 +252,7 @@ void BackendCalls::SetRoomsAddress(std::string address) {
 CallAnswer BackendCalls::SubmitLog(std::string_view body, const std::optional<std::string>& ticket) {
     try {
         const Json json = ParseObject(body, protocol::MAX_LOG_SUBMISSION_BYTES);
-        auto submission = Read<protocol::LogSubmission>(json);
+        auto submission = ReadRequest<protocol::LogSubmission>(json);
         if (submission.logs.empty() || !Secrets::IsBase64(submission.logs)) {
             throw CallError(ErrorCode::InvalidRequest, "The logs are missing or not base64", {{"logs", {"not base64"}}});
         }

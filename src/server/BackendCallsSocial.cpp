@@ -7,16 +7,6 @@ namespace server {
 namespace {
 
 using protocol::ErrorCode;
-using protocol::Json;
-
-template <class T>
-T Read(const Json& json) {
-    try {
-        return json.get<T>();
-    } catch (const Json::exception& error) {
-        throw CallError(ErrorCode::InvalidRequest, std::string("A member has the wrong type: ") + error.what());
-    }
-}
 
 }  // namespace
 
@@ -31,7 +21,7 @@ std::string BackendCalls::VerifiedIdentity(const std::string& accessToken) const
 }
 
 protocol::Json BackendCalls::LoginWithSocialAccount(const protocol::Json& json) {
-    const auto request = Read<protocol::LoginWithSocialAccountRequest>(json);
+    const auto request = ReadRequest<protocol::LoginWithSocialAccountRequest>(json);
     const std::string identity = VerifiedIdentity(request.accessToken);
     const std::optional<BackendStore::Login> login = store_.LoginWithSocialIdentity(identity, request.createAccount);
     if (!login) throw CallError(ErrorCode::NotAuthenticated, "No account is linked with this social account");
@@ -41,13 +31,13 @@ protocol::Json BackendCalls::LoginWithSocialAccount(const protocol::Json& json) 
 }
 
 protocol::Json BackendCalls::LinkSocialAccount(const std::string& player, const protocol::Json& json) {
-    const auto request = Read<protocol::LinkSocialAccountRequest>(json);
+    const auto request = ReadRequest<protocol::LinkSocialAccountRequest>(json);
     store_.LinkSocialIdentity(player, VerifiedIdentity(request.accessToken), request.forceLink);
     return protocol::LinkSocialAccountResult{};
 }
 
 protocol::Json BackendCalls::LoginWithGameService(const protocol::Json& json) {
-    Read<protocol::LoginWithGameServiceRequest>(json);
+    ReadRequest<protocol::LoginWithGameServiceRequest>(json);
     // A player id alone proves nothing, and this server has no way to check a
     // game-service sign-in, so it takes none.
     throw CallError(ErrorCode::NotAuthenticated, "This server cannot verify a game-service sign-in");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "protocol/BackendApi.h"
@@ -20,5 +21,16 @@ public:
 private:
     protocol::ErrorBody body_;
 };
+
+/// A request's body read as a `T`; InvalidRequest, saying which member is wrong, when it
+/// does not read as one.
+template <class T>
+T ReadRequest(const protocol::Json& json) {
+    try {
+        return json.get<T>();
+    } catch (const protocol::Json::exception& error) {
+        throw CallError(protocol::ErrorCode::InvalidRequest, std::string("A member has the wrong type: ") + error.what());
+    }
+}
 
 }  // namespace server
