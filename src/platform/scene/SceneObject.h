@@ -84,7 +84,7 @@ public:
         // The last answer for each class is kept until a component joins or leaves, or the
         // one found is marked for destruction: per-frame look-ups, and those that find
         // nothing, then cost no walk.
-        Lookup& memo = lookups_[LookupSlot(typeid(T))];
+        Lookup& memo = LookupFor(typeid(T));
         if (memo.type == &typeid(T) && memo.version == componentsVersion_ && (!memo.component || !memo.component->destroyRequested_))
             return static_cast<T*>(memo.found);
         T* result = nullptr;
@@ -171,8 +171,18 @@ private:
         void* found = nullptr;           ///< `component` as the class asked for
         std::uint64_t version = 0;
     };
-    static constexpr std::size_t LOOKUP_SLOTS = 4;
-    static std::size_t LookupSlot(const std::type_info& type) { return (reinterpret_cast<std::uintptr_t>(&type) >> 4) % LOOKUP_SLOTS; }
+    // A car's root is asked for some ten classes each step: too few slots would have
+    // them push one another out and walk the components again.
+    static constexpr std::size_t LOOKUP_SLOTS = 16;
+    /// The slot that remembers `type`, else a free one, else the one its address hashes to.
+    Lookup& LookupFor(const std::type_info& type) const {
+        const std::size_t home = std::size_t((reinterpret_cast<std::uintptr_t>(&type) >> 3) * 0x9E3779B97F4A7C15ull >> 32) % LOOKUP_SLOTS;
+        for (std::size_t probe = 0; probe < LOOKUP_SLOTS; ++probe) {
+            Lookup& memo = lookups_[(home + probe) % LOOKUP_SLOTS];
+            if (memo.type == &type || !memo.type) return memo;
+        }
+        return lookups_[home];
+    }
     /// Marks every remembered look-up out of date: a component has joined or left.
     void ComponentsChanged() { ++componentsVersion_; }
 
