@@ -67,7 +67,6 @@ void EndOfGameUI::OnDestroy() {
     StopRoutine(hotLapsRoutine_);
     StopRoutine(singlePlayerRoutine_);
     StopRoutine(rankAnimationRoutine_);
-    StopRoutine(grantRoutine_);
 }
 
 void EndOfGameUI::SetActive(const platform::Handle<platform::SceneObject>& object, bool active) {

@@ -36,12 +36,14 @@ struct VOQRaceRoom;
 /// Online, the room manager registers each finished player as the room's finish order
 /// arrives, also while the screen is hidden; the panel lists the finished players by total
 /// time, then those still racing, then those who left before finishing, refreshed once a
-/// second. The local player's rank points and statistics are added once a showing, shortly
-/// after a registration, as soon as the local player's own finish is in the table. Once
-/// every player still in the room has finished, the restart vote opens and, in a ranked
-/// race, the rank column counts up to each player's new points. Points for a place are
-/// reckoned on the field as it was before the vote took the cars out of the race. Main
-/// thread only.
+/// second. Each player's race is timed from its own start, and starts can lie seconds apart,
+/// so a player who crossed the line later may still be placed ahead: places are settled only
+/// once every player still in the room has finished. The local player's rank points and
+/// statistics are then added once a showing, for the place the panel shows; a player who
+/// leaves the results before that gets them for the place shown as he leaves. Then the
+/// restart vote opens and, in a ranked race, the rank column counts up to each player's new
+/// points. Points for a place are reckoned on the field as it was before the vote took the
+/// cars out of the race. Main thread only.
 class EndOfGameUI : public UIScreen {
 public:
     static constexpr float TIME_BEFORE_SHOWING_RESULTS = 3.f;  ///< s
@@ -53,7 +55,6 @@ public:
     inline static const platform::Color SAME_COLOUR = platform::Color::FromHex(0xa3aab6);
     static constexpr float TIME_TAKEN_TO_DISPLAY_NEXT_PLAYER_RANK = 0.5f;  ///< s between two rows of the rank animation
     static constexpr float RANK_ANIMATION_DELAY = 1.f;                     ///< s before the rank animation's first row
-    static constexpr float RANK_AWARD_DELAY = 0.5f;                        ///< s from the first registration to the award
     static constexpr float MULTIPLAYER_REFRESH_INTERVAL = 1.f;             ///< s between two refreshes of the online rows
     static constexpr int RANK_SHOWN_FROM_FINISHERS = 4;                    ///< finishers before the points for places show
     static constexpr const char* VOTE_RESTART_TEXT = "VOTE RESTART";
@@ -95,7 +96,8 @@ public:
     /// Registers one finished room player (its "TRT", "BLT" and "MPXP") once per nick name;
     /// repeats are ignored.
     void AddMultiplayerRaceResult(const platform::RoomPlayer& player);
-    /// Opens the restart vote once every player still in the room has finished.
+    /// Once every player still in the room has finished: adds the local player's points and
+    /// statistics for the settled place, then opens the restart vote.
     void StartRestartTimerAndAllowVoteIfAllPlayersFinishedRace();
     /// Starts the rank column's animation, only in a ranked race with the player's car there.
     void RefreshPlayersNewRank();
@@ -137,7 +139,8 @@ private:
     void OnJoinedRoom(const VOQRaceRoom& room);
     void OnOtherPlayerLeftRoom(const platform::RoomPlayer& player);
     void HideNotEnoughPlayers();
-    platform::Routine GrantRankPointsAndStatsLater();
+    /// Adds the local player's rank points and statistics for his place in the table, once a
+    /// showing; nothing while his own finish is not in the table.
     void GrantRankPointsAndStats();
     platform::Routine AnimatePlayersNewRank();
     /// Finished players ordered by total time; equal times keep their registration order.
@@ -161,5 +164,4 @@ private:
     /// Cars in the standings when the vote opened; voting takes them all out of the race.
     std::optional<int> fieldSizeBeforeVote_;
     platform::RoutineHandle rankAnimationRoutine_;
-    platform::RoutineHandle grantRoutine_;
 };

@@ -63,6 +63,9 @@ void EndOfGameUI::ShowMultiplayerResults() {
 }
 
 void EndOfGameUI::HideMultiplayerResults() {
+    // Leaving the results before everyone has finished: the place shown now is the one the
+    // player takes away.
+    GrantRankPointsAndStats();
     // Cleared whatever the race type now reads: a race exit may already have changed it,
     // and a table left over would open the next online race's results with this one's.
     _hasGrantedRankPointsAndStats = false;
@@ -108,11 +111,6 @@ void EndOfGameUI::AddMultiplayerRaceResult(const platform::RoomPlayer& player) {
     }
     record.PlayerRankXP = PhotonManager::GetPlayerXP(player);
     _mpFinishedPlayers.emplace_back(player.nickName, record);
-    if (IsShowing() && !_hasGrantedRankPointsAndStats && PlayerAPI::Instance()) {
-        _hasGrantedRankPointsAndStats = true;
-        StopRoutine(grantRoutine_);
-        grantRoutine_ = StartRoutine(GrantRankPointsAndStatsLater());
-    }
 }
 
 std::vector<std::pair<std::string, MPEndOfRacePlayerStatus>> EndOfGameUI::FinishedByTime() const {
@@ -132,19 +130,11 @@ int EndOfGameUI::PointsForPosition(int position) const {
     return GameConstants::GetMPRankPointsForPosition(position, fieldSizeBeforeVote_ ? *fieldSizeBeforeVote_ : CarsInStandings(*standings));
 }
 
-platform::Routine EndOfGameUI::GrantRankPointsAndStatsLater() {
-    co_await platform::Seconds(RANK_AWARD_DELAY);
-    GrantRankPointsAndStats();
-}
-
 void EndOfGameUI::GrantRankPointsAndStats() {
+    if (_hasGrantedRankPointsAndStats || !PlayerAPI::Instance()) return;
     const std::string local = LocalNickName();
-    // A rival's finish can be registered just before the local player's own comes back
-    // from the room; the next registration then tries again, so the race is never lost.
-    if (!FindFinished(local)) {
-        _hasGrantedRankPointsAndStats = false;
-        return;
-    }
+    if (!FindFinished(local)) return;
+    _hasGrantedRankPointsAndStats = true;
     int position = 0;
     for (const auto& [name, record] : FinishedByTime()) {
         ++position;
@@ -229,10 +219,13 @@ void EndOfGameUI::OnOtherPlayerLeftRoom(const platform::RoomPlayer& player) {
 
 void EndOfGameUI::StartRestartTimerAndAllowVoteIfAllPlayersFinishedRace() {
     PhotonManager* rooms = PhotonManager::Instance();
-    if (!rooms || !rooms->InRoom() || !IsShowing() || _isRestartTimerRunning) return;
+    if (!rooms || !rooms->InRoom() || !IsShowing()) return;
     const auto stillHere =
         std::ranges::count(_mpFinishedPlayers, Status::Finished, [](const auto& entry) { return entry.second.CurrentPlayerStatus; });
     if (stillHere < static_cast<std::ptrdiff_t>(rooms->PlayerList().size())) return;
+    // Nobody still racing can take a place any more.
+    GrantRankPointsAndStats();
+    if (_isRestartTimerRunning) return;
     if (platform::Button* restart = RestartGameButton.Get()) restart->SetInteractable(true);
     _isRestartTimerRunning = true;
     // A vote takes every car out of the race, which empties the standings: the places are

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "../../online/LoopbackRooms.h"
@@ -12,8 +13,10 @@
 #include "RaceScreensFixture.h"
 #include "ScreenPictures.h"
 #include "core/PlayerStatisticsManager.h"
+#include "online/LeaderboardManager.h"
 #include "online/MultiPlayerResultElement.h"
 #include "online/PhotonManager.h"
+#include "online/PlayFabManager.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/CanvasGroup.h"
@@ -221,8 +224,8 @@ TEST_F(OnlineResults, AnUnrankedRaceShowsPlainPointsAddsTheRaceOnceAndALeaverOpe
     Register(PLAYER);
     Register("Ben");
     Wait(EndOfGameUI::MULTIPLAYER_REFRESH_INTERVAL + FRAME);
-    EXPECT_EQ(PlayerStatisticsManager::Instance()->GetTotalLapsDone(false, {}, false, {}), lapsBefore + application.CurrentLapCount())
-        << "the race counts once, after the local player's own finish";
+    EXPECT_EQ(PlayerStatisticsManager::Instance()->GetTotalLapsDone(false, {}, false, {}), lapsBefore)
+        << "Eve could still finish ahead: no place is settled";
     EXPECT_EQ(Column(3, &MultiPlayerResultElement::RankText), (std::vector<std::string>{"57", "20", "40"}));
     EXPECT_FALSE(results.IsRestartTimerRunning()) << "Eve is in the room and has not finished";
     EXPECT_FALSE(results.RestartGameButton->IsInteractable());
@@ -231,9 +234,101 @@ TEST_F(OnlineResults, AnUnrankedRaceShowsPlainPointsAddsTheRaceOnceAndALeaverOpe
     ASSERT_TRUE(Await([&] { return results.IsRestartTimerRunning(); }));
     EXPECT_TRUE(results.RestartGameButton->IsInteractable());
     Wait(EndOfGameUI::MULTIPLAYER_REFRESH_INTERVAL + FRAME);
+    EXPECT_EQ(PlayerStatisticsManager::Instance()->GetTotalLapsDone(false, {}, false, {}), lapsBefore + application.CurrentLapCount())
+        << "the race counts once, when the places are settled";
     EXPECT_EQ(Row(3).DriverName(), "Eve");
     EXPECT_EQ(Row(3).FinishPositionText->GetText(), "DNF");
     EXPECT_EQ(Row(3).RankText->GetText(), "9");
 }
+
+}  // namespace
+
+namespace {
+
+/// A backend front that is logged in and keeps the rank points it is sent.
+class RankRecordingBackend : public PlayFabManager {
+public:
+    std::vector<int> rankChanges;
+
+    bool IsClientLoggedIn() const override { return true; }
+    void UpdatePlayerStatistics(const std::vector<StatisticValue>& statistics, Success, ErrorCallback) override {
+        for (const StatisticValue& value : statistics) rankChanges.push_back(value.Value);
+    }
+};
+
+/// Whether the local player stays on the results until everyone has finished.
+class OnlineResultsWithStartsApart : public OnlineResults, public testing::WithParamInterface<bool> {};
+
+// Each rider's race is timed from its own start. Ada's began two seconds after the local
+// player's, so she reaches the line after him with the shorter time. The panel places her
+// first, and the rank points and the place counted in the statistics follow the panel, not
+// the order in which the two reached the line: the local player is second and gets +2,
+// whether he waits for the others or leaves the results while they still race.
+TEST_P(OnlineResultsWithStartsApart, ThePointsFollowThePlacesByRaceTimeNotTheOrderOfCrossingTheLine) {
+    const bool leavesEarly = GetParam();
+    ASSERT_TRUE(Launch(RaceType::SinglePlayer, Tracks::VXM, 4));
+    preferences.SetRaceMode(RaceType::MultiPlayer);
+    application.SetCurrentRaceMode(RaceType::MultiPlayer);
+    application.MultiPlayerXp = 20;
+    ASSERT_TRUE(RunToTheStart());
+    Run(0.1f);
+    ASSERT_TRUE(PlayerAPI::Instance()->IsCurrentRaceMpRanked());
+    // Kept across the race exit, as the game's own managers are.
+    platform::SceneObject& backendObject = World().CreateObject("Backend", &World().PersistentScene());
+    RankRecordingBackend& backend = backendObject.AddComponent<RankRecordingBackend>();
+    backendObject.AddComponent<LeaderboardManager>();
+
+    ASSERT_TRUE(rooms.Connect(Rooms(), PLAYER));
+    Rooms().CreateRoom("", "", Tracks::VXM, GameConstants::CarTypes::WingedCar, GameConstants::DayNight::Day, 5, 15);
+    ASSERT_TRUE(Await([&] { return Rooms().InRoom(); }));
+    const std::string room = Rooms().CurrentRaceRoom().ID;
+    const std::vector<std::tuple<std::string, int, float>> others = {
+        {"Ada", 57, 101.f}, {"Ben", 40, 105.f}, {"Cy", 33, 106.f}, {"Dee", 12, 107.f}};
+    std::size_t car = 0;
+    for (const auto& handle : KALDStatistics::Instance()->GetAllDriversList())
+        if (!handle->Owner().GetComponent<PlayerAPI>()) handle->SetDriverName(std::get<0>(others[car++]));
+    ASSERT_EQ(car, others.size());
+    for (const auto& [name, points, time] : others)
+        rooms.AddPeerInRoom(name, room).client.SetLocalProperties({{"MPXP", std::int32_t{points}}, {"TRT", time}, {"BLT", time / 5.f}});
+    Rooms().SetTotalRaceTime(102.f);
+    Rooms().SetBestLapTime(20.f);
+    ASSERT_TRUE(Await([&] { return Seen("Dee", "TRT").has_value(); }));
+
+    const auto places = [] {
+        return PlayerStatisticsManager::Instance()->GetDetailsFor(GameConstants::CarTypes::WingedCar, Tracks::VXM).MultiPlayer;
+    };
+    const PlayerStatistics::PlacementChunk placesBefore = places();
+    Ui().ShowUI(Screen::EndOfGame);
+    EndOfGameUI& results = Results();
+    // First over the line: the local player's own finish comes back from the room first.
+    ASSERT_TRUE(Await([&] { return results.MultiplayerFinishedPlayers().size() == 1u; }));
+    Wait(2.f);
+    Register("Ada");
+    Wait(EndOfGameUI::MULTIPLAYER_REFRESH_INTERVAL + FRAME);
+    EXPECT_EQ(Column(2, &MultiPlayerResultElement::DriverNameText), (std::vector<std::string>{"Ada", PLAYER}));
+    EXPECT_TRUE(backend.rankChanges.empty()) << "three still race";
+
+    if (leavesEarly) {
+        results.CloseGameButton->onClick.Raise();
+        Run(FRAME, FRAME);
+    } else {
+        Register("Ben");
+        Register("Cy");
+        Register("Dee");
+        ASSERT_TRUE(Await([&] { return results.IsRestartTimerRunning(); }));
+        EXPECT_EQ(Column(5, &MultiPlayerResultElement::DriverNameText), (std::vector<std::string>{"Ada", PLAYER, "Ben", "Cy", "Dee"}));
+        EXPECT_EQ(Column(5, &MultiPlayerResultElement::FinishPositionText), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+        EXPECT_EQ(Column(5, &MultiPlayerResultElement::RankText), (std::vector<std::string>{"57 +3", "20 +2", "40 +1", "33 -", "12 -1"}));
+        Wait(EndOfGameUI::RANK_ANIMATION_DELAY + 5 * EndOfGameUI::TIME_TAKEN_TO_DISPLAY_NEXT_PLAYER_RANK + FRAME);
+        EXPECT_EQ(Row(1).RankText->GetText(), "22") << "the count-up ends on the points sent";
+    }
+    EXPECT_EQ(backend.rankChanges, std::vector<int>{2});
+    EXPECT_EQ(application.MultiPlayerXp, 22);
+    EXPECT_EQ(places().SecondPlacements, placesBefore.SecondPlacements + 1);
+    EXPECT_EQ(places().FirstPlacements, placesBefore.FirstPlacements);
+}
+
+INSTANTIATE_TEST_SUITE_P(OnlineResults, OnlineResultsWithStartsApart, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "LeavingEarly" : "StayingToTheEnd"; });
 
 }  // namespace
