@@ -18,6 +18,7 @@
 #include "race/KALDWPManager.h"
 #include "vehicle/KALDCarControllInput.h"
 #include "vehicle/KALDDrivetrain.h"
+#include "vehicle/KALDPlayerControls.h"
 #include "vehicle/KALDWheel.h"
 
 namespace {
@@ -47,6 +48,20 @@ constexpr float TYRE_SPIN = 0.3f;
 constexpr float FINISHED_CORNERING_FACTOR = 0.8f;
 /// Look-ahead share of the speed never falls below this share of the top speed.
 constexpr float LOOKAHEAD_MIN_SPEED_SHARE = 0.1f;
+
+/// The human driver's pedals as the throttle assist reads them: the throttle as the
+/// controls' family measures it (the pedal position on an analogue axis, the ramped
+/// request otherwise) and the brake; both at rest without the package's player controls.
+struct Pedals {
+    float throttle = 0.f;
+    float brake = 0.f;
+};
+Pedals PlayerPedals(const KALDCarControllInput& hub) {
+    const KALDPlayerControls* controls = hub.GetPlayerControls();
+    if (!controls) return {};
+    const bool analogue = controls->controlType == KALDPlayerControls::ControlType::Analogue;
+    return {analogue ? controls->Car.ThrottleInput() : controls->Car.Throttle(), controls->Car.Brake()};
+}
 }  // namespace
 
 const driving::Waypoints* KALDCarControllerAI::RacingLine() const {
@@ -102,8 +117,7 @@ void KALDCarControllerAI::OnPhysicsStep() {
     driftAngle = std::atan2(v.x, v.z) * DRIFT_RAD_TO_DEG;
 
     if ((!hub->carPilot || autoBrake || autoSteering || autoThrottle) && !isNetworkCar) {
-        // Starting the racing package's own engine needs its drivetrain; a kit car's engine
-        // always runs.
+        // No engine start is asked for: the package's engine, like the kit's, always runs.
         controllerAI();
     }
     if (const platform::Transform* s = driving::WaypointAt(RacingLine(), tracker->currentWaypointS))
@@ -275,9 +289,30 @@ void KALDCarControllerAI::controllerAI() {
     } else {
         if (autoSteering) hub->inputSteer = steering;
         if (autoBrake) hub->SetBrake(brake);
-        // The throttle assist that yields to the player's pedals serves the racing
-        // package's own drivetrain; a kit car takes the AI's throttle as it is.
-        if (autoThrottle && (autoBrake || isExternalCarPhysics)) hub->SetInputTorque(throttle);
+        if (autoThrottle && (autoBrake || isExternalCarPhysics)) {
+            // A kit car, or one whose brake the AI also holds, takes the AI's throttle as it is.
+            hub->SetInputTorque(throttle);
+        } else if (autoThrottle) {
+            // The throttle assist alone, on the racing package's drivetrain: the AI's throttle
+            // drives only while the player touches neither pedal.
+            const Pedals pedals = PlayerPedals(*hub);
+            const bool idle = pedals.throttle == 0.f && pedals.brake == 0.f;
+            hub->SetInputTorque(idle ? throttle : 0.f);
+            KALDDrivetrain* engine = drivetrain.Get();
+            const bool automatic = engine && engine->automatic;
+            if ((canRace || rollingStart) && automatic && engine->gear == KALDDrivetrain::REVERSE) {
+                // Reversing, the player's throttle drives, and the brake channel is taken from
+                // the player's controls: the AI's throttle brakes while the pedals rest.
+                hub->SetInputTorque(pedals.throttle);
+                hub->SetBrake(idle ? throttle : pedals.brake);
+                if (!originalAutoBrake && !hub->auto1) hub->auto1 = overrideAutoBrake = true;
+            } else if ((canRace || rollingStart) && !originalAutoBrake && hub->auto1) {
+                hub->auto1 = overrideAutoBrake = false;
+            }
+            // Standing in neutral with the pedals at rest, the AI's throttle pulls away in first.
+            if ((canRace || rollingStart) && automatic && idle && engine->gear < FIRST_GEAR && throttle > 0.f && hub->GetCarSpeed() < 1.f)
+                engine->gear = engine->gearWanted = FIRST_GEAR;
+        }
     }
 
     if (!overrideNitroInput) hub->activateNitro = !hub->carPilot && throttle >= 1.f && canRace && racePosition != 1;
