@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "ai/DriverTrackFixture.h"
 
 namespace {
@@ -48,6 +52,32 @@ TEST_F(DriverRouteChoiceTest, AtTheLapLineAnAICarPicksItsNextRouteByItsMode) {
     car.tracker->nextTrack = -1;
     car.ai->getEllapsedTime();
     EXPECT_EQ(car.tracker->nextTrack, -1);
+}
+
+TEST_F(DriverRouteChoiceTest, OnASecondRouteTheCarBrakesForThatRoutesCrestsNotTheMainTracks) {
+    Car car = Place("WingedCarAI", 40);
+    Steps(1);
+    car.tracker->SetEnabled(false);
+    constexpr int AT = 2;
+    constexpr float MAIN_CREST = 100.f, ROUTE_CREST = 25.f;  // m
+    KALDManager::KALDSubTrackData route;
+    route.waypointsSerialized.assign(Line().begin(), Line().begin() + 6);
+    route.radiusHill1.assign(6, platform::math::MAX_FLOAT);
+    route.radiusHill1[AT] = ROUTE_CREST;
+    track.raceRoot->mainManager = {route};
+    std::vector<float>& mainHills = track.waypointManager->radiusHill1;
+    mainHills.resize(std::max<std::size_t>(mainHills.size(), AT + 2), platform::math::MAX_FLOAT);
+    mainHills[AT] = mainHills[AT + 1] = MAIN_CREST;
+    constexpr float g = 9.81f;
+    car.ai->SetGravity(g);
+
+    car.tracker->currentTrack = 0;
+    EXPECT_NEAR(car.ai->GetMaxSpeed(AT, platform::math::MAX_FLOAT, Line()), std::sqrt(g * MAIN_CREST), 1e-3f);
+    car.tracker->currentTrack = 1;
+    const KALDManager::KALDSubTrackData& onRoute = track.raceRoot->mainManager.front();
+    EXPECT_NEAR(car.ai->GetMaxSpeed(AT, platform::math::MAX_FLOAT, onRoute.waypointsSerialized), std::sqrt(g * ROUTE_CREST), 1e-3f);
+    EXPECT_EQ(car.ai->GetMaxSpeed(AT + 1, platform::math::MAX_FLOAT, onRoute.waypointsSerialized), platform::math::MAX_FLOAT)
+        << "the main track's crest at the same index does not reach the route";
 }
 
 }  // namespace

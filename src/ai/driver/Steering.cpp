@@ -121,7 +121,9 @@ platform::Vec2 KALDCarControllerAI::getTargetPoint(const platform::Vec3& Point, 
     Vec3 side = platform::math::RIGHT;
     float off = 0.f;
     if (!tracker->onPits) {
-        const std::vector<float>& distances = track->SegmentDistanceFromStart1;
+        // The segment of the line the car follows: on a second route its own lengths.
+        const std::vector<float>* route = tracker->currentTrack > 0 ? tracker->SegmentDistanceFromStart() : nullptr;
+        const std::vector<float>& distances = route ? *route : track->SegmentDistanceFromStart1;
         const int n = int(distances.size());
         const int cw = tracker->currentWaypoint;
         const float seg = driving::ValueAt(&distances, cw, 0.f) - driving::ValueAt(&distances, cw == 0 ? n - 1 : cw - 1, 0.f);

@@ -83,8 +83,12 @@ float KALDCarControllerAI::CornerOrCrestSpeed(int i, float Radius, float bankDeg
     const KALDCarControllInput* hub = carInputs.Get();
     float crest = NO_LIMIT;
     if (!(hub && hub->GetGoPits())) {
+        // The crests of the line the car follows: on a second route its own.
+        const KALDNavigateTWaypoints* tracker = navigateToWaypoints.Get();
         const KALDWPManager* track = waypointscharged.Get();
-        const float hill = driving::ValueAt(track ? &track->radiusHill1 : nullptr, i, NO_LIMIT);
+        const std::vector<float>* hills = tracker && tracker->currentTrack > 0 ? tracker->radiusHill() : nullptr;
+        if (!hills && track) hills = &track->radiusHill1;
+        const float hill = driving::ValueAt(hills, i, NO_LIMIT);
         // The largest float marks a waypoint without a crest, and is tested as such: in
         // wider arithmetic g times it would not overflow, every waypoint would get a crest
         // limit of some 10^19 m/s, and nothing would ever brake.
