@@ -7,6 +7,7 @@
 
 #include "ai/KALDCarControllerAI.h"
 #include "ai/driver/DrivingHelpers.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/SceneObject.h"
@@ -41,6 +42,7 @@ constexpr float DRIVE_THROUGH_MARGIN = 1.1f;  ///< corner speed over this on the
 constexpr float BOX_MARGIN = 1.5f;            ///< and near the box
 constexpr float DRIVE_THROUGH_EASE = 0.01f;   ///< per second, towards the lane's limit
 constexpr float OFFSET_DECAY = 0.5f;          ///< per second, of the side offsets on the lane
+constexpr float BOX_TRIGGER_DEPTH = -50.f;    ///< m: a box's trigger out of every car's way
 
 const platform::Transform* PitWaypoint(int i) {
     return driving::WaypointAt(KALDWPManager::GetWaypointsPitsList(), i);
@@ -230,7 +232,8 @@ platform::Routine KALDCarControllerAI::StartPitting() {
     }
     isPitting = false;
     if (const platform::Transform* box = PitWaypoint(myPit))
-        if (platform::Collider* trigger = box->Owner().GetComponent<platform::Collider>()) trigger->SetCenter(Vec3(0.f, -50.f, 0.f));
+        if (platform::Collider* trigger = box->Owner().GetComponent<platform::Collider>())
+            trigger->SetCenter(Vec3(0.f, BOX_TRIGGER_DEPTH, 0.f));
 }
 
 platform::Vec3 KALDCarControllerAI::Interp(float t, const std::vector<platform::Vec3>& points) {
@@ -277,5 +280,17 @@ void KALDCarControllerAI::getWaypointsPits() {
             myPit = j;
             break;
         }
+    }
+    // A human driver's box carries a trigger of the car's size: leaving it restarts the
+    // tyre-change timer. It is parked below the box, as the stop routine leaves it.
+    const KALDCarControllInput* hub = carInputs.Get();
+    const driving::Waypoints* pits = KALDWPManager::GetWaypointsPitsList();
+    const KALDWPManager* track = waypointscharged.Get();
+    if (!hub || !hub->carPilot || !track || !pits || !driving::InRange(pits->size(), myPit)) return;
+    if (platform::SceneObject* box = (*pits)[std::size_t(myPit)].Get()) {
+        auto& trigger = box->AddComponent<platform::BoxCollider>();
+        trigger.SetIsTrigger(true);
+        trigger.SetSize(Vec3(carWidth, carHeight, carDepth));
+        trigger.SetCenter(Vec3(track->pitoffset1, BOX_TRIGGER_DEPTH, 0.f));
     }
 }
