@@ -2,8 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <random>
 #include <system_error>
 
 #include "core/ApplicationManager.h"
@@ -162,8 +164,15 @@ void PlayerPreferencesManager::ShowSavedSkins() {
 
 void PlayerPreferencesManager::SetDefaultName() {
     if (!Prefs.Settings.PlayerName.empty()) return;
-    // The upper end is excluded, as in every whole-number draw of the game.
-    const int number = GetWorld().GetRandom().Range(100000000, 999999999);
+    // The upper end is excluded, as in every whole-number draw of the game. The world's
+    // generator starts alike on every install, so alone it would give every new player
+    // the same name, which the backend then refuses and the rooms take for one player:
+    // the machine's entropy moves the draw, which still comes from the world so that its
+    // later draws stay as they were.
+    constexpr int LOWEST = 100000000, HIGHEST = 999999999;
+    const int drawn = GetWorld().GetRandom().Range(LOWEST, HIGHEST);
+    const auto moved = (static_cast<std::uint64_t>(drawn - LOWEST) + std::random_device{}()) % (HIGHEST - LOWEST);
+    const int number = LOWEST + static_cast<int>(moved);
     Prefs.Settings.PlayerName = platform::Format("Player{0}", number);
     SavePlayerPrefChanges();
     VOQDebug::LogWarningFormat("Player has no name so setting temp name {0}.", Prefs.Settings.PlayerName);

@@ -60,6 +60,18 @@ TEST_F(PreferencesManager, AFirstStartNamesThePlayerAndTheSettingsSurviveARestar
     EXPECT_EQ(again.Prefs.Cars.CameraLocation, GameConstants::CarCameraTypes::Roof);
 }
 
+TEST_F(PreferencesManager, TwoNewPlayersGetDifferentNamesThoughTheirWorldsStartAlike) {
+    // Two installs on one machine race each other; the backend and the rooms refuse a
+    // second player of the same name.
+    const std::string first = Make().Prefs.Settings.PlayerName;
+    Restart();
+    std::filesystem::remove(File());
+    Restart();
+    const std::string second = Make().Prefs.Settings.PlayerName;
+    EXPECT_TRUE(std::regex_match(second, std::regex("Player[1-9][0-9]{8}"))) << second;
+    EXPECT_NE(first, second);
+}
+
 TEST_F(PreferencesManager, ChangesInQuickSuccessionAreWrittenOnceTwoSecondsAfterTheLast) {
     PlayerPreferencesManager& manager = Make();
     manager.SetPlayerName("Racer");
