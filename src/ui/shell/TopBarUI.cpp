@@ -50,6 +50,22 @@ void SetVisible(const platform::Handle<T>& component, bool visible) {
     if (T* target = component.Get()) target->Owner().SetActive(visible);
 }
 
+// The button's own tint reaches only its dark fill, under which a locked button would look
+// the same as a live one: its picture dims with it.
+constexpr float LOCKED_ICON_ALPHA = 0.3f;
+
+void SetInteractable(const platform::Handle<platform::Button>& handle, bool interactable) {
+    platform::Button* button = handle.Get();
+    if (!button) return;
+    button->SetInteractable(interactable);
+    if (platform::SceneObject* icon = button->Owner().FindChild("Icon"))
+        if (platform::Image* picture = icon->GetComponent<platform::Image>()) {
+            platform::Color color = picture->GetColor();
+            color.a = interactable ? 1.f : LOCKED_ICON_ALPHA;
+            picture->SetColor(color);
+        }
+}
+
 bool ForLeaderboards(const UIManager& shell) {
     const TrackSelectionUI* tracks = shell.TrackSelectionUIInstance.Get();
     return tracks && tracks->CurrentUIMode() == TrackSelectionUI::TrackSelectionUIMode::Leaderboards;
@@ -114,9 +130,9 @@ void TopBarUI::Show(bool state, bool showHome, bool showBack, bool showResume, b
 
 void TopBarUI::EnableNavigationAndStatisticsButtons(bool isHomeButtonInteractive, bool isBackButtonInteractive,
                                                     bool isPlayerStatisticsInteractive) {
-    if (platform::Button* button = HomeButton.Get()) button->SetInteractable(isHomeButtonInteractive);
-    if (platform::Button* button = BackButton.Get()) button->SetInteractable(isBackButtonInteractive);
-    if (platform::Button* button = PlayerStatisticsButton.Get()) button->SetInteractable(isPlayerStatisticsInteractive);
+    SetInteractable(HomeButton, isHomeButtonInteractive);
+    SetInteractable(BackButton, isBackButtonInteractive);
+    SetInteractable(PlayerStatisticsButton, isPlayerStatisticsInteractive);
 }
 
 bool TopBarUI::StartNews() {

@@ -51,6 +51,10 @@ protected:
         return component && component->Owner().ActiveInHierarchy();
     }
     std::string Title() { return Bar().ScreenTitleText->GetText(); }
+    static float IconAlpha(const platform::Handle<platform::Button>& button) {
+        const platform::SceneObject* icon = button->Owner().FindChild("Icon");
+        return icon ? icon->GetComponent<platform::Image>()->GetColor().a : -1.f;
+    }
 };
 
 TEST_F(ShellNavigation, OnTheHomeScreenHomeAndBackAreLockedTheNewsReplacesTheTitleAndStatisticsWorks) {
@@ -59,6 +63,8 @@ TEST_F(ShellNavigation, OnTheHomeScreenHomeAndBackAreLockedTheNewsReplacesTheTit
     EXPECT_FALSE(Bar().HomeButton->IsInteractable());
     EXPECT_FALSE(Bar().BackButton->IsInteractable());
     EXPECT_FALSE(Bar().CanGoBack());
+    EXPECT_LT(IconAlpha(Bar().HomeButton), 0.5f) << "a locked button's picture is dimmed, not only its dark fill";
+    EXPECT_LT(IconAlpha(Bar().BackButton), 0.5f);
     EXPECT_TRUE(Visible(Bar().PlayerStatisticsButton));
     EXPECT_TRUE(Bar().PlayerStatisticsButton->IsInteractable());
     EXPECT_FALSE(Visible(Bar().ResumeButton));
@@ -71,6 +77,7 @@ TEST_F(ShellNavigation, OnTheHomeScreenHomeAndBackAreLockedTheNewsReplacesTheTit
 
     Tap(Bar().PlayerStatisticsButton->Owner());
     EXPECT_EQ(Ui().CurrentUIScreen(), Screen::StatisticsScreen);
+    EXPECT_EQ(IconAlpha(Bar().HomeButton), 1.f) << "unlocked again away from home";
     EXPECT_FALSE(Visible(Bar().PlayerStatisticsButton)) << "hidden on the statistics screen itself";
     EXPECT_EQ(Title(), Bar().PlayerStatisticsTitle);
     EXPECT_EQ(CountEvents(std::string(AnalyticsConstants::AccessStatistics)), 1);
