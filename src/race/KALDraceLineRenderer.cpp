@@ -146,10 +146,12 @@ void KALDraceLineRenderer::PieceRecoloured(int number, const Color& color) {
 void KALDraceLineRenderer::OnFrame() {
     KALDCarControllerAI* car = KALDStatistics::GetCurrentCar();
     if (!car || !KALDStatistics::GetCanRace() || updates_.empty()) return;
-    const int s = car->GetCurrentWaypointS();
+    // Painting a piece changes neither the clock nor the car, so every piece reads one frame.
+    const KALDraceLineRendererUpdate::Frame frame = KALDraceLineRendererUpdate::ReadFrame(GetWorld());
+    const int s = frame.s;
     const int last = std::min(static_cast<int>(updates_.size()) - 1, s + KALDraceLineRendererUpdate::LOOK_AHEAD - 1);
     for (int i = std::max(0, s - 1); i <= last; ++i) {
-        if (KALDraceLineRendererUpdate* update = updates_[static_cast<std::size_t>(i)].Get()) update->Tick();
+        if (KALDraceLineRendererUpdate* update = updates_[static_cast<std::size_t>(i)].Get()) update->Tick(frame);
     }
     if (!ribbonDirty_) return;
     ribbonDirty_ = false;
@@ -251,16 +253,28 @@ Color KALDraceLineRendererUpdate::ColorFor(float maxSpeed, float carSpeed) {
     return {1.f, g, g, 1.f};
 }
 
-void KALDraceLineRendererUpdate::Tick() {
-    const platform::Time& time = GetWorld().GetTime();
-    const float now = static_cast<float>(time.time);
-    ellapsedT = now - startTime;
+KALDraceLineRendererUpdate::Frame KALDraceLineRendererUpdate::ReadFrame(const platform::World& world) {
+    const platform::Time& time = world.GetTime();
+    Frame frame;
+    frame.now = static_cast<float>(time.time);
+    frame.timeScale = time.timeScale;
     KALDCarControllerAI* car = KALDStatistics::GetCurrentCar();
-    const bool racing = car && KALDStatistics::GetCanRace();
-    const int s = racing ? car->GetCurrentWaypointS() : 0;
+    if (car && KALDStatistics::GetCanRace()) {
+        frame.car = car;
+        frame.s = car->GetCurrentWaypointS();
+    }
+    return frame;
+}
+
+void KALDraceLineRendererUpdate::Tick(const Frame& frame) {
+    const float now = frame.now;
+    ellapsedT = now - startTime;
+    KALDCarControllerAI* car = frame.car;
+    const bool racing = car != nullptr;
+    const int s = frame.s;
     if (ellapsedT > nextActionTime) {
         startTime = now;
-        if (time.timeScale != 0.f && racing && s < myNumber && myNumber < s + LOOK_AHEAD) {
+        if (frame.timeScale != 0.f && racing && s < myNumber && myNumber < s + LOOK_AHEAD) {
             myMaxSpeed = car->GetMaxSpeedEspec(myNumber);
             const KALDCarControllInput* hub = car->GetCarInputs();
             lineRendererColor = ColorFor(myMaxSpeed, hub ? hub->GetCarSpeed() : 0.f);
@@ -274,8 +288,19 @@ void KALDraceLineRendererUpdate::Tick() {
 }
 
 void KALDraceLineRendererUpdate::Paint(const Color& color) {
+    if (hasPainted_ && painted_ == color) return;
+    bool material = false, ribbon = false;
     if (platform::MeshRenderer* renderer = myRenderer.Get()) {
-        if (auto material = renderer->SharedMaterial()) SetPieceColor(*material, color);
+        if (auto shared = renderer->SharedMaterial()) {
+            SetPieceColor(*shared, color);
+            material = true;
+        }
     }
-    if (KALDraceLineRenderer* line = builder.Get()) line->PieceRecoloured(myNumber, color);
+    if (KALDraceLineRenderer* line = builder.Get()) {
+        line->PieceRecoloured(myNumber, color);
+        ribbon = true;
+    }
+    // Only a piece that took the colour everywhere may skip it next time.
+    hasPainted_ = material && ribbon;
+    painted_ = color;
 }

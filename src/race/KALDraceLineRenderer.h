@@ -32,6 +32,7 @@ class Shader;
 /// recoloured, and the pieces' own renderers stay off. The builder steps the pieces each
 /// frame, only those from just behind the followed car to `LOOK_AHEAD` ahead of it, since no
 /// other piece has anything to do.
+class KALDCarControllerAI;
 class KALDraceLineRendererUpdate;
 
 class KALDraceLineRenderer : public platform::Component {
@@ -107,9 +108,23 @@ public:
 
     /// The colour for a car at `carSpeed` where the target speed is `maxSpeed` (m/s).
     static platform::Color ColorFor(float maxSpeed, float carSpeed);
+    /// What one frame's step reads of the race, the same for every piece of the line.
+    struct Frame {
+        float now = 0.f;  ///< s of game time
+        float timeScale = 1.f;
+        KALDCarControllerAI* car = nullptr;  ///< the followed car, while the race runs
+        int s = 0;                           ///< its sideways waypoint; 0 while no car races
+    };
+    /// The frame the builder steps its pieces with.
+    static Frame ReadFrame(const platform::World& world);
     /// One frame's step.
-    void Tick();
+    void Tick(const Frame& frame);
 
 private:
     void Paint(const platform::Color& color);
+
+    /// The colour this piece last took: painting it again changes nothing, and the piece
+    /// just behind the car is painted white every frame.
+    platform::Color painted_{0.f, 0.f, 0.f, 0.f};
+    bool hasPainted_ = false;
 };
