@@ -13,8 +13,8 @@
 // recovery and route choice live in src/ai/driver/, with the driving beside them.
 
 namespace {
-bool Any(const std::vector<bool>& flags) {
-    return std::find(flags.begin(), flags.end(), true) != flags.end();
+bool Any(const KALDCarControllerAI::OpponentFlags& flags) {
+    return std::any_of(flags.begin(), flags.end(), [](std::uint8_t flag) { return flag != 0; });
 }
 }  // namespace
 

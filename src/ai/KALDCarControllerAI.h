@@ -28,6 +28,7 @@ class KALDManager;
 class KALDNavigateTWaypoints;
 class KALDObstacle;
 class KALDStatistics;
+class KALDSoundController;
 class KALDWPManager;
 class KALDWheel;
 class KALDWing;
@@ -226,7 +227,10 @@ public:
 
     // ---- opponents (sized at set-up, filled by the opponent tracking) ----
     std::vector<platform::Handle<KALDCarControllerAI>> OpponentsVar;  ///< the other cars this car watches
-    std::vector<bool> opponentInFront, opponentInRight, opponentInLeft, opponentColl, overTakeOP;
+    /// A flag per opponent, a byte each: every step sets them all for every opponent, which
+    /// in a packed vector<bool> is a read, a mask and a write of a word each time.
+    using OpponentFlags = std::vector<std::uint8_t>;
+    OpponentFlags opponentInFront, opponentInRight, opponentInLeft, opponentColl, overTakeOP;
     std::vector<float> lastOvertakeTime; ///< game-clock time of the last overtaking decision per opponent
 
     // ---- obstacles ----
@@ -668,11 +672,18 @@ private:
     OpponentResult GetOpponentsAvoidance();
     void checkOpponentState(int i);
     void getOpponentWidth(int i);
-    /// What every opponent's check in one step reads alike.
+    /// What every opponent's check in one step reads alike, of this car read once: nothing
+    /// in the pass changes it.
     struct OpponentPass {
-        float now = 0.f;                            ///< s, the world's time
-        const platform::Transform* line = nullptr;  ///< the racing line's waypoint beside this car
-        platform::Quat turn{1.f, 0.f, 0.f, 0.f};    ///< SteeringTurn()
+        float now = 0.f;                                  ///< s, the world's time
+        const platform::Transform* line = nullptr;        ///< the racing line's waypoint beside this car
+        platform::Quat turn{1.f, 0.f, 0.f, 0.f};          ///< SteeringTurn()
+        const platform::Transform* centre = nullptr;      ///< this car's centre; without it no opponent is tracked
+        KALDCarControllInput* hub = nullptr;              ///< this car's input hub
+        KALDSoundController* sound = nullptr;             ///< the package drivetrain's sound, else none
+        const KALDNavigateTWaypoints* tracker = nullptr;  ///< this car's tracker
+        const KALDWPManager* track = nullptr;             ///< the track's waypoints, with their distances
+        float speed = 0.f;                                ///< m/s, this car's, 0 without a hub
     };
     OpponentPass StartOpponentPass() const;
     /// checkOpponentState for a slot known to be there.

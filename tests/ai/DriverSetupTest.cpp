@@ -58,7 +58,7 @@ TEST_F(DriverSetupTest, AKitCarIsMeasuredPlacedOnItsPathAndGivenItsSpeedModelAnd
     ai.ai->opponentColl[0] = true;
     Place("BBModifiedCarAI", 100);
     ai.ai->UpdateOppQuantity();
-    EXPECT_EQ(ai.ai->opponentColl, std::vector<bool>(3, false));
+    EXPECT_EQ(ai.ai->opponentColl, KALDCarControllerAI::OpponentFlags(3, 0));
     EXPECT_EQ(ai.ai->OpponentsVar.size(), 2u) << "the list itself is the spawner's to keep";
 }
 

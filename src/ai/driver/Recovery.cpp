@@ -23,6 +23,16 @@ using platform::Vec3;
 /// Degrees of roll and pitch inside which a car still counts as on its wheels.
 constexpr float ROLL_LIMIT_LOW = 80.f, ROLL_LIMIT_HIGH = 280.f;
 constexpr float PITCH_LIMIT_LOW = 35.f, PITCH_LIMIT_HIGH = 315.f;
+/// The car's up axis still rises this steeply (the cosine of its tilt) or more: then roll and
+/// pitch are both within 26 degrees, far inside the limits above.
+constexpr float UPRIGHT_UP_Y = 0.9f;
+
+/// Whether `rotation` is plainly upright, from its up axis's height alone: cos(pitch) times
+/// cos(roll) is the up axis's y, so both angles are smaller than its arc cosine. The Euler
+/// angles, which cost an arc tangent each, are only worked out for a car tilted further.
+bool Upright(const platform::Quat& q) {
+    return 1.f - 2.f * (q.x * q.x + q.z * q.z) >= UPRIGHT_UP_Y;
+}
 
 SceneObject* WaypointAt(const KALDWPManager::Waypoints* list, int index) {
     if (!list || index < 0 || std::size_t(index) >= list->size()) return nullptr;
@@ -86,14 +96,16 @@ void KALDCarControllerAI::UnstuckSettling() {
 void KALDCarControllerAI::CheckIfCarIsFlipped(float deltaTime) {
     FindSiblings();
     const platform::Transform& transform = GetTransform();
-    // The car's own Euler angles, each 0..360: z is the roll, x the pitch (nose down positive).
-    const Vec3 angles = transform.LocalEulerAngles();
-    const float roll = angles.z;
-    const float pitch = angles.x;
     const KALDCarControllInput* hub = carInputs.Get();
     const bool stalled = hub && hub->carPilot && KALDStatistics::GetCanRace() && hub->GetCarSpeed() < STANDSTILL_SPEED && !endRace;
-    const bool flipped =
-        (roll > ROLL_LIMIT_LOW && roll < ROLL_LIMIT_HIGH) || (pitch > PITCH_LIMIT_LOW && pitch < PITCH_LIMIT_HIGH) || stalled;
+    bool flipped = stalled;
+    if (!flipped && !Upright(transform.LocalRotation())) {
+        // The car's own Euler angles, each 0..360: z is the roll, x the pitch (nose down positive).
+        const Vec3 angles = transform.LocalEulerAngles();
+        const float roll = angles.z;
+        const float pitch = angles.x;
+        flipped = (roll > ROLL_LIMIT_LOW && roll < ROLL_LIMIT_HIGH) || (pitch > PITCH_LIMIT_LOW && pitch < PITCH_LIMIT_HIGH);
+    }
     resetTimer = flipped ? resetTimer + deltaTime : 0.f;
     if (resetTimer <= resetTime) return;
     FlipCar();

@@ -247,8 +247,7 @@ void KALDCarControllerAI::UpdateOppVarsQty() {
 
 void KALDCarControllerAI::ResizeOpponentArrays(std::size_t count) {
     opponentsQty = int(count);
-    for (std::vector<bool>* flags : {&opponentInRight, &opponentInLeft, &opponentInFront, &opponentColl, &overTakeOP})
-        flags->assign(count, false);
+    for (OpponentFlags* flags : {&opponentInRight, &opponentInLeft, &opponentInFront, &opponentColl, &overTakeOP}) flags->assign(count, 0);
     for (std::vector<float>* values : {&width, &catchdist, &frontDistance, &oppSpeed, &sidedist, &lastOvertakeTime})
         values->assign(count, 0.f);
 }

@@ -59,6 +59,12 @@ KALDCarControllerAI::OpponentPass KALDCarControllerAI::StartOpponentPass() const
     const KALDNavigateTWaypoints* tracker = navigateToWaypoints.Get();
     pass.line = tracker ? driving::WaypointAt(RacingLine(), tracker->currentWaypointS) : nullptr;
     pass.turn = SteeringTurn();
+    pass.centre = center ? &center->GetTransform() : nullptr;
+    pass.hub = carInputs.Get();
+    pass.sound = driving::PackageSound(isExternalCarPhysics, pass.hub);
+    pass.tracker = tracker;
+    pass.track = waypointscharged.Get();
+    pass.speed = pass.hub ? pass.hub->GetCarSpeed() : 0.f;
     return pass;
 }
 
@@ -71,7 +77,7 @@ void KALDCarControllerAI::CheckOpponentIn(int i, const OpponentPass& pass) {
     opponentColl[k] = opponentInLeft[k] = opponentInRight[k] = opponentInFront[k] = false;
     // The sound component's overtaking and avoiding flags belong to cars with the racing
     // package's own drivetrain; a kit car leaves them alone.
-    KALDSoundController* sound = driving::PackageSound(isExternalCarPhysics, carInputs.Get());
+    KALDSoundController* sound = pass.sound;
     if (sound)
         sound->avoidingLeft = sound->avoidingRight = sound->avoiding = sound->overtaking = sound->overtakingLeft = sound->overtakingRight =
             false;
@@ -80,15 +86,15 @@ void KALDCarControllerAI::CheckOpponentIn(int i, const OpponentPass& pass) {
     overTakeOP[k] = false;
     KALDCarControllerAI* opp = OpponentsVar[k].Get();
     const platform::Transform* oppCentre = opp ? opp->GetCenter() : nullptr;
-    if (!oppCentre || !center) return;
-    const platform::Transform& centre = center->GetTransform();
+    if (!oppCentre || !pass.centre) return;
+    const platform::Transform& centre = *pass.centre;
 
     const Vec3 p = centre.InverseTransformPoint(oppCentre->Position());
     const float dist = driving::SignedLength(p);
 
-    const KALDNavigateTWaypoints* mine = navigateToWaypoints.Get();
+    const KALDNavigateTWaypoints* mine = pass.tracker;
     const KALDNavigateTWaypoints* theirs = opp->navigateToWaypoints.Get();
-    const KALDWPManager* track = waypointscharged.Get();
+    const KALDWPManager* track = pass.track;
     if (mine && theirs && track && !track->SegmentDistanceFromStart1.empty()) {
         const float lap = track->SegmentDistanceFromStart1.back();
         float a = 0.f, e = 0.f;
@@ -108,13 +114,13 @@ void KALDCarControllerAI::CheckOpponentIn(int i, const OpponentPass& pass) {
     if (dist > frontCollDist || dist < -backCollDist) return;
     if (!(-backCollDist < frontDistance[k] && frontDistance[k] < frontCollDist)) return;
 
-    KALDCarControllInput* hub = carInputs.Get();
+    KALDCarControllInput* hub = pass.hub;
     if (copMode && !opp->copMode) {
         copPatrolMode = false;
         if (hub) hub->activatePoliceSiren = true;
     }
     const KALDCarControllInput* oppHub = opp->carInputs.Get();
-    const float v = hub ? hub->GetCarSpeed() : 0.f;
+    const float v = pass.speed;
     const float w = oppHub ? oppHub->GetCarSpeed() : 0.f;
     sidedist[k] = p.x;
     oppSpeed[k] = w;
@@ -209,6 +215,9 @@ KALDCarControllerAI::OpponentResult KALDCarControllerAI::GetOpponentsAvoidance()
     // The lists keep their sizes through the loop, so every slot of it is there or none is.
     const bool slots = OpponentsVar.empty() || OpponentSlot(int(OpponentsVar.size()) - 1);
     const OpponentPass pass = StartOpponentPass();
+    // This car's side of the pit-lane rules holds for the whole pass.
+    const bool inPitLane = track && track->pitsActive && tracker && tracker->onPits;
+    const bool headingForPits = tracker && tracker->currentWaypointPit > 0 && hub && hub->GetGoPits();
     for (int i = 0; i < int(OpponentsVar.size()); ++i) {
         if (!slots) continue;  // as each opponent's own check would find
         CheckOpponentIn(i, pass);
@@ -216,7 +225,7 @@ KALDCarControllerAI::OpponentResult KALDCarControllerAI::GetOpponentsAvoidance()
         const KALDCarControllerAI* opp = OpponentsVar[k].Get();
         const KALDNavigateTWaypoints* theirs = opp ? opp->navigateToWaypoints.Get() : nullptr;
 
-        if (track && track->pitsActive && tracker && tracker->onPits && theirs && theirs->onPits && center && opp->GetCenter()) {
+        if (inPitLane && theirs && theirs->onPits && center && opp->GetCenter()) {
             const Vec3 p = center->GetTransform().InverseTransformPoint(opp->GetCenter()->Position());
             frontDistance[k] = p.z;
             const float side = halfCarWidth + opp->halfCarWidth + PIT_SIDE_EXTRA;
@@ -225,7 +234,7 @@ KALDCarControllerAI::OpponentResult KALDCarControllerAI::GetOpponentsAvoidance()
                                p.z > 0.f && p.z < PIT_AHEAD_RANGE && std::fabs(p.x) < side;
             opponentInFront[k] = opponentColl[k] = ahead;
             if (ahead) resetTimer1 = 0.f;
-        } else if (tracker && tracker->currentWaypointPit > 0 && hub && hub->GetGoPits()) {
+        } else if (headingForPits) {
             opponentInFront[k] = false;
         }
 
