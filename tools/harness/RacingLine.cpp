@@ -93,10 +93,16 @@ int RacingLine::Nearest(const Vec3& position, int hint) const {
             best = i;
         }
     };
-    if (hint < 0 || PointCount() <= 2 * SEARCH_WINDOW) {
-        for (int i = 0; i < PointCount(); ++i) consider(i);
+    const int n = PointCount();
+    if (hint < 0 || n <= 2 * SEARCH_WINDOW) {
+        for (int i = 0; i < n; ++i) consider(i);
     } else {
-        for (int offset = -SEARCH_WINDOW; offset <= SEARCH_WINDOW; ++offset) consider(Wrap(hint + offset));
+        // The window in order from its first point, wrapping past the last one by a step
+        // rather than a division per point.
+        for (int i = Wrap(hint - SEARCH_WINDOW), left = 2 * SEARCH_WINDOW + 1; left > 0; --left) {
+            consider(i);
+            if (++i == n) i = 0;
+        }
     }
     return best;
 }
