@@ -1,7 +1,8 @@
 // vostrel-soak: races the game again and again in one process, through its own screens as
 // a player does (taps on what is drawn, the back key), across the race types, tracks, car
 // classes, restarts and early exits, and prints one line a race with the resident memory
-// after it. Built with the sanitizers it shows what leaks, grows or breaks over many races.
+// after it, the heap in use and what the allocator holds. Built with the sanitizers it
+// shows what leaks, grows or breaks over many races.
 
 #include <algorithm>
 #include <chrono>
@@ -24,6 +25,7 @@
 #include "core/ApplicationManager.h"
 #include "core/GameConstants.h"
 #include "core/PlayerPreferencesManager.h"
+#include "core/log/VOQDebug.h"
 #include "core/util/EnumHelpers.h"
 #include "harness/ShellRun.h"
 #include "online/PlayFabManager.h"
@@ -43,7 +45,7 @@ using VOQ::Util::Helpers::EnumHelpers;
 namespace {
 
 constexpr const char* USAGE =
-    "Usage: vostrel-soak [--races N] [--seed N] [--career-finishes N]\n"
+    "Usage: vostrel-soak [--races N] [--seed N] [--career-finishes N] [--trim] [--no-teardown]\n"
     "Starts the game with its built-in backend on a fresh data folder and races N times in\n"
     "this one process, through the game's screens: hot laps, single races and career races\n"
     "on every track and car class, finished, restarted from the pause screen, raced again\n"
@@ -55,6 +57,10 @@ constexpr const char* USAGE =
     "  --seed N             seed of the order and the choices (default 1)\n"
     "  --career-finishes N  career races driven to the flag, each 20 laps (default 2); the\n"
     "                       other career races are left early\n"
+    "  --trim               hand the allocator's free pages back after each race, so that\n"
+    "                       the resident memory is what the game holds, not what it freed\n"
+    "  --no-teardown        end without closing the game, so that a heap profiler's list\n"
+    "                       of what was never freed is what was in use after the last race\n"
     "  --help               this text\n";
 
 /// How a race ends, or how it is begun again.
@@ -94,6 +100,8 @@ struct Arguments {
     int races = 50;
     std::uint32_t seed = 1;
     int careerFinishes = 2;
+    bool trim = false;
+    bool noTeardown = false;
 };
 
 bool ParseCount(const char* text, long long low, long long high, long long& value) {
@@ -125,6 +133,10 @@ std::unique_ptr<Arguments> Parse(int argc, char** argv, bool& help, std::string&
             if (!ParseCount(value, 0, 100000, number)) return error = "--career-finishes wants a count", nullptr;
             arguments->careerFinishes = static_cast<int>(number);
             ++i;
+        } else if (arg == "--trim") {
+            arguments->trim = true;
+        } else if (arg == "--no-teardown") {
+            arguments->noTeardown = true;
         } else {
             return error = "unknown argument '" + arg + "'", nullptr;
         }
@@ -145,6 +157,14 @@ double ResidentMiB() {
 double HeapInUseMiB() {
     const struct mallinfo2 info = mallinfo2();
     return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+/// Bytes the allocator has taken from the system over all its arenas, in use or free, in
+/// MiB. Its gap to the heap in use is freed memory kept for reuse; the resident memory less
+/// this is the code, the stacks and what was mapped past the allocator.
+double HeapHeldMiB() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.arena + info.hblkhd) / (1024.0 * 1024.0);
 }
 
 /// Every race type meets every way, track and class in turn; the order is shuffled by the
@@ -262,6 +282,17 @@ public:
     }
 
 private:
+    /// A game started again is a new process, whose captured log holds only what it reads
+    /// back from the log file. This process keeps the lines captured so far, and the new
+    /// start would put the file's copy of them in front: every start would double the log
+    /// up to its limit and hold both copies at once while it joins them.
+    static void ForgetCapturedLog() {
+        const int limit = VOQ::Log::VOQDebug::Limit();
+        VOQ::Log::VOQDebug::SetLimit(0);
+        VOQ::Log::VOQDebug::ImportOldEntries({});
+        VOQ::Log::VOQDebug::SetLimit(limit);
+    }
+
     static bool LoggedIn() {
         const PlayFabManager* front = PlayFabManager::Instance();
         const CareerModeManager* career = CareerModeManager::Instance();
@@ -338,6 +369,7 @@ private:
         run_->Frames(10);
         if (run_->Screen() != Screen::LoadingScreen) return problem = "the track loaded at once", false;
         Stop();
+        ForgetCapturedLog();
         return Start(problem);
     }
 
@@ -414,7 +446,7 @@ int main(int argc, char** argv) {
         if (!soak.Start(error)) throw std::runtime_error(error);
         std::printf("vostrel-soak: started, %.1f MiB resident\n", ResidentMiB());
         const std::vector<Plan> plans = MakePlans(*arguments);
-        std::vector<double> resident, heap;
+        std::vector<double> resident, heap, held;
         std::size_t errorsSeen = 0;
         for (std::size_t n = 0; n < plans.size(); ++n) {
             const Plan& plan = plans[n];
@@ -422,13 +454,17 @@ int main(int argc, char** argv) {
             const auto wall = std::chrono::steady_clock::now();
             const bool ok = soak.Race(plan, error);
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
+            if (arguments->trim) malloc_trim(0);
             resident.push_back(ResidentMiB());
             heap.push_back(HeapInUseMiB());
+            held.push_back(HeapHeldMiB());
             const std::string track = plan.type == RaceType::Career ? "career" : EnumHelpers::Name(plan.track);
             const std::string car = plan.type == RaceType::Career ? "series" : EnumHelpers::Name(plan.car);
-            std::printf("race %3zu %-12s %-15s %-18s %-13s rivals %d  %6.1f s game %6.1f s real  %s  %.1f MiB resident %.1f MiB heap\n",
-                        n + 1, EnumHelpers::Name(plan.type).c_str(), NameOf(plan.way), track.c_str(), car.c_str(), plan.rivals,
-                        soak.Now() - began, seconds, ok ? "ok" : error.c_str(), resident.back(), heap.back());
+            std::printf(
+                "race %3zu %-12s %-15s %-18s %-13s rivals %d  %6.1f s game %6.1f s real  %s  %.1f MiB resident %.1f MiB heap %.1f MiB "
+                "held\n",
+                n + 1, EnumHelpers::Name(plan.type).c_str(), NameOf(plan.way), track.c_str(), car.c_str(), plan.rivals, soak.Now() - began,
+                seconds, ok ? "ok" : error.c_str(), resident.back(), heap.back(), held.back());
             std::fflush(stdout);
             const std::vector<std::string> errors = soak.Errors();
             for (; errorsSeen < errors.size(); ++errorsSeen) std::printf("  the game logged an error: %s\n", errors[errorsSeen].c_str());
@@ -436,11 +472,13 @@ int main(int argc, char** argv) {
         }
         if (!soak.Errors().empty()) code = 1;
         // Growth per race over the later races, by least squares: the first races fill caches.
+        // A long run also gives its second half's, which a cache still filling does not reach.
         const std::size_t from = resident.size() >= 10 ? 9 : 0;
-        const auto slope = [&](const std::vector<double>& figures) {
+        const std::size_t half = resident.size() / 2;
+        const auto slope = [](const std::vector<double>& figures, std::size_t first) {
             double sx = 0, sy = 0, sxx = 0, sxy = 0;
-            const double count = static_cast<double>(figures.size() - from);
-            for (std::size_t i = from; i < figures.size(); ++i) {
+            const double count = static_cast<double>(figures.size() - first);
+            for (std::size_t i = first; i < figures.size(); ++i) {
                 const double x = static_cast<double>(i + 1);
                 sx += x;
                 sy += figures[i];
@@ -449,11 +487,11 @@ int main(int argc, char** argv) {
             }
             return count > 1 ? (count * sxy - sx * sy) / (count * sxx - sx * sx) : 0.0;
         };
-        for (const auto& [name, figures] : {std::pair{"resident", &resident}, std::pair{"heap", &heap}}) {
+        for (const auto& [name, figures] : {std::pair{"resident", &resident}, std::pair{"heap", &heap}, std::pair{"held", &held}}) {
             if (figures->empty()) break;
-            // The figure after races 1, 10 and 25 where the run got that far, and after its last.
+            // The figure after races 1, 10, 30 and 50 where the run got that far, and after its last.
             std::vector<std::size_t> races;
-            for (const std::size_t race : {std::size_t{1}, std::size_t{10}, std::size_t{25}, figures->size()})
+            for (const std::size_t race : {std::size_t{1}, std::size_t{10}, std::size_t{30}, std::size_t{50}, figures->size()})
                 if (race <= figures->size() && std::find(races.begin(), races.end(), race) == races.end()) races.push_back(race);
             std::string after;
             for (const std::size_t race : races) {
@@ -461,8 +499,20 @@ int main(int argc, char** argv) {
                 std::snprintf(figure, sizeof figure, "%s %zu %.1f", after.empty() ? "" : ",", race, (*figures)[race - 1]);
                 after += figure;
             }
-            std::printf("vostrel-soak: %zu races; %s MiB after race%s; %+.3f MiB a race from race %zu on\n", plans.size(), name,
-                        after.c_str(), slope(*figures), from + 1);
+            std::string later;
+            if (resident.size() >= 20) {
+                char figure[64];
+                std::snprintf(figure, sizeof figure, ", %+.3f from race %zu on", slope(*figures, half), half + 1);
+                later = figure;
+            }
+            std::printf("vostrel-soak: %zu races; %s MiB after race%s; %+.3f MiB a race from race %zu on%s\n", plans.size(), name,
+                        after.c_str(), slope(*figures, from), from + 1, later.c_str());
+        }
+        if (arguments->noTeardown) {
+            std::error_code ignored;
+            std::filesystem::remove_all(pattern, ignored);
+            std::fflush(stdout);
+            std::_Exit(code);
         }
         soak.Stop();
     } catch (const std::exception& failure) {
