@@ -34,8 +34,10 @@ int Log2Floor(unsigned value) {
 }
 
 // Meshes whose trees were built last, most recent first: a track built again
-// (a race restarted, the same venue raced again) finds its trees built.
-constexpr std::size_t KEPT_MESHES = 8;
+// (a race restarted, the same venue raced again) finds its trees built. Four are a
+// venue's solid meshes (surface, two walls, infield); keeping a second venue would
+// hold another 5-10 MiB through every race for a player who goes back to it.
+constexpr std::size_t KEPT_MESHES = 4;
 
 }  // namespace
 
