@@ -54,6 +54,7 @@
 #include "platform/storage/TemporaryFolder.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
+#include "race/KALDStatistics.h"
 #include "ui/race/EndOfGameUI.h"
 #include "ui/shell/UIManager.h"
 
@@ -71,7 +72,9 @@ constexpr const char* NAME_VARIABLE = "VOSTREL_ONLINE_NAME";
 /// How the race ends when not as usual, one of the names below.
 constexpr const char* ENDING_VARIABLE = "VOSTREL_ONLINE_ENDING";
 /// VOSTREL_ONLINE_STALL=SECONDS: one guest's game stands still that long on the loading
-/// screen of the first race, as on a machine too busy to build the track in time.
+/// screen of the first race, as on a machine too busy to build the track in time. Its game
+/// then runs fast to catch up with the clock; still catching up when the race starts, its
+/// countdown ends early and its race starts before the others' on the real clock.
 constexpr const char* STALL_VARIABLE = "VOSTREL_ONLINE_STALL";
 constexpr const char* STALLED_PLAYER = "Rider3";
 
@@ -208,6 +211,13 @@ private:
     int frame_ = 0;
     int race_ = 0;
 };
+
+/// The order in which the players reached the line, as the room registered them.
+std::vector<std::string> CrossingOrder(const EndOfGameUI& results) {
+    std::vector<std::string> names;
+    for (const auto& [name, status] : results.MultiplayerFinishedPlayers()) names.push_back(name);
+    return names;
+}
 
 /// The finish order this player's results show, fastest first.
 std::vector<std::string> FinishOrder(const EndOfGameUI& results) {
@@ -355,6 +365,12 @@ TEST(OnlineRaceJourney, Player) {
             player.Note("done");
             return;
         }
+        // When this player's countdown ended, on the real clock.
+        if (player.Until([] { return KALDStatistics::GetCanRace(); }, 30.f)) {
+            char line[64];
+            std::snprintf(line, sizeof line, "start %d %.3f", race, WallSeconds());
+            player.Note(line);
+        }
         const int xpBefore = LeaderboardManager::Instance() ? LeaderboardManager::Instance()->PendingRankXP() : 0;
         const int totalBefore = ApplicationManager::Instance()->MultiPlayerXp;
         ASSERT_TRUE(step(player.Until([&] { return run.Screen() == Screen::EndOfGame; }, LAPS * 90.f), r + "finished"));
@@ -395,7 +411,8 @@ TEST(OnlineRaceJourney, Player) {
         const PlayerAPI* api = PlayerAPI::Instance();
         const int xp = (LeaderboardManager::Instance() ? LeaderboardManager::Instance()->PendingRankXP() : 0) - xpBefore;
         player.Note("result " + std::to_string(race) + " " + Joined(FinishOrder(results)) + " " +
-                    std::to_string(api && api->IsCurrentRaceMpRanked()) + " " + std::to_string(xp) + " " + std::to_string(totalBefore));
+                    std::to_string(api && api->IsCurrentRaceMpRanked()) + " " + std::to_string(xp) + " " + std::to_string(totalBefore) +
+                    " " + Joined(CrossingOrder(results)));
         if (race < RACES) {
             ASSERT_TRUE(step(player.TapWhenShown("RestartButton", 60.f), r + "voted to restart"));
             ASSERT_TRUE(step(player.Until([&] { return run.Screen() != Screen::EndOfGame; }, 60.f), r + "restarting"));
@@ -540,7 +557,8 @@ bool Reported(const fs::path& out, const std::string& prefix) {
     return false;
 }
 
-void RunJourney(bool throughRelay, Ending ending = Ending::AsUsual) {
+/// `stallSeconds`: the held guest stands still that long on its first loading screen.
+void RunJourney(bool throughRelay, Ending ending = Ending::AsUsual, int stallSeconds = 0) {
     const bool serverDies = ending == Ending::ServerDies;
     const bool hostLost = ending == Ending::HostLost;
     const bool guestKilled = ending == Ending::GuestKilledLoading;
@@ -558,7 +576,7 @@ void RunJourney(bool throughRelay, Ending ending = Ending::AsUsual) {
     platform::testing::TemporaryFolder folder;
     // VOSTREL_ONLINE_KEEP=DIR keeps the players' folders and logs there instead.
     const char* keep = std::getenv("VOSTREL_ONLINE_KEEP");
-    const std::string runName = ending != Ending::AsUsual ? NameOf(ending) : throughRelay ? "relay" : "direct";
+    const std::string runName = ending != Ending::AsUsual ? NameOf(ending) : stallSeconds > 0 ? "held" : throughRelay ? "relay" : "direct";
     const fs::path root = keep ? fs::path(keep) / runName : folder.Path();
     if (keep) fs::create_directories(root);
 
@@ -603,13 +621,13 @@ void RunJourney(bool throughRelay, Ending ending = Ending::AsUsual) {
         const fs::path out = root / ("player" + std::to_string(i));
         fs::create_directories(out);
         outs.push_back(out);
-        players[i].pid = Spawn({SelfProgram().string(), "--gtest_filter=OnlineRaceJourney.Player"},
-                               {{ROLE_VARIABLE, i == 0 ? "host" : "guest"},
-                                {SERVER_VARIABLE, url},
-                                {OUT_VARIABLE, out.string()},
-                                {NAME_VARIABLE, "Rider" + std::to_string(i + 1)},
-                                {ENDING_VARIABLE, NameOf(ending)}},
-                               out / "log.txt");
+        std::map<std::string, std::string> environment{{ROLE_VARIABLE, i == 0 ? "host" : "guest"},
+                                                       {SERVER_VARIABLE, url},
+                                                       {OUT_VARIABLE, out.string()},
+                                                       {NAME_VARIABLE, "Rider" + std::to_string(i + 1)},
+                                                       {ENDING_VARIABLE, NameOf(ending)}};
+        if (stallSeconds > 0) environment[STALL_VARIABLE] = std::to_string(stallSeconds);
+        players[i].pid = Spawn({SelfProgram().string(), "--gtest_filter=OnlineRaceJourney.Player"}, environment, out / "log.txt");
     }
     // Each player ends on its own; the journey as a whole is bounded.
     const auto giveUp = Clock::now() + JOURNEY_LIMIT;
@@ -647,6 +665,7 @@ void RunJourney(bool throughRelay, Ending ending = Ending::AsUsual) {
 
     // What each saw.
     std::vector<std::vector<std::string>> orders(RACES);
+    std::vector<std::vector<std::pair<double, int>>> starts(RACES);  ///< (real time, player) of each race's start
     for (int i = 0; i < PLAYERS; ++i) {
         std::ifstream report(outs[i] / "report.txt");
         std::string line, last;
@@ -657,7 +676,15 @@ void RunJourney(bool throughRelay, Ending ending = Ending::AsUsual) {
             std::istringstream fields(line);
             std::string word, order;
             int race = 0, ranked = 0, xp = 0, before = 0;
-            if (fields >> word && word == "result" && fields >> race >> order >> ranked >> xp >> before && race >= 1 && race <= RACES) {
+            double at = 0;
+            if (!(fields >> word)) continue;
+            if (word == "start" && fields >> race >> at && race >= 1 && race <= RACES) starts[race - 1].push_back({at, i});
+            if (word == "result" && fields >> race >> order >> ranked >> xp >> before && race >= 1 && race <= RACES) {
+                // The line can be reached in another order than the race times give, when
+                // the races started apart.
+                if (std::string crossing; fields >> crossing && crossing != order)
+                    std::printf("online journey: player %d, race %d: reached the line as %s, placed as %s\n", i, race, crossing.c_str(),
+                                order.c_str());
                 orders[race - 1].push_back(order);
                 // A ranked race pays this player for its own place in a field of four.
                 std::vector<std::string> names;
@@ -688,6 +715,11 @@ void RunJourney(bool throughRelay, Ending ending = Ending::AsUsual) {
         ASSERT_EQ(orders[race].size(), static_cast<std::size_t>(PLAYERS)) << "race " << race + 1 << " results";
         for (const std::string& order : orders[race]) EXPECT_EQ(order, orders[race][0]) << "race " << race + 1;
         std::printf("online journey: race %d finish order %s\n", race + 1, orders[race][0].c_str());
+        if (auto& at = starts[race]; !at.empty()) {
+            std::sort(at.begin(), at.end());
+            std::printf("online journey: race %d started %.2f s apart, Rider%d first, Rider%d last\n", race + 1,
+                        at.back().first - at.front().first, at.front().second + 1, at.back().second + 1);
+        }
     }
 
     std::vector<fs::path> logs;
@@ -713,6 +745,14 @@ TEST(OnlineRaceJourney, FourPlayersCreateJoinRaceAndRaceAgain) {
 
 TEST(OnlineRaceJourney, FourPlayersRaceThroughASlowUnevenLossyLine) {
     RunJourney(true);
+}
+
+// The held rider's game catches up after standing still. On a busy machine it is still
+// catching up when the race starts: its race then starts seconds before the others' on the
+// real clock, and it may reach the line first with a longer race time. Every player's
+// results still place and pay everyone by race time.
+TEST(OnlineRaceJourney, ARiderHeldOnTheLoadingScreenIsPlacedAndPaidByItsRaceTime) {
+    RunJourney(true, Ending::AsUsual, 20);
 }
 
 TEST(OnlineRaceJourney, AServerThatDiesInTheRaceLeavesEveryPlayerOnTheWarning) {
