@@ -1,17 +1,14 @@
-#include <httplib.h>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/CoreTestWorld.h"
 #include "core/GameConfiguration.h"
+#include "core/log/LocalLogService.h"
 #include "core/log/LogRedactor.h"
 #include "core/log/VOQDebugManager.h"
 #include "platform/services/Http.h"
@@ -29,52 +26,7 @@ namespace {
 
 constexpr const char* ENDPOINT = "VOPostService.svc/VOPost/requestlogssubmission";
 
-/// The log-submission service on 127.0.0.1, answering every post with `reply`.
-class LogService {
-public:
-    struct Reply {
-        int status = 200;
-        std::string body;
-    };
-
-    explicit LogService(Reply reply) : reply_(std::move(reply)) {
-        server_.Post(std::string("/") + ENDPOINT, [this](const httplib::Request& request, httplib::Response& response) {
-            std::lock_guard lock(mutex_);
-            posts_.push_back({request.get_header_value("Content-Type"), request.body});
-            response.status = reply_.status;
-            response.set_content(reply_.body, "application/json");
-            // Closing at once spares the test the wait for an idle connection when the server stops.
-            response.set_header("Connection", "close");
-        });
-        server_.set_keep_alive_timeout(1);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-    }
-    ~LogService() {
-        for (int i = 0; i < 10'000 && !server_.is_running(); ++i) std::this_thread::yield();
-        server_.stop();
-        thread_.join();
-    }
-
-    std::string Host() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
-    struct Post {
-        std::string contentType;
-        std::string body;
-    };
-    std::vector<Post> Posts() {
-        std::lock_guard lock(mutex_);
-        return posts_;
-    }
-
-private:
-    httplib::Server server_;
-    Reply reply_;
-    int port_ = 0;
-    std::thread thread_;
-    std::mutex mutex_;
-    std::vector<Post> posts_;
-};
+using LogService = log_testing::LocalLogService;
 
 class LogSubmissionTest : public ::testing::Test {
 protected:

@@ -3,20 +3,16 @@
 // The game's menus, driven by taps and keys, logged in to a backend server on loopback,
 // with a log service of the test's own beside it whose answer the test chooses.
 
-#include <httplib.h>
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "ShellFixture.h"
 #include "core/GameConfiguration.h"
 #include "core/PersistentData.h"
+#include "core/log/LocalLogService.h"
 #include "core/log/VOQDebugManager.h"
 #include "online/PlayFabManager.h"
 #include "platform/services/BackendClient.h"
@@ -27,45 +23,7 @@
 #include "server/BackendServer.h"
 #include "ui/shell/UIManager.h"
 
-/// A log service on 127.0.0.1 that answers every post with the reply it is given.
-class ChosenLogService {
-public:
-    struct Reply {
-        int status = 200;
-        std::string body;
-    };
-
-    explicit ChosenLogService(Reply reply) : reply_(std::move(reply)) {
-        server_.Post(std::string(protocol::LOG_SUBMISSION_PATH), [this](const httplib::Request& request, httplib::Response& response) {
-            std::lock_guard lock(mutex_);
-            posts_.push_back(request.body);
-            response.status = reply_.status;
-            response.set_content(reply_.body, "application/json");
-            response.set_header("Connection", "close");
-        });
-        server_.set_keep_alive_timeout(1);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-    }
-    ~ChosenLogService() {
-        for (int i = 0; i < 10'000 && !server_.is_running(); ++i) std::this_thread::yield();
-        server_.stop();
-        thread_.join();
-    }
-    std::string Host() const { return "http://127.0.0.1:" + std::to_string(port_); }
-    std::size_t PostCount() {
-        std::lock_guard lock(mutex_);
-        return posts_.size();
-    }
-
-private:
-    httplib::Server server_;
-    Reply reply_;
-    int port_ = 0;
-    std::thread thread_;
-    std::mutex mutex_;
-    std::vector<std::string> posts_;
-};
+using ChosenLogService = log_testing::LocalLogService;
 
 class CustomerSupportFixture : public ShellFixture {
 protected:
