@@ -84,7 +84,6 @@ public:
             if (!entry.removed) return false;
         return true;
     }
-    bool HasHandlers() const { return !Empty(); }
 
     void Raise(Args... args) {
         // Locals keep the list and a liveness flag alive, so a handler may even

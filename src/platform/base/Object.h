@@ -23,10 +23,6 @@ public:
     const std::shared_ptr<const Lifetime>& LifetimeToken() const { return constLifetime_; }
     bool IsAlive() const { return lifetime_->alive; }
 
-protected:
-    /// Marks the object as gone for every handle before its memory is released.
-    void MarkDestroyed() { lifetime_->alive = false; }
-
 private:
     std::shared_ptr<Lifetime> lifetime_;
     std::shared_ptr<const Lifetime> constLifetime_ = lifetime_;

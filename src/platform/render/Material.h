@@ -34,7 +34,6 @@ public:
     /// The shader's queue unless set; see Shader.h for the queues.
     int RenderQueue() const;
     void SetRenderQueue(int queue) { renderQueue_ = queue; }
-    void ResetRenderQueue() { renderQueue_ = -1; }
     bool IsTransparent() const;
 
     void SetFloat(const std::string& name, float value) { floats_[name] = value; }

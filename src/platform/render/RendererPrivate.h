@@ -127,7 +127,6 @@ struct Renderer::Impl {
     void BindPass(const Shader& shader, const Camera& camera, const PassLights& lights);
     void BindMaterial(const Shader& shader, const Material& material);
     void BindObject(const Shader& shader, const DrawItem& item, const PassLights& lights);
-    void SetMaterialDefaults(const Shader& shader, const Material& material);
     /// Up to the shader's limit of point lights that reach `bounds`, nearest first.
     void BindPointLights(const Shader& shader, const Bounds& bounds, const PassLights& lights);
     void DrawParticles(const ParticleSystem& system, const Camera& camera);
