@@ -199,7 +199,7 @@ platform::Routine PlayerPreferencesManager::SaveAfterQuietTime() {
 std::string PlayerPreferencesManager::SaveToDisk() {
     // Cleared first: a failed write must not leave a save pending that never comes.
     savePending_ = false;
-    const std::string text = PlayerPreferencesExtension::Serialize(Prefs);
+    std::string text = PlayerPreferencesExtension::Serialize(Prefs);
     std::string error = "no data folder";
     if (path_.empty() || !platform::WriteFileAtomically(path_, text, error)) {
         VOQDebug::LogErrorFormat("The preferences could not be saved; the previous file stays: {0}", error);

@@ -554,7 +554,7 @@ std::string BackendStore::StoreLog(const std::string& owner, std::string_view co
     gmtime_r(&now, &utc);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-    const std::string name = std::string(stamp) + "-" + Secrets::RandomHex(8) + ".json";
+    std::string name = std::string(stamp) + "-" + Secrets::RandomHex(8) + ".json";
     WriteFileDurably(folder_ / LOG_FOLDER_NAME / name, content);
     try {
         SQLite::Statement insert(*db_, "INSERT INTO logs(name, owner, bytes, created) VALUES(?, ?, ?, ?)");

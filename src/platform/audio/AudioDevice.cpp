@@ -168,6 +168,7 @@ std::vector<AudioPlayback*> AudioDevice::RankPlaying() const {
         return a.playback->sequence < b.playback->sequence;
     });
     std::vector<AudioPlayback*> ranked;
+    ranked.reserve(ranks.size());
     for (const Rank& rank : ranks) ranked.push_back(rank.playback);
     return ranked;
 }

@@ -104,7 +104,7 @@ inline WaitAwaiter Until(std::function<bool()> condition) {
 class RoutineHandle {
 public:
     RoutineHandle() = default;
-    explicit RoutineHandle(std::shared_ptr<RoutineState> state) : state_(std::move(state)) {}
+    explicit RoutineHandle(const std::shared_ptr<RoutineState>& state) : state_(state) {}
     bool IsRunning() const;
     explicit operator bool() const { return static_cast<bool>(state_.lock()); }
     bool Empty() const { return state_.expired(); }

@@ -7,6 +7,7 @@
 #include <exception>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -233,7 +234,7 @@ struct HttpClient::Impl {
 
 HttpClient::HttpClient(HttpSettings settings) : impl_(std::make_unique<Impl>()) {
     InitCurlOnce();
-    impl_->settings = settings;
+    impl_->settings = std::move(settings);
     impl_->multi = curl_multi_init();
 }
 
@@ -285,7 +286,7 @@ void HttpClient::SetSettings(const HttpSettings& settings) {
 
 HttpResponse Fetch(HttpRequest request, HttpSettings settings) {
     constexpr float WAIT_STEP = 0.1f;  // s between polls while nothing happens
-    HttpClient client(settings);
+    HttpClient client(std::move(settings));
     std::optional<HttpResponse> result;
     request.onDone = [&result](const HttpResponse& response) { result = response; };
     client.Send(std::move(request));

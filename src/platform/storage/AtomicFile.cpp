@@ -151,7 +151,7 @@ bool FileExists(const std::filesystem::path& path) {
 std::filesystem::path MoveAside(const std::filesystem::path& path, std::string& error) {
     const std::string base = path.string() + ".damaged-" + Timestamp();
     for (int number = 1; number < 1000; ++number) {
-        const std::filesystem::path target = number == 1 ? base : fmt::format("{}-{}", base, number);
+        std::filesystem::path target = number == 1 ? base : fmt::format("{}-{}", base, number);
         if (RenameNoReplace(path, target)) {
             SyncFolder(FolderOf(path));
             return target;
