@@ -1,26 +1,21 @@
 #pragma once
 
 // The tour's social network: a local one on loopback that the tour's built-in backend
-// checks sign-ins with, a front to it for the game (the desktop has none of its own), and
+// checks sign-ins with, the game's front to it (the desktop has none of its own), and
 // the visit that links the tour's player to it from the settings screen and pictures the
 // linked account with its profile picture.
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 // First: the widget headers below keep handles to it.
 #include "platform/widgets/RectTransform.h"
@@ -32,8 +27,7 @@
 #include "platform/render/Texture.h"
 #include "platform/scene/World.h"
 #include "platform/services/BackendClient.h"
-#include "platform/services/Http.h"
-#include "platform/services/SocialLogin.h"
+#include "platform/services/LoopbackSocialLogin.h"
 #include "platform/widgets/Image.h"
 #include "server/LocalSocialNetwork.h"
 #include "ui/shell/AppSettingsUI.h"
@@ -58,9 +52,7 @@ public:
     /// network, and the game's front to it.
     GameBackend Connect(platform::World& world, const std::filesystem::path& dataFolder) {
         GameBackend backend = GameBackend::Connect(world, dataFolder, "", network_.Url());
-        auto front = std::make_unique<Front>(world, network_.Url());
-        front_ = front.get();
-        world.GetService<platform::SocialLoginService>().Install(std::move(front));
+        front_ = &platform::LoopbackSocialLogin::InstallIn(world, network_.Url());
         return backend;
     }
 
@@ -98,89 +90,6 @@ public:
     }
 
 private:
-    /// The game's front to the local network, answering at the end of a later frame as a
-    /// platform's own front does.
-    class Front : public platform::SocialLogin {
-    public:
-        Front(platform::World& world, std::string networkUrl) : world_(world), url_(std::move(networkUrl)) {
-            frameHandler_ = world_.frameEnded.Add([this] {
-                http_.Poll();
-                std::deque<std::function<void()>> due = std::exchange(due_, {});
-                for (auto& call : due) call();
-            });
-        }
-        ~Front() override { world_.frameEnded.Remove(frameHandler_); }
-        Front(const Front&) = delete;
-        Front& operator=(const Front&) = delete;
-
-        void Init(Initialised onInitialised, HideGame) override {
-            due_.push_back([this, onInitialised = std::move(onInitialised)] {
-                initialised_ = true;
-                if (onInitialised) onInitialised();
-            });
-        }
-        bool IsInitialized() const override { return initialised_; }
-        bool IsLoggedIn() const override { return token_.has_value(); }
-        void LogInWithReadPermissions(std::function<void(const platform::SocialLoginResult&)> onDone) override {
-            platform::HttpRequest request;
-            request.method = platform::HttpMethod::Post;
-            request.url = url_ + "/signin";
-            request.onDone = [this, onDone = std::move(onDone)](const platform::HttpResponse& response) {
-                platform::SocialLoginResult result;
-                token_.reset();
-                const nlohmann::json answer = nlohmann::json::parse(response.body, nullptr, false);
-                const auto text = [&](const char* key) { return answer.is_object() && answer.contains(key) && answer[key].is_string(); };
-                if (!response.Ok() || !text("access_token") || !text("user_id")) {
-                    result.Error = response.error.empty() ? "sign-in refused" : response.error;
-                    result.Cancelled = response.status == 401;
-                } else {
-                    platform::SocialAccessToken token;
-                    token.TokenString = answer["access_token"];
-                    token.UserId = answer["user_id"];
-                    const int lifetime = answer.value("expires_in", 3600);
-                    token.ExpirationTime = std::chrono::system_clock::now() + std::chrono::seconds(lifetime);
-                    if (answer.contains("permissions") && answer["permissions"].is_array())
-                        for (const nlohmann::json& permission : answer["permissions"])
-                            if (permission.is_string()) token.Permissions.push_back(permission);
-                    token_ = token;
-                    result.AccessToken = token;
-                }
-                if (onDone) onDone(result);
-            };
-            http_.Send(std::move(request));
-        }
-        void LogOut() override { token_.reset(); }
-        void GraphQuery(const std::string& query, platform::HttpMethod method,
-                        std::function<void(const platform::SocialGraphResult&)> onDone) override {
-            platform::HttpRequest request;
-            request.method = method;
-            request.url = url_ + "/" + query;
-            if (token_) request.headers.emplace_back("Authorization", "Bearer " + token_->TokenString);
-            request.onDone = [onDone = std::move(onDone)](const platform::HttpResponse& response) {
-                platform::SocialGraphResult result;
-                if (response.Ok())
-                    result.RawResult = response.body;
-                else
-                    result.Error = response.error.empty() ? "HTTP " + std::to_string(response.status) : response.error;
-                if (onDone) onDone(result);
-            };
-            http_.Send(std::move(request));
-        }
-        std::optional<platform::SocialAccessToken> CurrentAccessToken() const override { return token_; }
-
-        void WaitForActivity(float seconds) { http_.Wait(seconds); }
-        std::size_t Pending() const { return http_.PendingCount() + due_.size(); }
-
-    private:
-        platform::World& world_;
-        std::string url_;
-        platform::Event<>::Id frameHandler_ = 0;
-        platform::HttpClient http_;
-        std::deque<std::function<void()>> due_;
-        bool initialised_ = false;
-        std::optional<platform::SocialAccessToken> token_;
-    };
-
     /// Frames until `done`, with real time between them for the backend, the network and
     /// the picture to answer: without a window a frame takes far less real time.
     bool Wait(ShellRun& run, const std::function<bool()>& done, float seconds = 60.f) const {
@@ -235,5 +144,5 @@ private:
     }
 
     server::LocalSocialNetwork network_;
-    Front* front_ = nullptr;  ///< the front of the game started last
+    platform::LoopbackSocialLogin* front_ = nullptr;  ///< the front of the game started last
 };
