@@ -47,9 +47,7 @@ platform::Button& StepButton(platform::World& world, SceneObject& parent, const 
 void BuildCarSelectionScreen(ShellContext& shell) {
     platform::World& world = shell.world;
     platform::SpriteLibrary& art = world.GetService<platform::SpriteLibrary>();
-    SceneObject* made = nullptr;
-    CarSelectionUI& screen = ScreenKit::MakeScreen<CarSelectionUI>(world, shell.screens.Owner(), "CarSelection", made);
-    SceneObject& area = *made;
+    auto [screen, area] = ScreenKit::MakeScreen<CarSelectionUI>(world, shell.screens.Owner(), "CarSelection");
     AddCarDragArea(world, area, UIManager::UIScreen::CarSelection);
 
     // The classes along the bottom, the car itself in the middle of the screen above them.

@@ -303,11 +303,10 @@ void BuildBanner(ShellContext& shell, platform::SpriteLibrary& art, SceneObject&
 void BuildCareerScreen(ShellContext& shell) {
     platform::World& world = shell.world;
     platform::SpriteLibrary& art = world.GetService<platform::SpriteLibrary>();
-    SceneObject* area = nullptr;
-    CareerUI& career = ScreenKit::MakeScreen<CareerUI>(world, shell.screens.Owner(), "Career", area);
+    auto [career, area] = ScreenKit::MakeScreen<CareerUI>(world, shell.screens.Owner(), "Career");
 
     // Below the top bar, the screen's designed height centred on taller screens.
-    SceneObject& content = ScreenKit::Node(world, *area, "Content");
+    SceneObject& content = ScreenKit::Node(world, area, "Content");
     Inset(*RectOf(content), 0.f, 0.f, Theme::TOP_BAR_HEIGHT, 0.f);
     SceneObject& holder = ScreenKit::Node(world, content, "Holder");
     RectOf(holder)->SetAnchors({0.f, 0.5f}, {1.f, 0.5f});
@@ -337,7 +336,7 @@ void BuildCareerScreen(ShellContext& shell) {
     RectOf(restart.Owner())->Place({1.f, 0.f}, {0.f, 0.f}, {320.f, 84.f});
     restart.Owner().SetActive(false);
 
-    BuildBanner(shell, art, *area, career);
+    BuildBanner(shell, art, area, career);
 
     career.NotchOffsetRect = RectOf(frame);
     career.PodiumGo = &podium.Owner();

@@ -71,11 +71,10 @@ platform::Button& MakeTile(platform::World& world, SceneObject& parent, const Ti
 void BuildHomeScreen(ShellContext& shell) {
     platform::World& world = shell.world;
     platform::SpriteLibrary& art = world.GetService<platform::SpriteLibrary>();
-    SceneObject* area = nullptr;
-    HomeScreenUI& home = ScreenKit::MakeScreen<HomeScreenUI>(world, shell.screens.Owner(), "HomeScreen", area);
-    AddCarDragArea(world, *area, UIManager::UIScreen::HomeScreen);
+    auto [home, area] = ScreenKit::MakeScreen<HomeScreenUI>(world, shell.screens.Owner(), "HomeScreen");
+    AddCarDragArea(world, area, UIManager::UIScreen::HomeScreen);
 
-    SceneObject& logo = ScreenKit::Node(world, *area, "Logo");
+    SceneObject& logo = ScreenKit::Node(world, area, "Logo");
     RectOf(logo)->Place({1.f, 0.f}, {-Theme::MARGIN, Theme::MARGIN}, {440.f, LOGO_SIZE + 34.f});
     platform::Text& name = ScreenKit::Label(world, logo, "Name", "VOSTREL", TextStyle::Title, platform::Alignment::MiddleRight);
     name.SetFontSize(LOGO_SIZE);
@@ -88,7 +87,7 @@ void BuildHomeScreen(ShellContext& shell) {
     line.SetColor(Theme::INK_DIM);
     RectOf(line.Owner())->Place({1.f, 0.f}, {-6.f, 0.f}, {440.f, 30.f});
 
-    SceneObject& grid = ScreenKit::Node(world, *area, "Tiles");
+    SceneObject& grid = ScreenKit::Node(world, area, "Tiles");
     const int rows = static_cast<int>(TILES.size()) / COLUMNS;
     const Vec2 gridSize{COLUMNS * TILE.x + (COLUMNS - 1) * Theme::GAP, rows * TILE.y + (rows - 1) * Theme::GAP};
     // In the middle of the height under the top bar, so a taller screen leaves no hole above.

@@ -146,9 +146,7 @@ platform::Template NameTagTemplate(platform::World& world) {
 void BuildInGameScreen(ShellContext& shell) {
     platform::World& world = shell.world;
     platform::SpriteLibrary& art = world.GetService<platform::SpriteLibrary>();
-    SceneObject* made = nullptr;
-    InGameScreenUI& display = ScreenKit::MakeScreen<InGameScreenUI>(world, shell.screens.Owner(), "InGame", made);
-    SceneObject& hud = *made;
+    auto [display, hud] = ScreenKit::MakeScreen<InGameScreenUI>(world, shell.screens.Owner(), "InGame");
     SceneObject& screen = *hud.Parent();
 
     // Beneath everything the display draws, the name tags and, under them, the race's touch

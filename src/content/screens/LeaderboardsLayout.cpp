@@ -134,9 +134,7 @@ platform::Toggle& ClassTab(platform::World& world, SceneObject& tabs, const std:
 
 void BuildLeaderboardsScreen(ShellContext& shell) {
     platform::World& world = shell.world;
-    SceneObject* made = nullptr;
-    LeaderboardsUI& screen = ScreenKit::MakeScreen<LeaderboardsUI>(world, shell.screens.Owner(), "Leaderboards", made);
-    SceneObject& area = *made;
+    auto [screen, area] = ScreenKit::MakeScreen<LeaderboardsUI>(world, shell.screens.Owner(), "Leaderboards");
     screen.LapDifferenceTextColour = Theme::YELLOW;
 
     // The mode nudges this area, so it fills the screen and the board sits inside it.

@@ -148,9 +148,7 @@ platform::Template LobbyRowTemplate(platform::World& world) {
 void BuildMultiplayerMenuScreen(ShellContext& shell) {
     platform::World& world = shell.world;
     platform::SpriteLibrary& art = world.GetService<platform::SpriteLibrary>();
-    SceneObject* made = nullptr;
-    MultiplayerMenuUI& menu = ScreenKit::MakeScreen<MultiplayerMenuUI>(world, shell.screens.Owner(), "MultiplayerMenu", made);
-    SceneObject& area = *made;
+    auto [menu, area] = ScreenKit::MakeScreen<MultiplayerMenuUI>(world, shell.screens.Owner(), "MultiplayerMenu");
 
     const float width = 2.f * MENU_TILE.x + Theme::GAP * 2.f;
     menu.CurrentLobbyStatsText = &StatsBand(world, area, art, width, -1.f);
@@ -172,9 +170,7 @@ void BuildMultiplayerMenuScreen(ShellContext& shell) {
 void BuildMultiPlayerLobbyScreen(ShellContext& shell) {
     platform::World& world = shell.world;
     platform::SpriteLibrary& art = world.GetService<platform::SpriteLibrary>();
-    SceneObject* made = nullptr;
-    MultiPlayerLobbyUI& lobby = ScreenKit::MakeScreen<MultiPlayerLobbyUI>(world, shell.screens.Owner(), "MultiPlayerLobby", made);
-    SceneObject& area = *made;
+    auto [lobby, area] = ScreenKit::MakeScreen<MultiPlayerLobbyUI>(world, shell.screens.Owner(), "MultiPlayerLobby");
 
     SceneObject& content = ScreenKit::Node(world, area, "Content");
     lobby.ContentGroup = &content.AddComponent<platform::CanvasGroup>();

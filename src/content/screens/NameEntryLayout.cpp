@@ -37,13 +37,12 @@ constexpr int FIELD_CHARACTER_LIMIT = 32;
 void BuildNameEntryPopup(ShellContext& shell) {
     platform::World& world = shell.world;
     platform::SpriteLibrary& art = world.GetService<platform::SpriteLibrary>();
-    SceneObject* made = nullptr;
-    NameEntryUI& popup = ScreenKit::MakeScreen<NameEntryUI>(world, shell.namePopup.Owner(), "NameEntry", made);
-    made->GetComponent<platform::Image>()->SetColor(Theme::SCRIM);
+    auto [popup, area] = ScreenKit::MakeScreen<NameEntryUI>(world, shell.namePopup.Owner(), "NameEntry");
+    area.GetComponent<platform::Image>()->SetColor(Theme::SCRIM);
 
     platform::Color fill = Theme::PANEL;
     fill.a = 1.f;
-    platform::Image& panel = ScreenKit::Panel(world, *made, "Panel", fill);
+    platform::Image& panel = ScreenKit::Panel(world, area, "Panel", fill);
     RectOf(panel.Owner())->Place({0.5f, 0.5f}, {0.f, -Theme::TOP_BAR_HEIGHT / 2.f + Theme::GAP}, POPUP);
     // A tap on the panel would otherwise pass up to the root and close the popup.
     platform::Button& catcher = panel.Owner().AddComponent<platform::Button>();

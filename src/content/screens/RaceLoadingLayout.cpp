@@ -75,9 +75,7 @@ platform::Template RowTemplate(platform::World& world) {
 void BuildRaceLoadingScreen(ShellContext& shell) {
     platform::World& world = shell.world;
     platform::SpriteLibrary& art = world.GetService<platform::SpriteLibrary>();
-    SceneObject* made = nullptr;
-    LoadingScreenUI& loading = ScreenKit::MakeScreen<LoadingScreenUI>(world, shell.raceLoading.Owner(), "LoadingScreen", made);
-    SceneObject& page = *made;
+    auto [loading, page] = ScreenKit::MakeScreen<LoadingScreenUI>(world, shell.raceLoading.Owner(), "LoadingScreen");
 
     // Opaque: a restart shows this over the pause screen, which must neither show nor take taps.
     platform::Image& backdrop = ScreenKit::Panel(world, page, "Backdrop", BACKDROP, 0.f);

@@ -122,9 +122,7 @@ platform::Toggle& AssistTile(platform::World& world, SceneObject& row, const std
 void BuildRaceOptionsScreen(ShellContext& shell) {
     platform::World& world = shell.world;
     platform::SpriteLibrary& art = world.GetService<platform::SpriteLibrary>();
-    SceneObject* made = nullptr;
-    RaceOptionsUI& screen = ScreenKit::MakeScreen<RaceOptionsUI>(world, shell.screens.Owner(), "RaceOptions", made);
-    SceneObject& area = *made;
+    auto [screen, area] = ScreenKit::MakeScreen<RaceOptionsUI>(world, shell.screens.Owner(), "RaceOptions");
     screen.SelectedAssistToggleTextColor = Theme::YELLOW;
 
     const float top = Theme::TOP_BAR_HEIGHT + Theme::GAP, bottom = Theme::MARGIN;

@@ -64,9 +64,7 @@ platform::Text& Row(platform::World& world, SceneObject& parent, const std::stri
 void BuildRaceSetupScreen(ShellContext& shell) {
     platform::World& world = shell.world;
     platform::SpriteLibrary& art = world.GetService<platform::SpriteLibrary>();
-    SceneObject* made = nullptr;
-    RaceSetupUI& screen = ScreenKit::MakeScreen<RaceSetupUI>(world, shell.screens.Owner(), "RaceSetup", made);
-    SceneObject& area = *made;
+    auto [screen, area] = ScreenKit::MakeScreen<RaceSetupUI>(world, shell.screens.Owner(), "RaceSetup");
     AddCarDragArea(world, area, UIManager::UIScreen::RaceSetup);
 
     // The summary column on the right, so that the car preview stays in view on the left.

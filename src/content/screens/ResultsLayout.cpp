@@ -164,9 +164,7 @@ SceneObject& NotEnoughPlayers(platform::World& world, SceneObject& page, EndOfGa
 void BuildResultsScreen(ShellContext& shell) {
     platform::World& world = shell.world;
     platform::SpriteLibrary& art = world.GetService<platform::SpriteLibrary>();
-    SceneObject* made = nullptr;
-    EndOfGameUI& results = ScreenKit::MakeScreen<EndOfGameUI>(world, shell.screens.Owner(), "EndOfGame", made);
-    SceneObject& page = *made;
+    auto [results, page] = ScreenKit::MakeScreen<EndOfGameUI>(world, shell.screens.Owner(), "EndOfGame");
     platform::Image& scrim = ScreenKit::Panel(world, page, "Scrim", Theme::SCRIM, 0.f);
     scrim.SetRaycastTarget(false);
     platform::Image& main = ScreenKit::Panel(world, page, "MainBg", Theme::PANEL);

@@ -49,17 +49,22 @@ platform::SceneObject& Node(platform::World& world, platform::SceneObject& paren
 /// A screen's root: a clear button over the whole parent (so a tap outside a popup lands on
 /// it), inactive until the screen shows. Give it to `UIScreen::MainBackgroundButton`.
 platform::Button& ScreenRoot(platform::World& world, platform::SceneObject& parent, const std::string& name);
-/// A screen under `parent`: an always-active holder named `name` with the screen's
-/// component, and its root (the screen's `MainBackgroundButton`); `area` is set to the
-/// root's object, where the screen's content goes.
+/// A screen as its layout starts it: the screen's component, and the object its content goes in.
 template <class Screen>
-Screen& MakeScreen(platform::World& world, platform::SceneObject& parent, const std::string& name, platform::SceneObject*& area) {
+struct MadeScreen {
+    Screen& screen;
+    platform::SceneObject& area;
+};
+/// A screen under `parent`: an always-active holder named `name` with the screen's
+/// component, and its root (the screen's `MainBackgroundButton`), whose object is the
+/// area where the screen's content goes.
+template <class Screen>
+MadeScreen<Screen> MakeScreen(platform::World& world, platform::SceneObject& parent, const std::string& name) {
     platform::SceneObject& holder = Node(world, parent, name);
     Screen& screen = holder.AddComponent<Screen>();
     platform::Button& root = ScreenRoot(world, holder, "Root");
     screen.MainBackgroundButton = &root;
-    area = &root.Owner();
-    return screen;
+    return {screen, root.Owner()};
 }
 /// A rounded panel in `color`.
 platform::Image& Panel(platform::World& world, platform::SceneObject& parent, const std::string& name,

@@ -229,9 +229,7 @@ void BuildCredits(platform::World& world, SceneObject& area, AppSettingsUI& scre
 void BuildSettingsScreen(ShellContext& shell) {
     platform::World& world = shell.world;
     platform::SpriteLibrary& art = world.GetService<platform::SpriteLibrary>();
-    SceneObject* made = nullptr;
-    AppSettingsUI& screen = ScreenKit::MakeScreen<AppSettingsUI>(world, shell.screens.Owner(), "AppSettings", made);
-    SceneObject& area = *made;
+    auto [screen, area] = ScreenKit::MakeScreen<AppSettingsUI>(world, shell.screens.Owner(), "AppSettings");
     screen.MusicOnSprite = art.Get("Settings/SpeakerOn");
     screen.MusicOffSprite = art.Get("Settings/SpeakerOff");
     const float inner = (Theme::REFERENCE.x - 2.f * Theme::MARGIN - Theme::GAP) / 2.f - 2.f * PAD;

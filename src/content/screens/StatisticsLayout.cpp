@@ -74,9 +74,7 @@ PlaceRow Place(platform::World& world, SceneObject& panel, const std::string& na
 
 void BuildStatisticsScreen(ShellContext& shell) {
     platform::World& world = shell.world;
-    SceneObject* made = nullptr;
-    StatisticsUI& screen = ScreenKit::MakeScreen<StatisticsUI>(world, shell.screens.Owner(), "Statistics", made);
-    SceneObject& area = *made;
+    auto [screen, area] = ScreenKit::MakeScreen<StatisticsUI>(world, shell.screens.Owner(), "Statistics");
     AddCarDragArea(world, area, UIManager::UIScreen::StatisticsScreen);
 
     platform::Image& background = ScreenKit::Panel(world, area, "Panel", Theme::PANEL);

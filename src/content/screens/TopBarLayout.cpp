@@ -80,10 +80,8 @@ void BuildTopBar(ShellContext& shell) {
     // The news board types through the shell's one typer.
     ScreenKit::Node(world, shell.shell, "AutoTextTyper").AddComponent<AutoTextTyper>();
 
-    SceneObject* made = nullptr;
-    TopBarUI& bar = ScreenKit::MakeScreen<TopBarUI>(world, shell.topBar.Owner(), "TopBar", made);
     // The root is the strip itself: a screen-wide root on the top layer would take every tap.
-    SceneObject& strip = *made;
+    auto [bar, strip] = ScreenKit::MakeScreen<TopBarUI>(world, shell.topBar.Owner(), "TopBar");
     RectOf(strip)->SetAnchors({0.f, 1.f}, {1.f, 1.f});
     RectOf(strip)->SetPivot({0.5f, 1.f});
     RectOf(strip)->SetSizeDelta({0.f, Theme::TOP_BAR_HEIGHT});

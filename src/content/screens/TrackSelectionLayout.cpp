@@ -55,9 +55,7 @@ platform::Toggle& TimeChoice(platform::World& world, SceneObject& panel, const s
 void BuildTrackSelectionScreen(ShellContext& shell) {
     platform::World& world = shell.world;
     platform::SpriteLibrary& art = world.GetService<platform::SpriteLibrary>();
-    SceneObject* made = nullptr;
-    TrackSelectionUI& screen = ScreenKit::MakeScreen<TrackSelectionUI>(world, shell.screens.Owner(), "TrackSelection", made);
-    SceneObject& area = *made;
+    auto [screen, area] = ScreenKit::MakeScreen<TrackSelectionUI>(world, shell.screens.Owner(), "TrackSelection");
 
     SceneObject& grid = ScreenKit::Node(world, area, "Tracks");
     const float top = Theme::TOP_BAR_HEIGHT + Theme::GAP, bottom = Theme::MARGIN + FOOTER + Theme::GAP;

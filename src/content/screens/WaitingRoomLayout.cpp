@@ -111,9 +111,7 @@ platform::Image& Fact(platform::World& world, SceneObject& parent, const std::st
 void BuildWaitingRoomScreen(ShellContext& shell) {
     platform::World& world = shell.world;
     platform::SpriteLibrary& art = world.GetService<platform::SpriteLibrary>();
-    SceneObject* made = nullptr;
-    MultiPlayerWaitingRoomUI& room = ScreenKit::MakeScreen<MultiPlayerWaitingRoomUI>(world, shell.screens.Owner(), "WaitingRoom", made);
-    SceneObject& page = *made;
+    auto [room, page] = ScreenKit::MakeScreen<MultiPlayerWaitingRoomUI>(world, shell.screens.Owner(), "WaitingRoom");
 
     // Until the room is joined.
     platform::Image& wait = ScreenKit::Panel(world, page, "PleaseWait", Theme::PANEL);

@@ -65,8 +65,7 @@ platform::Button& PopupButton(platform::World& world, Popup& popup, const std::s
 }
 
 void BuildGenericWarning(ShellContext& shell) {
-    SceneObject* made = nullptr;
-    GenericWarningUI& warning = ScreenKit::MakeScreen<GenericWarningUI>(shell.world, shell.namePopup.Owner(), "GenericWarning", made);
+    GenericWarningUI& warning = ScreenKit::MakeScreen<GenericWarningUI>(shell.world, shell.namePopup.Owner(), "GenericWarning").screen;
     Popup popup = MakePopup(shell.world, warning, Theme::SCRIM);
     platform::Button& no = PopupButton(shell.world, popup, "NoButton", "No", ButtonStyle::Secondary, false);
     platform::Button& yes = PopupButton(shell.world, popup, "YesButton", "Reset", ButtonStyle::Primary, true);
@@ -81,8 +80,7 @@ void BuildGenericWarning(ShellContext& shell) {
 }
 
 void BuildLinkError(ShellContext& shell) {
-    SceneObject* made = nullptr;
-    LinkErrorUI& link = ScreenKit::MakeScreen<LinkErrorUI>(shell.world, shell.namePopup.Owner(), "LinkError", made);
+    LinkErrorUI& link = ScreenKit::MakeScreen<LinkErrorUI>(shell.world, shell.namePopup.Owner(), "LinkError").screen;
     Popup popup = MakePopup(shell.world, link, Theme::SCRIM);
     popup.title.SetText("ACCOUNT ALREADY IN USE");
     popup.text.SetText(
@@ -97,8 +95,7 @@ void BuildLinkError(ShellContext& shell) {
 }
 
 void BuildVersionError(ShellContext& shell) {
-    SceneObject* made = nullptr;
-    VersionErrorUI& version = ScreenKit::MakeScreen<VersionErrorUI>(shell.world, shell.forcedUpdate.Owner(), "VersionError", made);
+    VersionErrorUI& version = ScreenKit::MakeScreen<VersionErrorUI>(shell.world, shell.forcedUpdate.Owner(), "VersionError").screen;
     platform::Color opaque = Theme::PANEL_DEEP;
     opaque.a = 1.f;
     Popup popup = MakePopup(shell.world, version, opaque);
