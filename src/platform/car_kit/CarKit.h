@@ -160,8 +160,9 @@ private:
     void ApplyAssists();
     // CarKitTyres.cpp
     void ApplyTyres(const std::array<Contact, WHEEL_COUNT>& contacts, float driveForce, float dt);
-    /// `wheelMass`: kg of the car this wheel carries, its share of the load.
-    void ApplyTyre(int wheel, const Contact& contact, float driveForce, float wheelMass, float dt);
+    /// `heading`: where the wheel points, world; `wheelMass`: kg of the car this wheel
+    /// carries, its share of the load.
+    void ApplyTyre(int wheel, const Contact& contact, const Vec3& heading, float driveForce, float wheelMass, float dt);
     void IdleWheel(int wheel, float dt);
     /// The normalised longitudinal slips the tread can reach at a ground speed.
     std::pair<float, float> SlipRange(int wheel, float vLong) const;

@@ -1,6 +1,7 @@
 // Where the wheels are drawn: steered, spun and on their springs.
 
 #include <algorithm>
+#include <array>
 
 #include "platform/car_kit/CarKit.h"
 #include "platform/scene/SceneObject.h"
@@ -12,6 +13,8 @@ void CarKit::OnLateFrame() {
 }
 
 void CarKit::PoseWheels() {
+    // Each axle's wheels turn together.
+    const std::array<Quat, 2> steered = {math::AngleAxis(steerAngle_, math::UP), math::AngleAxis(0.f, math::UP)};
     for (int i = 0; i < WHEEL_COUNT; ++i) {
         SceneObject* wheel = wheelObjects_[i].Get();
         if (!wheel) continue;
@@ -19,8 +22,7 @@ void CarKit::PoseWheels() {
         Vec3 centre = WheelRestPosition(i);
         const float droop = AnchorHeight(i) - Suspension(i).travel;
         centre.y = droop + (record.grounded ? std::min(record.compression, Suspension(i).travel) : 0.f);
-        const float steer = i < 2 ? steerAngle_ : 0.f;
-        const Quat rotation = math::AngleAxis(steer, math::UP) * math::AngleAxis(record.spinAngle, math::RIGHT);
+        const Quat rotation = steered[i < 2 ? 0 : 1] * math::AngleAxis(record.spinAngle, math::RIGHT);
         Transform& t = wheel->GetTransform();
         if (wheel->Parent() == &Owner()) {
             t.SetLocalPosition(centre);

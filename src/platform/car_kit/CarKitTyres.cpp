@@ -60,11 +60,17 @@ void CarKit::ApplyTyres(const std::array<Contact, WHEEL_COUNT>& contacts, float 
     for (const Contact& c : contacts)
         if (c.grounded) totalLoad += c.load;
     const float mass = Body()->Mass();
+    // Where each axle's wheels point: the same for both wheels of an axle.
+    const Transform& t = GetTransform();
+    const Vec3 up = t.Up();
+    const std::array<Vec3, 2> headings = {math::Rotate(math::AngleAxis(steerAngle_, up), t.Forward()),
+                                          math::Rotate(math::AngleAxis(0.f, up), t.Forward())};
     for (int i = 0; i < WHEEL_COUNT; ++i) {
         records_[i].grounded = contacts[i].grounded;
         records_[i].compression = contacts[i].compression;
         if (contacts[i].grounded)
-            ApplyTyre(i, contacts[i], i < 2 ? 0.f : driveForce, totalLoad > 0.f ? mass * contacts[i].load / totalLoad : 0.f, dt);
+            ApplyTyre(i, contacts[i], headings[i < 2 ? 0 : 1], i < 2 ? 0.f : driveForce,
+                      totalLoad > 0.f ? mass * contacts[i].load / totalLoad : 0.f, dt);
         else
             IdleWheel(i, dt);
     }
@@ -98,7 +104,7 @@ std::pair<float, float> CarKit::SlipRange(int wheel, float vLong) const {
     return {lowest, highest};
 }
 
-void CarKit::ApplyTyre(int wheel, const Contact& c, float driveForce, float wheelMass, float dt) {
+void CarKit::ApplyTyre(int wheel, const Contact& c, const Vec3& heading, float driveForce, float wheelMass, float dt) {
     Rigidbody& body = *Body();
     const Transform& t = GetTransform();
     const TyreSettings& tyres = settings_.tyres;
@@ -107,7 +113,6 @@ void CarKit::ApplyTyre(int wheel, const Contact& c, float driveForce, float whee
     const Vec3 up = t.Up();
     const Vec3 n = c.hit.normal;
     const Vec3 velocity = body.GetPointVelocity(c.hit.point);
-    const Vec3 heading = math::Rotate(math::AngleAxis(front ? steerAngle_ : 0.f, up), t.Forward());
     const TyreFrame frame = FrameAt(n, heading, t.Forward(), velocity);
 
     const float balance = std::clamp(settings_.assists.tyreBalance - settings_.assists.neutralBalance, -0.2f, 0.2f);
