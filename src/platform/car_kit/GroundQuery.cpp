@@ -27,7 +27,7 @@ bool GroundQuery::Cast(const PhysicsWorld& physics, const Vec3& origin, const Ve
             if (ignore && found.rigidbody == ignore) continue;
             if (!nearest || found.distance < nearest->distance) nearest = &found;
         }
-    } else if (physics.RaycastIgnoring(origin, direction, length, ray, ignore, layers_, TriggerQuery::Ignore)) {
+    } else if (physics.RaycastIgnoring(origin, direction, length, ray, ignore, layers_, TriggerQuery::Ignore, false)) {
         nearest = &ray;
     }
     if (!nearest) return false;

@@ -58,9 +58,11 @@ public:
     int RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, std::vector<RaycastHit>& hits, LayerMask mask = ALL_LAYERS,
                    TriggerQuery triggers = TriggerQuery::UseGlobal) const;
     /// The first of RaycastAll's hits that is not on a collider of `ignore`
-    /// (which may be null), found without gathering the others.
+    /// (which may be null), found without gathering the others. Without
+    /// `barycentric` a mesh hit's `barycentricCoordinate` is left at zero, for a
+    /// caller that reads only where the ray hit and which way the surface faces.
     bool RaycastIgnoring(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit, const Rigidbody* ignore,
-                         LayerMask mask = ALL_LAYERS, TriggerQuery triggers = TriggerQuery::UseGlobal) const;
+                         LayerMask mask = ALL_LAYERS, TriggerQuery triggers = TriggerQuery::UseGlobal, bool barycentric = true) const;
     bool SphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance, RaycastHit& hit,
                     LayerMask mask = ALL_LAYERS, TriggerQuery triggers = TriggerQuery::UseGlobal) const;
     int SphereCastAll(const Vec3& origin, float radius, const Vec3& direction, float maxDistance, std::vector<RaycastHit>& hits,

@@ -158,9 +158,10 @@ int PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float ma
 }
 
 bool PhysicsWorld::RaycastIgnoring(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit, const Rigidbody* ignore,
-                                   LayerMask mask, TriggerQuery triggers) const {
+                                   LayerMask mask, TriggerQuery triggers, bool barycentric) const {
     ShapeRay ray;
     if (!MakeRay(*core_, origin, direction, maxDistance, ray)) return false;
+    ray.barycentric = barycentric;
     const QueryFilter filter = core_->MakeFilter(mask, triggers);
     // Every collider sees the whole ray, as in RaycastAll, and the nearest wins
     // with ties going to the first met: the hit that RaycastAll sorts first.

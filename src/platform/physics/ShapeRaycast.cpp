@@ -166,7 +166,7 @@ bool RayMesh(const ColliderShape& shape, const Vec3& o, const Vec3& d, const Sha
     t = callback.m_hitFraction * ray.length;
     normal = ToVec(callback.normal);
     hit.triangleIndex = callback.triangle;
-    hit.barycentricCoordinate = MeshBarycentric(shape, callback.triangle, o + d * t);
+    if (ray.barycentric) hit.barycentricCoordinate = MeshBarycentric(shape, callback.triangle, o + d * t);
     return true;
 }
 

@@ -16,6 +16,7 @@ struct ShapeRay {
     Vec3 direction{0.f, 0.f, 1.f};  ///< unit length
     float length = 0.f;             ///< m
     bool backfaces = false;         ///< whether triangles are hit from behind
+    bool barycentric = true;        ///< whether a mesh hit gets its corners' weights
 };
 
 /// The first point where the ray enters the collider within its length; a

@@ -302,6 +302,13 @@ TEST_F(QueryTest, MeshColliderIsHitFromTheFrontWithTheTriangleNormal) {
     ExpectNear(hit.normal, up, 1e-5f, "normal");
     EXPECT_EQ(hit.triangleIndex, 0);
     ExpectNear(hit.barycentricCoordinate, {0.3f, 0.1f, 0.6f}, 1e-5f, "weights");
+    // A caller that asks for no weights gets the same hit without them.
+    RaycastHit bare;
+    ASSERT_TRUE(Physics().RaycastIgnoring({1.f, 10.f, 2.f}, DOWN, 20.f, bare, nullptr, ALL_LAYERS, TriggerQuery::UseGlobal, false));
+    EXPECT_EQ(bare.distance, hit.distance);
+    EXPECT_EQ(bare.normal, hit.normal);
+    EXPECT_EQ(bare.triangleIndex, 0);
+    EXPECT_EQ(bare.barycentricCoordinate, Vec3(0.f));
     ASSERT_TRUE(Ray({1.f, 10.f, -2.f}, DOWN, hit));
     EXPECT_EQ(hit.triangleIndex, 1);
 
