@@ -193,7 +193,16 @@ float Angle(const Quat& a, const Quat& b) {
 }
 
 Mat4 TRS(const Vec3& position, const Quat& rotation, const Vec3& scale) {
-    return glm::translate(Mat4(1.f), position) * glm::mat4_cast(rotation) * glm::scale(Mat4(1.f), scale);
+    // The product of the translation, the rotation and the scale, written out: each
+    // rotation column scaled, then the position. Multiplying the three matrices adds
+    // only zeros to these, at four times the cost.
+    const glm::mat3 turn = glm::mat3_cast(rotation);
+    Mat4 m;
+    m[0] = Vec4(turn[0] * scale.x, 0.f);
+    m[1] = Vec4(turn[1] * scale.y, 0.f);
+    m[2] = Vec4(turn[2] * scale.z, 0.f);
+    m[3] = Vec4(position, 1.f);
+    return m;
 }
 
 }  // namespace math

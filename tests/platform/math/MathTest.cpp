@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
 
 using namespace platform;
 using namespace platform::math;
@@ -172,4 +174,23 @@ TEST(MathMatrix, TrsAppliesScaleThenRotationThenTranslation) {
     const Mat4 m = TRS(Vec3(10, 0, 0), Euler(0, 90, 0), Vec3(2.f));
     ExpectNear(TransformPoint(m, FORWARD), Vec3(12, 0, 0), "point");
     ExpectNear(TransformDirection(m, FORWARD), Vec3(2, 0, 0), "direction ignores translation");
+}
+
+TEST(MathMatrix, TrsIsTheProductOfItsThreeMatricesToTheBit) {
+    // Poses feed the physics, so the shortcut must give exactly the product's floats.
+    const struct {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    } cases[] = {
+        {Vec3(0.f), Identity(), Vec3(1.f)},
+        {Vec3(-3.25f, 0.1f, 7.f), Euler(12.5f, -73.f, 4.f), Vec3(1.f, 2.f, 0.5f)},
+        {Vec3(1e3f, -2e2f, 3.3f), glm::normalize(Quat(0.3f, -0.4f, 0.7f, 0.1f)), Vec3(-1.f, 0.25f, 3.f)},
+    };
+    for (const auto& c : cases) {
+        const Mat4 product = glm::translate(Mat4(1.f), c.position) * glm::mat4_cast(c.rotation) * glm::scale(Mat4(1.f), c.scale);
+        const Mat4 trs = TRS(c.position, c.rotation, c.scale);
+        for (int column = 0; column < 4; ++column)
+            for (int row = 0; row < 4; ++row) EXPECT_EQ(trs[column][row], product[column][row]) << column << "," << row;
+    }
 }
