@@ -117,7 +117,10 @@ float Interpolate(const std::vector<TrackCenterline::Sample>& samples, int index
 }  // namespace
 
 Vec3 TrackCenterline::Forward(float s) const {
-    const Blend at = At(s);
+    return ForwardAt(At(s));
+}
+
+Vec3 TrackCenterline::ForwardAt(const Blend& at) const {
     const Sample& a = samples_[static_cast<std::size_t>(at.index)];
     const Sample& b = samples_[static_cast<std::size_t>(at.index + 1) % samples_.size()];
     // Headings of neighbours differ by a little, apart from the 2 pi of the wrap.
@@ -126,12 +129,19 @@ Vec3 TrackCenterline::Forward(float s) const {
 }
 
 Vec3 TrackCenterline::Right(float s) const {
-    const Vec3 forward = Forward(s);
+    return RightAt(At(s));
+}
+
+Vec3 TrackCenterline::RightAt(const Blend& at) const {
+    const Vec3 forward = ForwardAt(at);
     return {forward.z, 0.f, -forward.x};
 }
 
 float TrackCenterline::BankAt(float s) const {
-    const Blend at = At(s);
+    return BankAt(At(s));
+}
+
+float TrackCenterline::BankAt(const Blend& at) const {
     return Interpolate(samples_, at.index, at.t, [](const Sample& sample) { return sample.bank; });
 }
 
@@ -146,17 +156,21 @@ float TrackCenterline::LineOffsetAt(float s) const {
 }
 
 Vec3 TrackCenterline::SurfacePoint(float s, float u) const {
-    const Blend at = At(s);
+    return SurfacePointAt(At(s), u);
+}
+
+Vec3 TrackCenterline::SurfacePointAt(const Blend& at, float u) const {
     const Sample& a = samples_[static_cast<std::size_t>(at.index)];
     const Sample& b = samples_[static_cast<std::size_t>(at.index + 1) % samples_.size()];
     const Vec3 centre = math::Lerp(a.position, b.position, at.t);
-    const float bank = BankAt(s) * math::DEG_TO_RAD;
-    return centre + Right(s) * u + Vec3(0.f, (u + halfWidth_) * std::tan(bank), 0.f);
+    const float bank = BankAt(at) * math::DEG_TO_RAD;
+    return centre + RightAt(at) * u + Vec3(0.f, (u + halfWidth_) * std::tan(bank), 0.f);
 }
 
 Vec3 TrackCenterline::SurfaceNormal(float s) const {
-    const float bank = BankAt(s) * math::DEG_TO_RAD;
-    return math::Normalize(-Right(s) * std::sin(bank) + math::UP * std::cos(bank));
+    const Blend at = At(s);
+    const float bank = BankAt(at) * math::DEG_TO_RAD;
+    return math::Normalize(-RightAt(at) * std::sin(bank) + math::UP * std::cos(bank));
 }
 
 Vec2 TrackCenterline::Locate(const Vec3& point, float nearS) const {
@@ -164,10 +178,13 @@ Vec2 TrackCenterline::Locate(const Vec3& point, float nearS) const {
     float u = 0.f;
     // The centreline bends little over a few metres, so a few projections settle.
     for (int step = 0; step < 4; ++step) {
-        const Vec3 centre = SurfacePoint(s, 0.f) - Vec3(0.f, halfWidth_ * std::tan(BankAt(s) * math::DEG_TO_RAD), 0.f);
+        const Blend here = At(s);
+        const Vec3 centre = SurfacePointAt(here, 0.f) - Vec3(0.f, halfWidth_ * std::tan(BankAt(here) * math::DEG_TO_RAD), 0.f);
         const Vec3 offset = point - centre;
-        s += math::Dot(offset, Forward(s));
-        u = math::Dot(Vec3(offset.x, 0.f, offset.z) - Forward(s) * math::Dot(offset, Forward(s)), Right(s));
+        s += math::Dot(offset, ForwardAt(here));
+        const Blend moved = At(s);
+        const Vec3 forward = ForwardAt(moved);
+        u = math::Dot(Vec3(offset.x, 0.f, offset.z) - forward * math::Dot(offset, forward), RightAt(moved));
     }
     return {Wrap(s), u};
 }

@@ -70,6 +70,12 @@ private:
     };
     Blend At(float s) const;
     float Wrap(float s) const;
+    // The same measures at a place already found: a surface point asks for the bank and the
+    // heading of one place, and finding it is a search through the samples.
+    platform::Vec3 SurfacePointAt(const Blend& at, float u) const;
+    platform::Vec3 ForwardAt(const Blend& at) const;
+    platform::Vec3 RightAt(const Blend& at) const;
+    float BankAt(const Blend& at) const;
 
     std::vector<Sample> samples_;
     float length_ = 0.f;
