@@ -402,6 +402,8 @@ void PhotonManager::OnJoinFailed(protocol::RoomError error, bool create) {
             if (UIManager* ui = Ui()) {
                 ui->ClearNavigationHistoryFromScreen(UIManager::UIScreen::MultiPlayerWaitingRoom);
                 ui->ShowUI(UIManager::UIScreen::MultiplayerMenu);
+                // Back on the menu the player would not know that the join failed.
+                ui->ShowUI(UIManager::UIScreen::FailedJoinRoomWarning);
             }
         }
         SendAnalytics(AnalyticsConstants::FailedJoiningMPRace);

@@ -138,7 +138,8 @@ TEST_F(RoomManager, AJoinEndsInTheWaitingRoomOrBackWhereItBelongsWithNoWaitingRo
     EXPECT_EQ(ui->CurrentUIScreen(), Screen::MultiPlayerWaitingRoom) << "a public room's waiting room shows at once";
     ASSERT_TRUE(service.Settle([&] { return failures.size() == 2; }));
     EXPECT_EQ(failures.back(), protocol::RoomError::RoomGone);
-    EXPECT_EQ(ui->CurrentUIScreen(), Screen::MultiplayerMenu);
+    EXPECT_EQ(ui->CurrentUIScreen(), Screen::FailedJoinRoomWarning) << "the player is told, over the menu";
+    EXPECT_EQ(ui->PreviousUIScreen(), Screen::MultiplayerMenu);
     EXPECT_FALSE(inHistory(Screen::MultiPlayerWaitingRoom)) << "Back never returns to a room that was not joined";
     PhotonManager::OnJoinFailedEvent.Remove(failed);
     PhotonManager::OnLobbyRefreshNeededEvent.Remove(refreshed);
