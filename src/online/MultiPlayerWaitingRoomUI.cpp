@@ -19,6 +19,7 @@
 #include "platform/widgets/Text.h"
 #include "ui/shell/TopBarUI.h"
 #include "ui/shell/UIManager.h"
+#include "ui/theme/Theme.h"
 
 using VOQ::Util::Helpers::EnumHelpers;
 
@@ -150,9 +151,17 @@ void MultiPlayerWaitingRoomUI::RefreshWaitingRoomUI() {
     if (platform::Button* start = StartRaceButton.Get()) start->SetInteractable(host && players.size() > 1);
     if (!room) return;
 
-    if (platform::Image* ranked = RankedRaceImage.Get())
-        ranked->SetColor(room->PlayersInRoom > RANKED_ABOVE_PLAYERS ? IconEnabledColour : IconDisabledColour);
-    if (platform::Image* padlock = PadlockImage.Get()) padlock->SetColor(room->IsPrivate() ? IconEnabledColour : IconDisabledColour);
+    // A mark's caption dims with its picture: a bright "PRIVATE" beside a dimmed padlock
+    // reads as a private race.
+    const auto mark = [&](const platform::Handle<platform::Image>& image, bool lit) {
+        platform::Image* picture = image.Get();
+        if (!picture) return;
+        picture->SetColor(lit ? IconEnabledColour : IconDisabledColour);
+        if (platform::SceneObject* caption = picture->Owner().FindChild("Caption"))
+            if (platform::Text* text = caption->GetComponent<platform::Text>()) text->SetColor(lit ? Theme::INK : IconDisabledColour);
+    };
+    mark(RankedRaceImage, room->PlayersInRoom > RANKED_ABOVE_PLAYERS);
+    mark(PadlockImage, room->IsPrivate());
     if (const UIManager* ui = UIManager::Instance()) {
         if (platform::Image* car = CarImage.Get()) car->SetSprite(ui->GetSpriteForCarType(room->Car));
         if (platform::Image* track = TrackImage.Get())

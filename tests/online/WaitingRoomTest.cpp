@@ -74,7 +74,11 @@ protected:
             if (row->NameText->GetText() == name) return row;
         return nullptr;
     }
-    static bool Lit(const platform::Image& image, const platform::Color& colour) { return image.GetColor() == colour; }
+    /// The mark in `colour`, its caption dimmed or lit with it.
+    static bool Lit(const platform::Image& image, const platform::Color& colour) {
+        const platform::SceneObject* caption = image.Owner().FindChild("Caption");
+        return image.GetColor() == colour && caption && caption->GetComponent<platform::Text>()->GetColor().a == colour.a;
+    }
 
     LoopbackRooms rooms;
 };
