@@ -18,7 +18,6 @@
 #include "ui/race/CareerModeManager.h"
 
 using ::testing::ElementsAre;
-using ::testing::HasSubstr;
 using ::testing::Pair;
 using Race = GameConstants::RaceType;
 
