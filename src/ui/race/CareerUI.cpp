@@ -13,6 +13,7 @@
 #include "platform/widgets/RectTransform.h"
 #include "platform/widgets/Text.h"
 #include "platform/widgets/VerticalLayoutGroup.h"
+#include "ui/ScreenHelpers.h"
 #include "ui/career/CareerMapRaceElement.h"
 #include "ui/career/CareerRankingUIElement.h"
 #include "ui/race/CareerModeManager.h"
@@ -23,22 +24,9 @@ using Screen = UIManager::UIScreen;
 using Tracks = GameConstants::Tracks;
 using VOQ::Log::VOQDebug;
 
-namespace {
-
-void SetActive(const platform::Handle<platform::SceneObject>& object, bool active) {
-    if (platform::SceneObject* target = object.Get()) target->SetActive(active);
-}
-
-template <class T>
-void SetObjectActive(const platform::Handle<T>& component, bool active) {
-    if (T* target = component.Get()) target->Owner().SetActive(active);
-}
-
-void Play(SoundNames sound) {
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(sound);
-}
-
-}  // namespace
+using ScreenHelpers::Play;
+using ScreenHelpers::SetActive;
+using ScreenHelpers::SetObjectActive;
 
 // ---- showing ----
 

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "core/AudioManager.h"
 #include "core/PlayerPreferencesManager.h"
+#include "core/SoundNames.h"
 #include "core/log/VOQDebug.h"
 #include "core/util/EnumHelpers.h"
 #include "platform/base/Format.h"
@@ -15,6 +15,7 @@
 #include "platform/widgets/Mask.h"
 #include "platform/widgets/Text.h"
 #include "platform/widgets/VerticalLayoutGroup.h"
+#include "ui/ScreenHelpers.h"
 #include "ui/career/CareerRankingUIElement.h"
 #include "ui/race/CareerModeManager.h"
 #include "ui/race/CareerUI.h"
@@ -28,20 +29,13 @@ using Tracks = GameConstants::Tracks;
 using VOQ::Log::VOQDebug;
 using VOQ::Util::Helpers::EnumHelpers;
 
+using ScreenHelpers::Play;
+using ScreenHelpers::SetActive;
+using ScreenHelpers::SetObjectActive;
+using ScreenHelpers::SetSprite;
+using ScreenHelpers::SetText;
+
 namespace {
-
-void SetActive(const platform::Handle<platform::SceneObject>& object, bool active) {
-    if (platform::SceneObject* target = object.Get()) target->SetActive(active);
-}
-
-template <class T>
-void SetObjectActive(const platform::Handle<T>& component, bool active) {
-    if (T* target = component.Get()) target->Owner().SetActive(active);
-}
-
-void SetText(const platform::Handle<platform::Text>& text, const std::string& value) {
-    if (platform::Text* target = text.Get()) target->SetText(value);
-}
 
 void SetAlpha(const platform::Handle<platform::CanvasGroup>& group, float alpha) {
     if (platform::CanvasGroup* target = group.Get()) target->SetAlpha(std::clamp(alpha, 0.f, 1.f));
@@ -52,10 +46,6 @@ float AlphaOf(const platform::Handle<platform::CanvasGroup>& group) {
     return target ? target->Alpha() : 0.f;
 }
 
-void Play(SoundNames sound) {
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(sound);
-}
-
 std::string PlayerName() {
     const PlayerPreferencesManager* preferences = PlayerPreferencesManager::Instance();
     return preferences ? preferences->Prefs.Settings.PlayerName : std::string();
@@ -64,10 +54,6 @@ std::string PlayerName() {
 platform::Sprite SmallIcon(Tracks track) {
     const UIManager* shell = UIManager::Instance();
     return shell ? shell->GetSpriteForTrack(track, UIManager::TrackIconType::Small) : platform::Sprite{};
-}
-
-void SetSprite(const platform::Handle<platform::Image>& image, const platform::Sprite& sprite) {
-    if (platform::Image* target = image.Get()) target->SetSprite(sprite);
 }
 
 std::string StatusLine(const std::string& country, const std::string& series, int raceNumber, int numberSize) {

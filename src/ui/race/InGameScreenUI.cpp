@@ -8,9 +8,9 @@
 #include "core/AnalyticsConstants.h"
 #include "core/AnalyticsManager.h"
 #include "core/ApplicationManager.h"
-#include "core/AudioManager.h"
 #include "core/GameConstants.h"
 #include "core/PlayerPreferencesManager.h"
+#include "core/SoundNames.h"
 #include "core/VOQDriver.h"
 #include "core/util/EnumHelpers.h"
 #include "online/AIAPI.h"
@@ -29,6 +29,7 @@
 #include "race/KALDManagerVOQAssistant.h"
 #include "race/KALDStatistics.h"
 #include "race/RaceHelpers.h"
+#include "ui/ScreenHelpers.h"
 #include "ui/race/EndOfGameUI.h"
 #include "ui/race/InGamePositionElement.h"
 #include "ui/race/TrackerManager.h"
@@ -39,19 +40,14 @@
 using RaceType = GameConstants::RaceType;
 using VOQ::Util::Helpers::EnumHelpers;
 
+using ScreenHelpers::Play;
+using ScreenHelpers::SetText;
+
 namespace {
 
 RaceType CurrentRaceType() {
     const ApplicationManager* application = ApplicationManager::Instance();
     return application ? application->CurrentRaceMode() : RaceType::SinglePlayer;
-}
-
-void SetText(const platform::Handle<platform::Text>& text, const std::string& value) {
-    if (platform::Text* target = text.Get()) target->SetText(value);
-}
-
-void Play(SoundNames sound) {
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(sound);
 }
 
 std::string PlayerName() {

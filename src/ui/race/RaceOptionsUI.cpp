@@ -17,6 +17,7 @@
 #include "platform/widgets/Slider.h"
 #include "platform/widgets/Text.h"
 #include "platform/widgets/Toggle.h"
+#include "ui/ScreenHelpers.h"
 #include "vehicle/CF2VOQManager.h"
 #include "vehicle/InputControlMode.h"
 
@@ -27,15 +28,10 @@ using VOQ::Util::Helpers::EnumHelpers;
 using VOQ::Util::Helpers::SliderHelpers;
 using VOQ::Util::Helpers::ToggleHelpers;
 
+using ScreenHelpers::Play;
+using ScreenHelpers::SetText;
+
 namespace {
-
-void Play(SoundNames sound) {
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(sound);
-}
-
-void SetText(platform::Handle<platform::Text>& text, const std::string& value) {
-    if (platform::Text* label = text.Get()) label->SetText(value);
-}
 
 void ShowObjectOf(platform::Component* component, bool shown) {
     if (component) component->Owner().SetActive(shown);

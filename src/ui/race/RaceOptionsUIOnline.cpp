@@ -1,7 +1,7 @@
 // The race options screen's online section: the race name, the private switch and the password.
 
-#include "core/AudioManager.h"
 #include "core/PlayerPreferencesManager.h"
+#include "core/SoundNames.h"
 #include "online/PhotonManager.h"
 #include "online/PlayerAPI.h"
 #include "platform/base/Format.h"
@@ -12,15 +12,14 @@
 #include "platform/widgets/RectTransform.h"
 #include "platform/widgets/Text.h"
 #include "platform/widgets/TextMarkup.h"
+#include "ui/ScreenHelpers.h"
 #include "ui/race/RaceOptionsUI.h"
 #include "ui/shell/TopBarUI.h"
 #include "ui/shell/UIManager.h"
 
-namespace {
+using ScreenHelpers::Play;
 
-void Play(SoundNames sound) {
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(sound);
-}
+namespace {
 
 void SetShown(platform::SceneObject* object, bool shown) {
     if (object) object->SetActive(shown);

@@ -2,8 +2,8 @@
 
 #include "core/AnalyticsManager.h"
 #include "core/ApplicationManager.h"
-#include "core/AudioManager.h"
 #include "core/PlayerPreferencesManager.h"
+#include "core/SoundNames.h"
 #include "core/log/VOQDebug.h"
 #include "core/util/EnumHelpers.h"
 #include "online/PhotonManager.h"
@@ -12,6 +12,7 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
+#include "ui/ScreenHelpers.h"
 #include "ui/race/CarRenderTexture.h"
 #include "ui/race/RaceOptionsUI.h"
 #include "ui/shell/UIManager.h"
@@ -22,26 +23,15 @@ using RaceType = GameConstants::RaceType;
 using VOQ::Log::VOQDebug;
 using VOQ::Util::Helpers::EnumHelpers;
 
-namespace {
+using ScreenHelpers::Play;
+using ScreenHelpers::SetActive;
+using ScreenHelpers::SetSprite;
+using ScreenHelpers::SetText;
 
-void Play(SoundNames sound) {
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(sound);
-}
+namespace {
 
 void Navigate(UIManager::UIScreen screen) {
     if (UIManager* ui = UIManager::Instance()) ui->ShowUI(screen);
-}
-
-void SetText(platform::Handle<platform::Text>& text, const std::string& value) {
-    if (platform::Text* label = text.Get()) label->SetText(value);
-}
-
-void SetActive(platform::Handle<platform::SceneObject>& object, bool active) {
-    if (platform::SceneObject* row = object.Get()) row->SetActive(active);
-}
-
-void SetSprite(platform::Handle<platform::Image>& image, const platform::Sprite& sprite) {
-    if (platform::Image* picture = image.Get()) picture->SetSprite(sprite);
 }
 
 // The room manager's default name; the same rule without it: an emptied saved name

@@ -1,11 +1,12 @@
 #include "ui/race/TrackSelectionUI.h"
 
-#include "core/AudioManager.h"
 #include "core/PlayerPreferencesManager.h"
+#include "core/SoundNames.h"
 #include "core/util/ToggleHelpers.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Toggle.h"
+#include "ui/ScreenHelpers.h"
 #include "ui/race/TrackToggleElement.h"
 #include "ui/shell/LeaderboardsUI.h"
 #include "ui/shell/UIManager.h"
@@ -14,11 +15,9 @@ using DayNight = GameConstants::DayNight;
 using Tracks = GameConstants::Tracks;
 using VOQ::Util::Helpers::ToggleHelpers;
 
-namespace {
+using ScreenHelpers::Play;
 
-void Play(SoundNames sound) {
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(sound);
-}
+namespace {
 
 constexpr Tracks ALL_TRACKS[] = {Tracks::CushinPushin,   Tracks::VXM,         Tracks::ElbowsUp,
                                  Tracks::Floodplains,    Tracks::TheClip,     Tracks::DownUnderSpeedway,
