@@ -22,14 +22,14 @@ KALDCarControllInput* FollowedHub() {
     KALDCarControllerAI* car = KALDStatistics::GetCurrentCar();
     return car ? car->Owner().GetComponent<KALDCarControllInput>() : nullptr;
 }
-
-void Show(const platform::Handle<platform::Text>& text, float value) {
-    if (platform::Text* field = text.Get()) field->SetText(platform::FormatValue(value));
-}
 }  // namespace
 
-void LongitudinalGForce::OnCreate() {
+void FollowedCarReadout::OnCreate() {
     text_ = Owner().GetComponent<platform::Text>();
+}
+
+void FollowedCarReadout::Show(float value) const {
+    if (platform::Text* field = text_.Get()) field->SetText(platform::FormatValue(value));
 }
 
 void LongitudinalGForce::OnFrame() {
@@ -40,21 +40,13 @@ void LongitudinalGForce::OnFrame() {
         gForce_ = platform::math::Lerp(0.f, vz - lastForwardVelocity_, platform::Time::PHYSICS_STEP * 10.f) / g;
         lastForwardVelocity_ = vz;
     }
-    Show(text_, gForce_);
-}
-
-void TimeBellowSpeed::OnCreate() {
-    text_ = Owner().GetComponent<platform::Text>();
+    Show(gForce_);
 }
 
 void TimeBellowSpeed::OnFrame() {
     if (const KALDCarControllInput* hub = FollowedHub())
         elapsed_ = hub->CarSpeed() < minSpd ? elapsed_ + GetWorld().GetTime().deltaTime : 0.f;
-    Show(text_, elapsed_);
-}
-
-void TimeWheelSpin::OnCreate() {
-    text_ = Owner().GetComponent<platform::Text>();
+    Show(elapsed_);
 }
 
 void TimeWheelSpin::OnFrame() {
@@ -64,7 +56,7 @@ void TimeWheelSpin::OnFrame() {
             if (const KALDWheel* wheel = handle.Get()) most = std::max(most, wheel->UnitAngle() + wheel->UnitSlip());
         elapsed_ = most < minWheelSpinPercentage ? elapsed_ + GetWorld().GetTime().deltaTime : 0.f;
     }
-    Show(text_, elapsed_);
+    Show(elapsed_);
 }
 
 void ScaleInertia::OnEnable() {
