@@ -5,12 +5,9 @@
 
 #include "ai/KALDCarControllerAI.h"
 #include "platform/base/Format.h"
+#include "platform/math/Math.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Texture.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/scene/Transform.h"
 #include "platform/scene/World.h"
 #include "platform/widgets/Text.h"
 #include "race/KALDStatistics.h"
@@ -58,73 +55,3 @@ void TimeWheelSpin::OnFrame() {
     }
     Show(elapsed_);
 }
-
-void ScaleInertia::OnEnable() {
-    body_ = Owner().GetComponent<platform::Rigidbody>();
-    if (platform::Rigidbody* body = body_.Get()) body->SetInertiaTensor(body->InertiaTensor() * scale);
-}
-
-void ScaleInertia::OnDisable() {
-    if (platform::Rigidbody* body = body_.Get()) body->ResetInertiaTensor();
-}
-
-void KALDPerCarGUI::OnFirstFrame() {
-    platform::IVec2 pixels = screenPixels;
-    if (pixels == platform::IVec2{0, 0})
-        if (const platform::Camera* camera = platform::Camera::Main(GetWorld())) pixels = camera->PixelSize();
-    FitToScreen(pixels);
-}
-
-void KALDPerCarGUI::FitToScreen(platform::IVec2 pixels) {
-    const float W = float(pixels.x), H = float(pixels.y);
-    const float p = W / LAYOUT_WIDTH;
-    KALDCarHUDSettings& h = carHud;
-    h.proportionalSize = p;
-    h.rpmBarDialscreenWidth = W - h.dialRpmWidth * p;
-    h.rpmBarDialscreenHeight = H - h.dialRpmHeight * p;
-    h.rpmGaugeDialscreenWidth = W - h.dialAcceloWidth * p;
-    h.rpmGaugeDialscreenHeight = H - h.dialAcceloHeight * p;
-    h.turboGaugeDialscreenWidth = W - h.dialTurboWidth * p;
-    h.turboGaugeDialscreenHeight = H - h.dialTurboHeight * p;
-    h.speedGaugeDialscreenWidth = W - h.dialSpeedoWidth * p;
-    h.speedGaugeDialscreenHeight = H - h.dialSpeedoHeight * p;
-    h.fuelBarDialscreenWidth = W - h.dialFuelWidth * p;
-    h.fuelBarDialscreenHeight = H - h.dialFuelHeight * p;
-    h.fuelGaugeDialscreenWidth = W - h.dialFuelGaugeWidth * p;
-    h.fuelGaugeDialscreenHeight = H - h.dialFuelGaugeHeight * p;
-    if (const platform::Texture* tyre = h.tireTexture.get()) {
-        h.tireScreenWidth = W - h.tireSize * float(tyre->Size().x) * p;
-        h.tireScreenHeight = H - h.tireSize * float(tyre->Size().y) * p;
-    }
-    h.gearScreenWidth = h.digitalSpeedScreenWidth = W;
-    h.gearScreenHeight = h.digitalSpeedScreenHeight = H;
-}
-
-namespace KALD::UI {
-
-void KALDUIUtility::UpdateRotation(platform::SceneObject* objectoToRotate, float mainCurrent, float mainTotal, float stopangle,
-                                   float topAngle) {
-    UpdateRotation(objectoToRotate, mainCurrent, mainTotal, stopangle, topAngle, Axis::zAxis);
-}
-
-void KALDUIUtility::UpdateRotation(platform::SceneObject* objectoToRotate, float mainCurrent, float mainTotal, float stopangle,
-                                   float topAngle, Axis axis) {
-    if (!objectoToRotate) return;
-    platform::Transform& transform = objectoToRotate->GetTransform();
-    const float angle = platform::math::Lerp(stopangle, topAngle, mainCurrent / mainTotal);
-    platform::Vec3 angles = transform.LocalEulerAngles();
-    switch (axis) {
-        case Axis::yAxis:
-            angles.y = angle;
-            break;
-        case Axis::xAxis:
-            angles.x = angle;
-            break;
-        case Axis::zAxis:
-            angles.z = angle;
-            break;
-    }
-    transform.SetLocalEulerAngles(angles);
-}
-
-}  // namespace KALD::UI

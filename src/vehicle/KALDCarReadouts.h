@@ -1,21 +1,11 @@
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include "platform/base/Object.h"
-#include "platform/math/Math.h"
 #include "platform/scene/Component.h"
-#include "vehicle/KALDCarHUDSettings.h"
 
 namespace platform {
-class Rigidbody;
-class SceneObject;
 class Text;
-class Texture;
-}  // namespace platform
-
-class KALDCarControllInput;
+}
 
 /// A readout of the car the standings keeper follows (its current car). Each measures once
 /// a frame and, when its object carries a text widget, shows the value there. Without a
@@ -71,61 +61,3 @@ protected:
 private:
     float elapsed_ = 0.f;
 };
-
-/// Scales the inertia of the rigid body on its object, component by component, while
-/// enabled; disabled, the body's inertia follows its colliders again.
-class ScaleInertia : public platform::Component {
-public:
-    platform::Vec3 scale{1.f};
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
-
-private:
-    platform::Handle<platform::Rigidbody> body_;
-};
-
-/// The racing package's gauge layout for one car. On its first frame it fits the layout
-/// made for a 1500-pixel-wide screen to the screen: every gauge's anchor is the screen
-/// size less its dial size scaled by width / 1500.
-class KALDPerCarGUI : public platform::Component {
-public:
-    static constexpr float LAYOUT_WIDTH = 1500.f;  ///< px the layout was made for
-
-    bool useGlobalCarHUD = true;
-    KALDCarHUDSettings carHud;
-    /// px of the screen; 0 takes the main camera's.
-    platform::IVec2 screenPixels{0, 0};
-
-    /// Fits `carHud` to a screen of `pixels`.
-    void FitToScreen(platform::IVec2 pixels);
-
-protected:
-    void OnFirstFrame() override;
-};
-
-/// Template data for a car's set-up screen; nothing reads it.
-class KALDCarSetup : public platform::Component {
-public:
-    std::vector<std::shared_ptr<platform::Texture>> logos;
-    bool individualTireSettings = false;
-    int selection = 0;
-};
-
-namespace KALD::UI {
-
-/// Turns gauge needles.
-class KALDUIUtility {
-public:
-    enum class Axis { yAxis = 0, xAxis = 1, zAxis = 2 };
-
-    /// Sets the object's local z angle to the share `mainCurrent` / `mainTotal` (clamped
-    /// to 0..1) of the way from `stopangle` to `topAngle`, keeping its other angles.
-    static void UpdateRotation(platform::SceneObject* objectoToRotate, float mainCurrent, float mainTotal, float stopangle, float topAngle);
-    /// The same about `axis`.
-    static void UpdateRotation(platform::SceneObject* objectoToRotate, float mainCurrent, float mainTotal, float stopangle, float topAngle,
-                               Axis axis);
-};
-
-}  // namespace KALD::UI

@@ -12,7 +12,10 @@
 #include "vehicle/KALDCarControllInput.h"
 #include "vehicle/KALDCarReadouts.h"
 #include "vehicle/KALDDrivetrain.h"
+#include "vehicle/KALDPerCarGUI.h"
+#include "vehicle/KALDUIUtility.h"
 #include "vehicle/KALDWheel.h"
+#include "vehicle/ScaleInertia.h"
 
 namespace {
 
