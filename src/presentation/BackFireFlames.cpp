@@ -109,7 +109,6 @@ void BackFireFlames::OnFrame() {
 }
 
 void BackFireFlames::Pop() {
-    ++pops_;
     const int flames = FLAMES_LEAST + static_cast<int>(random_.Value() * static_cast<float>(FLAMES_MOST - FLAMES_LEAST));
     if (platform::ParticleSystem* flame = flame_.Get()) {
         flame->SetEnabled(true);

@@ -38,7 +38,6 @@ public:
     float SpellLeft() const { return spell_; }
     /// One pop now: a tongue of flame.
     void Pop();
-    int PopCount() const { return pops_; }
 
 protected:
     void OnFirstFrame() override;
@@ -53,5 +52,4 @@ private:
     platform::Random random_;
     bool pulled_ = false;  ///< the throttle was open since the last lift
     float spell_ = 0.f;
-    int pops_ = 0;
 };

@@ -33,8 +33,6 @@ public:
 
     /// Percent, 0..100.
     float TotalDamage() const { return totalDamage; }
-    /// Reseeds the breakdown's order and shares.
-    void SeedBreakdown(std::uint32_t seed) { random_.Seed(seed); }
 
 protected:
     void OnFirstFrame() override;

@@ -78,7 +78,6 @@ public:
     void DisableAllControls(bool resetControlMode);
     void EnableControls() { areControlsOn_ = true; }
     bool AreControlsOn() const { return areControlsOn_; }
-    void SetAreControlsOn(bool on) { areControlsOn_ = on; }
 
     void VibrateSoftImpact();
     void VibrateHardImpact();

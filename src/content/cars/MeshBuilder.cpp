@@ -117,13 +117,6 @@ Ring RectRing(float z, float halfWidthBottom, float halfWidthTop, float bottom, 
             {ht - c, top, z},     {ht, top - c, z},     {hb, bottom + c, z}, {hb - c, bottom, z}};
 }
 
-Ring SideRing(float x, float back, float front, float bottom, float top, float chamfer) {
-    const float c = chamfer;
-    if (c <= 0.f) return {{x, bottom, back}, {x, top, back}, {x, top, front}, {x, bottom, front}};
-    return {{x, bottom, back + c}, {x, bottom + c, back}, {x, top - c, back},     {x, top, back + c},
-            {x, top, front - c},   {x, top - c, front},   {x, bottom + c, front}, {x, bottom, front - c}};
-}
-
 void MeshBuilder::Box(const Vec3& min, const Vec3& max, float bevel) {
     const float hw = 0.5f * (max.x - min.x), cx = 0.5f * (max.x + min.x);
     const float b = std::min({bevel, 0.45f * (max.x - min.x), 0.45f * (max.y - min.y), 0.45f * (max.z - min.z)});

@@ -87,5 +87,3 @@ private:
 /// by `chamfer` m: an octagon, or a rectangle when `chamfer` is 0. Corners run clockwise
 /// seen from the front.
 Ring RectRing(float z, float halfWidthBottom, float halfWidthTop, float bottom, float top, float chamfer = 0.f);
-/// The same across the x axis at `x`, spanning z from `back` to `front`.
-Ring SideRing(float x, float back, float front, float bottom, float top, float chamfer = 0.f);

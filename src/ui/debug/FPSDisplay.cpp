@@ -10,8 +10,7 @@ std::string FPSDisplay::TextFor(float framesPerSecond, int pingMs) {
     return platform::Format(pattern, framesPerSecond, pingMs);
 }
 
-std::optional<int> FPSDisplay::Ping() const {
-    if (pingSource_) return pingSource_();
+std::optional<int> FPSDisplay::Ping() {
     const PhotonManager* rooms = PhotonManager::Instance();
     if (!rooms) return std::nullopt;
     return rooms->GetCurrentPing();

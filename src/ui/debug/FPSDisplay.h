@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,17 +29,12 @@ public:
     static constexpr std::string_view orange = "<color=#FFB74D><b>FPS: {0:0.} - {1}ms</b></color>";
     static constexpr std::string_view green = "<color=#81C784><b>FPS: {0:0.} - {1}ms</b></color>";
 
-    /// The round trip to the room service in ms; none when there is no room manager.
-    using PingSource = std::function<std::optional<int>()>;
-
     platform::Handle<platform::Text> FPS;
     float fps = 0.f;
     float msec = 0.f;
     float deltaTime = 0.f;    ///< s, the smoothed frame time
     float elapsedTime = 0.f;  ///< s counted so far
 
-    /// The room manager's ping by default.
-    void SetPingSource(PingSource source) { pingSource_ = std::move(source); }
     /// The read-out for a frame rate and a ping.
     static std::string TextFor(float framesPerSecond, int pingMs);
 
@@ -48,7 +42,6 @@ protected:
     void OnFrame() override;
 
 private:
-    std::optional<int> Ping() const;
-
-    PingSource pingSource_;
+    /// The round trip to the room service in ms; none when there is no room manager.
+    static std::optional<int> Ping();
 };

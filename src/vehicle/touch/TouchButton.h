@@ -25,7 +25,6 @@ public:
     void SetColors(platform::Color normal, platform::Color pressed);
 
     bool IsHeld() const { return fingers_ > 0; }
-    int Fingers() const { return fingers_; }
     void Press();
     void Release();
     void ReleaseAll();
