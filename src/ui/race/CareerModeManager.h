@@ -60,7 +60,6 @@ public:
     GameConstants::DayNight LastTimeOfDay() const { return lastTimeOfDay_; }
     void SetLastTimeOfDay(GameConstants::DayNight time) { lastTimeOfDay_ = time; }
     int TimesCompletedCareerMode() const { return timesCompletedCareerMode_; }
-    bool HasCompletedFullCareer() const { return hasCompletedFullCareer_; }
     const std::optional<PlayerCareerStatusData>& PlayerCareerStatusDataInstance() const { return progress_; }
     /// A series' standings; null until the career is loaded.
     const CareerStageData* StageData(Series series) const;
@@ -144,7 +143,7 @@ private:
     /// Starts a series save on this manager's runner, which outlives track scenes.
     void StartSave(const CareerStageData& standings, float waitTime);
     void SendUserDataUpdate(std::vector<std::pair<std::string, std::string>> data, std::vector<std::string> removed, bool publicData,
-                            std::string what, bool reset);
+                            const std::string& what, bool reset);
     void SendEvent(std::string_view eventName, const std::string& key, const std::string& value);
 
     CareerStatus status_ = CareerStatus::InRaces;

@@ -154,7 +154,7 @@ void CareerModeManager::ResetCareerModeData() {
 }
 
 void CareerModeManager::SendUserDataUpdate(std::vector<std::pair<std::string, std::string>> data, std::vector<std::string> removed,
-                                           bool publicData, std::string what, bool reset) {
+                                           bool publicData, const std::string& what, bool reset) {
     PlayFabManager* backend = PlayFabManager::Instance();
     if (!backend) {
         VOQDebug::LogErrorFormat("No backend front: the career update of {0} is not sent.", what);
