@@ -49,13 +49,13 @@ void BuildEffect(platform::SceneObject& root) {
     settings.startLifetime = {0.06f, 0.13f};
     settings.startSpeed = {2.5f, 5.5f};
     settings.startSize = {0.09f, 0.2f};
-    settings.startColorA = platform::Color(1.f, 0.92f, 0.7f, 1.f);
-    settings.startColorB = platform::Color(1.f, 0.55f, 0.18f, 1.f);
+    settings.startColorA = platform::Color{1.f, 0.92f, 0.7f, 1.f};
+    settings.startColorB = platform::Color{1.f, 0.55f, 0.18f, 1.f};
     settings.drag = 6.f;
     // Blue-white at the pipe, orange as it burns, a dull red as it goes out.
-    settings.colorOverLife = {{0.f, platform::Color(0.85f, 0.9f, 1.f, 1.f)},
-                              {0.3f, platform::Color(1.f, 0.8f, 0.45f, 0.9f)},
-                              {1.f, platform::Color(0.8f, 0.2f, 0.05f, 0.f)}};
+    settings.colorOverLife = {{0.f, platform::Color{0.85f, 0.9f, 1.f, 1.f}},
+                              {0.3f, platform::Color{1.f, 0.8f, 0.45f, 0.9f}},
+                              {1.f, platform::Color{0.8f, 0.2f, 0.05f, 0.f}}};
     settings.sizeOverLife = platform::Curve::Smooth({{0.f, 0.5f}, {0.35f, 1.f}, {1.f, 1.4f}});
     flame.SetSettings(std::move(settings));
     flame.SetMaterial(FlameMaterial());

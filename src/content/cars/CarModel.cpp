@@ -630,7 +630,7 @@ CarModel BuildCarModel(platform::SceneObject& root, const CarClass& car, const C
     model.brakeLights = &world.CreateObject("BrakeLights", *model.bodyTilt);
     auto lamp = platform::Material::Create("Car/LightsEmmissive");
     lamp->SetName("BrakeLights");
-    lamp->SetMainColor(platform::Color(1.f, 0.08f, 0.05f, 1.f));
+    lamp->SetMainColor(platform::Color{1.f, 0.08f, 0.05f, 1.f});
     lamp->SetFloat("_Intensity", 0.f);
     levels[0].renderers.emplace_back(Draw(*model.brakeLights, meshes.brakeLights, lamp, false));
     platform::SceneObject& midLights = world.CreateObject("BrakeLightsMid", *model.brakeLights);

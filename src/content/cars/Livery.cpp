@@ -17,7 +17,6 @@
 
 namespace {
 
-using LiveryLayout::Swatch;
 using LiveryLayout::UvRect;
 using platform::Color;
 using platform::Vec2;
@@ -61,7 +60,7 @@ float Luma(const Color& c) {
 }
 
 Color Mix(const Color& a, const Color& b, float t) {
-    return Color(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.f);
+    return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.f};
 }
 
 /// Of `choices`, the one farthest from the nearer of `a` and `b`.
@@ -126,7 +125,7 @@ const std::vector<LiveryDesign>& Designs() {
 
 /// Linear RGB pixels, rows bottom first, at the texture's size.
 struct Canvas {
-    std::vector<Color> pixels = std::vector<Color>(static_cast<std::size_t>(SIZE * SIZE), Color(1.f, 1.f, 1.f, 1.f));
+    std::vector<Color> pixels = std::vector<Color>(static_cast<std::size_t>(SIZE * SIZE), Color{1.f, 1.f, 1.f, 1.f});
 
     Color& At(int x, int y) { return pixels[static_cast<std::size_t>(y * SIZE + x)]; }
     void Blend(int x, int y, const Color& c, float coverage) {
@@ -341,7 +340,7 @@ void SponsorPanel(Canvas& canvas, const LiveryDesign& d, const PixelRect& box, b
 }
 
 void Swatches(Canvas& canvas, const LiveryDesign& d, int seed) {
-    const Color cage = seed % 3 == 0 ? Color(0.72f, 0.74f, 0.78f, 1.f) : seed % 3 == 1 ? d.secondary : Color(0.1f, 0.1f, 0.11f, 1.f);
+    const Color cage = seed % 3 == 0 ? Color{0.72f, 0.74f, 0.78f, 1.f} : seed % 3 == 1 ? d.secondary : Color{0.1f, 0.1f, 0.11f, 1.f};
     const std::array<Color, LiveryLayout::SWATCH_COUNT> colours{{
         d.primary,
         d.secondary,
@@ -490,9 +489,9 @@ std::shared_ptr<platform::Texture> CockpitTexture() {
         [] {
             // Only the swatches are sampled; their cells are whole pixels at this size.
             LiveryDesign cockpit;
-            cockpit.primary = Color(0.2f, 0.2f, 0.22f, 1.f);
-            cockpit.secondary = Color(0.3f, 0.3f, 0.32f, 1.f);
-            cockpit.accent = Color(1.f, 0.45f, 0.f, 1.f);
+            cockpit.primary = Color{0.2f, 0.2f, 0.22f, 1.f};
+            cockpit.secondary = Color{0.3f, 0.3f, 0.32f, 1.f};
+            cockpit.accent = Color{1.f, 0.45f, 0.f, 1.f};
             cockpit.number = WHITE;
             Canvas canvas;
             Swatches(canvas, cockpit, 2);
