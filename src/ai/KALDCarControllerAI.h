@@ -679,6 +679,8 @@ private:
         const platform::Transform* line = nullptr;        ///< the racing line's waypoint beside this car
         platform::Quat turn{1.f, 0.f, 0.f, 0.f};          ///< SteeringTurn()
         const platform::Transform* centre = nullptr;      ///< this car's centre; without it no opponent is tracked
+        const platform::Mat4* toCentre = nullptr;         ///< world to `centre`'s frame, with `centre`
+        platform::Vec3 lineForward{0.f};                  ///< `line`'s forward, with `line`
         KALDCarControllInput* hub = nullptr;              ///< this car's input hub
         KALDSoundController* sound = nullptr;             ///< the package drivetrain's sound, else none
         const KALDNavigateTWaypoints* tracker = nullptr;  ///< this car's tracker
@@ -689,6 +691,8 @@ private:
     /// checkOpponentState for a slot known to be there.
     void CheckOpponentIn(int i, const OpponentPass& pass);
     void OpponentWidthAlong(int i, const platform::Transform* line);
+    /// OpponentWidthAlong for a line that runs along `forward`.
+    void OpponentWidthFacing(int i, const platform::Vec3& forward);
     void GetObstacleAvoidance();
     void CheckObstacleState();
     void MergeObstacles();

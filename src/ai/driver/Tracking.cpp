@@ -60,6 +60,8 @@ KALDCarControllerAI::OpponentPass KALDCarControllerAI::StartOpponentPass() const
     pass.line = tracker ? driving::WaypointAt(RacingLine(), tracker->currentWaypointS) : nullptr;
     pass.turn = SteeringTurn();
     pass.centre = center ? &center->GetTransform() : nullptr;
+    if (pass.centre) pass.toCentre = &pass.centre->WorldToLocal();
+    if (pass.line) pass.lineForward = pass.line->Forward();
     pass.hub = carInputs.Get();
     pass.sound = driving::PackageSound(isExternalCarPhysics, pass.hub);
     pass.tracker = tracker;
@@ -87,9 +89,9 @@ void KALDCarControllerAI::CheckOpponentIn(int i, const OpponentPass& pass) {
     KALDCarControllerAI* opp = OpponentsVar[k].Get();
     const platform::Transform* oppCentre = opp ? opp->GetCenter() : nullptr;
     if (!oppCentre || !pass.centre) return;
-    const platform::Transform& centre = *pass.centre;
 
-    const Vec3 p = centre.InverseTransformPoint(oppCentre->Position());
+    // As the centre's InverseTransformPoint, through the matrix the pass took once.
+    const Vec3 p = Vec3(*pass.toCentre * platform::Vec4(oppCentre->Position(), 1.f));
     const float dist = driving::SignedLength(p);
 
     const KALDNavigateTWaypoints* mine = pass.tracker;
@@ -126,7 +128,7 @@ void KALDCarControllerAI::CheckOpponentIn(int i, const OpponentPass& pass) {
     oppSpeed[k] = w;
     const float l = opp->carDepth * 0.5f + halfCarDepth;
     frontDistance[k] -= l;
-    OpponentWidthAlong(i, pass.line);
+    if (pass.line) OpponentWidthFacing(i, pass.lineForward);
 
     const float gap = frontDistance[k];
     if (gap > 0.f) {
@@ -193,9 +195,13 @@ void KALDCarControllerAI::getOpponentWidth(int i) {
 }
 
 void KALDCarControllerAI::OpponentWidthAlong(int i, const platform::Transform* line) {
+    if (line) OpponentWidthFacing(i, line->Forward());
+}
+
+void KALDCarControllerAI::OpponentWidthFacing(int i, const platform::Vec3& forward) {
     const KALDCarControllerAI* opp = OpponentsVar[std::size_t(i)].Get();
-    if (!opp || !line) return;
-    const float k = std::fabs(platform::math::Dot(line->Forward(), opp->GetTransform().Forward()));
+    if (!opp) return;
+    const float k = std::fabs(platform::math::Dot(forward, opp->GetTransform().Forward()));
     width[std::size_t(i)] = std::fabs(k * opp->carWidth + (1.f - k) * opp->carDepth);
 }
 
