@@ -36,6 +36,8 @@ RacingLine::RacingLine(std::vector<Vec3> points, std::vector<float> banks) : poi
     if (points_.size() > 1 && math::Distance(points_.front(), points_.back()) < 0.01f) points_.pop_back();
     if (banks_.size() != points_.size()) banks_.resize(banks_.empty() ? 0 : points_.size(), 0.f);
     const int n = PointCount();
+    flat_.reserve(points_.size());
+    for (const Vec3& point : points_) flat_.emplace_back(point.x, point.z);
     along_.assign(points_.size(), 0.f);
     for (int i = 1; i < n; ++i) along_[i] = along_[i - 1] + math::Distance(points_[i - 1], points_[i]);
     length_ = n > 1 ? along_.back() + math::Distance(points_.back(), points_.front()) : 0.f;
@@ -86,8 +88,12 @@ Vec3 RacingLine::Ahead(int index, float distance) const {
 int RacingLine::Nearest(const Vec3& position, int hint) const {
     int best = 0;
     float bestDistance = math::INFINITY_F;
+    const float x = position.x, z = position.z;
     auto consider = [&](int i) {
-        const float d = math::SqrMagnitude(Flat(points_[i] - position));
+        // The squared distance seen from above: the same sum as for the vector with its height zeroed.
+        const platform::Vec2& point = flat_[static_cast<std::size_t>(i)];
+        const float dx = point.x - x, dz = point.y - z;
+        const float d = dx * dx + dz * dz;
         if (d < bestDistance) {
             bestDistance = d;
             best = i;

@@ -36,6 +36,7 @@ public:
 
 private:
     std::vector<platform::Vec3> points_;
+    std::vector<platform::Vec2> flat_;  ///< each point's x and z: all that the nearest-point search reads
     std::vector<float> along_;
     std::vector<float> radius_;
     std::vector<float> banks_;
