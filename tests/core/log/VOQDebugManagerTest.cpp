@@ -13,7 +13,6 @@
 #include "platform/storage/Compression.h"
 #include "platform/storage/LogCapture.h"
 
-using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using VOQ::Log::LogRedactor;
