@@ -1,9 +1,10 @@
 #pragma once
 
-// Forced into every file of a fuzzing build by clang 14 (-include), whose standard library
-// leaves out `std::source_location` for want of a builtin that only later clangs have: the
-// same class, made from the builtins clang 14 does have. Nothing else includes it, and with
-// a compiler that has the builtin it adds nothing.
+// Forced into every file of a fuzzing build by clang 14 (-include), and into every file that
+// tools/ci/tidy checks, since clang 14's view of the standard library leaves out
+// `std::source_location` for want of a builtin that only later clangs have: the same class,
+// made from the builtins clang 14 does have (constexpr: clang 14 refuses a consteval default
+// argument). Nothing else includes it, and with a compiler that has the builtin it adds nothing.
 
 #if defined(__clang__) && !__has_builtin(__builtin_source_location)
 #include <cstdint>
