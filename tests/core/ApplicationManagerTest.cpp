@@ -26,6 +26,7 @@
 #include "ui/race/CareerModeManager.h"
 #include "ui/race/InGameScreenUI.h"
 #include "ui/race/TrackerManager.h"
+#include "ui/race/TrackerOHD.h"
 #include "ui/shell/TopBarUI.h"
 #include "ui/shell/UIManager.h"
 #include "vehicle/CF2VOQManager.h"
@@ -270,12 +271,16 @@ TEST_F(ApplicationFlow, ExitRaceShowsTheFirstScreenItsFlagsAskForAndLoadsEmpty) 
         Ui().ClearNavigationHistory();
         for (Screen screen : {Screen::HomeScreen, Screen::RaceSetup, Screen::LoadingScreen}) Ui().ShowUI(screen);
         nameTags.AddTracker(World().CreateObject("Rival"));
+        nameTags.Init();
+        ASSERT_FALSE(nameTags.TrackerOHDs().empty()) << entry.name;
+        nameTags.TrackerOHDs().front()->SetAlpha(1.f);
         audio.PlayMusic(false);
 
         application.ExitRace(entry.afk, entry.generic, entry.home, entry.career, entry.animate);
         EXPECT_FALSE(application.IsInRace()) << entry.name;
         EXPECT_TRUE(audio.IsMusicOn()) << entry.name;
         EXPECT_EQ(nameTags.TrackedCount(), 0u) << entry.name;
+        for (const auto& tag : nameTags.TrackerOHDs()) EXPECT_EQ(tag->Alpha(), 0.f) << entry.name << ": no tag left over the menus";
         EXPECT_EQ(Ui().NavigationHistory(), entry.history) << entry.name;
         if (entry.career) {
             EXPECT_EQ(Ui().AnimateCareerResults(), entry.animate) << entry.name;

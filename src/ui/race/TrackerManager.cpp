@@ -52,6 +52,12 @@ void TrackerManager::Init() {
     mainCamera_ = platform::Camera::Main(GetWorld());
 }
 
+void TrackerManager::Cleanup() {
+    tracked_.clear();
+    for (const auto& tag : tags_)
+        if (TrackerOHD* shown = tag.Get()) shown->SetAlpha(0.f);
+}
+
 void TrackerManager::UpdateData() {
     const PlayerAPI* player = PlayerAPI::Instance();
     const PlayerPreferencesManager* preferences = PlayerPreferencesManager::Instance();

@@ -48,8 +48,9 @@ public:
     void Init();
     /// A rival car; its `AIAPI` is read at every update.
     void AddTracker(platform::SceneObject& car) { tracked_.emplace_back(&car); }
-    /// Forgets every tracked car; the tags stay in the pool.
-    void Cleanup() { tracked_.clear(); }
+    /// Forgets every tracked car and hides every tag, so none is left over the menus; the
+    /// tags stay in the pool.
+    void Cleanup();
     void UpdateData();
 
     std::size_t TrackedCount() const { return tracked_.size(); }
