@@ -27,3 +27,13 @@ vostrel_test_environment() {
     export ALSOFT_DRIVERS=null
     export VOSTREL_TEST=1
 }
+
+# vostrel_ctest PRESET: every test of a build. Where some fail, those run again one at a
+# time with all they print, so that the end of a long log says why.
+vostrel_ctest() {
+    local preset="$1"
+    (cd "$VOSTREL_ROOT" && ctest --preset "$preset" -j "$VOSTREL_JOBS") && return 0
+    echo "== the failed tests again, one at a time"
+    (cd "$VOSTREL_ROOT" && ctest --preset "$preset" --rerun-failed --output-on-failure -j 1) || true
+    return 1
+}
