@@ -227,6 +227,9 @@ void GriddedMeshShape::BuildGrid() {
         grid_.leafBounds[2 * leaf] = bvh_->unQuantize(grid_.leaves[leaf].m_quantizedAabbMin);
         grid_.leafBounds[2 * leaf + 1] = bvh_->unQuantize(grid_.leaves[leaf].m_quantizedAabbMax);
     }
+    grid_.leafCorners.resize(3 * grid_.leaves.size());
+    for (std::size_t leaf = 0; leaf < grid_.leaves.size(); ++leaf)
+        Corners(grid_.leaves[leaf], m_meshInterface->getScaling(), &grid_.leafCorners[3 * leaf]);
     BuildSlabs();
     if (built_) {
         std::lock_guard lock(Kept().mutex);

@@ -106,6 +106,8 @@ private:
         std::vector<btQuantizedBvhNode> leaves;  ///< the tree's leaves in its order; empty without a grid
         /// Per leaf, its bounds unquantized as the ray walk unquantizes them: lowest, then highest corner.
         btAlignedObjectArray<btVector3> leafBounds;
+        /// Per leaf, its triangle's three corners as Corners builds them, so that a ray reads them in one place.
+        btAlignedObjectArray<btVector3> leafCorners;
         std::vector<std::uint32_t> cellStart;   ///< per cell, its first entry in cellLeaves; one more at the end
         std::vector<std::uint32_t> cellLeaves;  ///< indexes into leaves, ascending within a cell
         std::vector<QuantizedBox> cellBoxes;    ///< beside cellLeaves, the bounds of each entry's leaf
@@ -129,7 +131,9 @@ private:
                     CellRange& cells, Ray& ray) const;
     /// Whether the walk passes the leaf of cell entry `at` for `ray`: its bounds
     /// overlap the ray's quantized box, and `ray` crosses its box.
-    bool Passes(std::uint32_t at, const unsigned short* quantizedMin, const unsigned short* quantizedMax, const Ray& ray) const {
+    /// Always inlined: it runs for every listed leaf of every short ray, and a call costs as much as its first test.
+    [[gnu::always_inline]] bool Passes(std::uint32_t at, const unsigned short* quantizedMin, const unsigned short* quantizedMax,
+                                       const Ray& ray) const {
         const QuantizedBox& box = grid_.cellBoxes[at];
         if (!testQuantizedAabbAgainstQuantizedAabb(quantizedMin, quantizedMax, box.min, box.max)) return false;
         btScalar enter = 1.0;
@@ -141,11 +145,13 @@ private:
     template <class Callback>
     bool ProcessCrossed(Callback* callback, const CellRange& cells, const unsigned short* quantizedMin, const unsigned short* quantizedMax,
                         const Ray& ray) const;
+    /// Hands `callback` the triangle of leaf number `leaf`, from the corners kept for it.
     template <class Callback>
-    void ProcessLeaf(Callback* callback, const btQuantizedBvhNode& leaf) const {
-        btVector3 corners[3];
-        Corners(leaf, m_meshInterface->getScaling(), corners);
-        callback->processTriangle(corners, leaf.getPartId(), leaf.getTriangleIndex());
+    void ProcessLeaf(Callback* callback, std::uint32_t leaf) const {
+        const btVector3* kept = &grid_.leafCorners[3 * std::size_t(leaf)];
+        btVector3 corners[3] = {kept[0], kept[1], kept[2]};  // the callback may write to them
+        const btQuantizedBvhNode& node = grid_.leaves[leaf];
+        callback->processTriangle(corners, node.getPartId(), node.getTriangleIndex());
     }
     /// The leaf's triangle as the tree's walk builds it: scaled vertices, filled from the last.
     void Corners(const btQuantizedBvhNode& leaf, const btVector3& scaling, btVector3* corners) const {
@@ -193,7 +199,7 @@ bool GriddedMeshShape::ProcessCrossed(Callback* callback, const CellRange& cells
     if (cells.Count() == 1) {
         const std::size_t cell = std::size_t(cells.v0) * std::size_t(grid_.cellsU) + std::size_t(cells.u0);
         for (std::uint32_t at = grid_.cellStart[cell]; at < grid_.cellStart[cell + 1]; ++at)
-            if (Passes(at, quantizedMin, quantizedMax, ray)) ProcessLeaf(callback, grid_.leaves[grid_.cellLeaves[at]]);
+            if (Passes(at, quantizedMin, quantizedMax, ray)) ProcessLeaf(callback, grid_.cellLeaves[at]);
         return true;
     }
     // A leaf that spans several cells is listed in each; the walk meets it once,
@@ -212,7 +218,7 @@ bool GriddedMeshShape::ProcessCrossed(Callback* callback, const CellRange& cells
         }
     std::sort(found, found + count);
     const std::uint32_t* end = std::unique(found, found + count);
-    for (const std::uint32_t* leaf = found; leaf != end; ++leaf) ProcessLeaf(callback, grid_.leaves[*leaf]);
+    for (const std::uint32_t* leaf = found; leaf != end; ++leaf) ProcessLeaf(callback, *leaf);
     return true;
 }
 
