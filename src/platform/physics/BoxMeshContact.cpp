@@ -3,6 +3,7 @@
 #include "platform/physics/GriddedMeshShape.h"
 
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <typeinfo>
 
@@ -63,15 +64,33 @@ private:
     bool found_ = false;
 };
 
+// Whether `pose` leaves every point where it is, as a track's meshes, built in place, do:
+// the full test then finds a box in the mesh's frame at the box's own pose, to the
+// same numbers but the sign of a zero, which no distance or bound tells apart. Compared
+// bit for bit, which costs less than comparing twelve numbers; a pose that differs only
+// in the sign of a zero takes the general way.
+bool AtOrigin(const btTransform& pose) {
+    static const btTransform IDENTITY = btTransform::getIdentity();
+    const auto same = [](const btVector3& a, const btVector3& b) { return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0; };
+    const btMatrix3x3& basis = pose.getBasis();
+    return same(pose.getOrigin(), IDENTITY.getOrigin()) && same(basis[0], IDENTITY.getBasis()[0]) &&
+           same(basis[1], IDENTITY.getBasis()[1]) && same(basis[2], IDENTITY.getBasis()[2]);
+}
+
 }  // namespace
 
 bool BoxMeshContact::StaysClear(const btBoxShape& box, const btTransform& boxPose, const btConcaveShape& mesh, const btTransform& meshPose,
                                 const btPersistentManifold& manifold) {
     // The same bounds as the full test gathers its triangles in.
-    const btTransform boxInMesh = meshPose.inverse() * boxPose;
+    const btTransform boxInMesh = AtOrigin(meshPose) ? boxPose : meshPose.inverse() * boxPose;
     btVector3 boundsMin;
     btVector3 boundsMax;
     box.getAabb(boxInMesh, boundsMin, boundsMax);
+    return StaysClearInMesh(box, boxInMesh, boundsMin, boundsMax, mesh, manifold);
+}
+
+bool BoxMeshContact::StaysClearInMesh(const btBoxShape& box, const btTransform& boxInMesh, btVector3 boundsMin, btVector3 boundsMax,
+                                      const btConcaveShape& mesh, const btPersistentManifold& manifold) {
     const btScalar triangleMargin = mesh.getMargin();
     const btVector3 extra(triangleMargin, triangleMargin, triangleMargin);
     boundsMin -= extra;
@@ -152,6 +171,8 @@ bool CompoundMeshContact::LeftClear(const btCollisionObjectWrapper* compoundWrap
     const btTransform& meshPose = meshWrap->getWorldTransform();
     btVector3 meshMin, meshMax;
     mesh.getAabb(meshPose, meshMin, meshMax);
+    // A mesh at the origin takes each child's pose and bounds as they are found here.
+    const bool meshAtOrigin = AtOrigin(meshPose);
     // A child's box that overlaps the mesh's bounds meets it through its algorithm, one that
     // does not loses its algorithm: only children whose state that leaves unchanged pass.
     constexpr int MAX_CHILDREN = 8;
@@ -171,7 +192,10 @@ bool CompoundMeshContact::LeftClear(const btCollisionObjectWrapper* compoundWrap
             typeid(*algorithm) != typeid(BoxMeshContact))
             return false;
         btPersistentManifold* manifold = static_cast<BoxMeshContact*>(algorithm)->EmptyManifold();
-        if (!manifold || !BoxMeshContact::StaysClear(*static_cast<const btBoxShape*>(child), childPose, mesh, meshPose, *manifold))
+        if (!manifold) return false;
+        const auto& box = *static_cast<const btBoxShape*>(child);
+        if (meshAtOrigin ? !BoxMeshContact::StaysClearInMesh(box, childPose, childMin, childMax, mesh, *manifold)
+                         : !BoxMeshContact::StaysClear(box, childPose, mesh, meshPose, *manifold))
             return false;
         clear[count++] = manifold;
     }

@@ -34,6 +34,10 @@ public:
     /// contact, and the pair is left as `LeaveClear` leaves it.
     static bool StaysClear(const btBoxShape& box, const btTransform& boxPose, const btConcaveShape& mesh, const btTransform& meshPose,
                            const btPersistentManifold& manifold);
+    /// The same, for `box` at `boxInMesh` in the mesh's frame, with the bounds that its
+    /// `getAabb` gives there.
+    static bool StaysClearInMesh(const btBoxShape& box, const btTransform& boxInMesh, btVector3 boundsMin, btVector3 boundsMax,
+                                 const btConcaveShape& mesh, const btPersistentManifold& manifold);
     static void LeaveClear(btPersistentManifold& manifold, const btCollisionObject* box, const btCollisionObject* mesh,
                            btManifoldResult& result);
     /// The pair's one manifold while it holds no contact, else null.
