@@ -163,11 +163,19 @@ inline Quat Identity() {
 
 /// Translation, rotation, scale.
 Mat4 TRS(const Vec3& position, const Quat& rotation, const Vec3& scale);
+/// `m` times (p, 1), its first three rows only. Each row sums its products in the same
+/// order as the full matrix product, and times 1 the last column stays as it is, so
+/// this is Vec3(m * Vec4(p, 1)) to the bit without the fourth row.
 inline Vec3 TransformPoint(const Mat4& m, const Vec3& p) {
-    return Vec3(m * Vec4(p, 1.f));
+    return {(m[0][0] * p.x + m[1][0] * p.y) + (m[2][0] * p.z + m[3][0]), (m[0][1] * p.x + m[1][1] * p.y) + (m[2][1] * p.z + m[3][1]),
+            (m[0][2] * p.x + m[1][2] * p.y) + (m[2][2] * p.z + m[3][2])};
 }
+/// `m` times (d, 0), its first three rows only, as Vec3(m * Vec4(d, 0)) to the bit: the
+/// last column's products with 0 stay, since they decide the sign of a zero.
 inline Vec3 TransformDirection(const Mat4& m, const Vec3& d) {
-    return Vec3(m * Vec4(d, 0.f));
+    return {(m[0][0] * d.x + m[1][0] * d.y) + (m[2][0] * d.z + m[3][0] * 0.f),
+            (m[0][1] * d.x + m[1][1] * d.y) + (m[2][1] * d.z + m[3][1] * 0.f),
+            (m[0][2] * d.x + m[1][2] * d.y) + (m[2][2] * d.z + m[3][2] * 0.f)};
 }
 
 }  // namespace math

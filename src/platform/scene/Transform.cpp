@@ -61,16 +61,10 @@ void Transform::SetLocalEulerAngles(const Vec3& degrees) {
     SetLocalRotation(math::Euler(degrees));
 }
 
-Vec3 Transform::Position() const {
-    return Vec3(LocalToWorld()[3]);
-}
-
-Quat Transform::Rotation() const {
-    if (rotationDirty_) {
-        const Transform* parent = Parent();
-        rotation_ = parent ? parent->Rotation() * localRotation_ : localRotation_;
-        rotationDirty_ = false;
-    }
+Quat Transform::RebuildRotation() const {
+    const Transform* parent = Parent();
+    rotation_ = parent ? parent->Rotation() * localRotation_ : localRotation_;
+    rotationDirty_ = false;
     return rotation_;
 }
 
@@ -106,11 +100,9 @@ void Transform::SetPositionAndRotation(const Vec3& position, const Quat& rotatio
     Changed();
 }
 
-Vec3 Transform::Forward() const {
-    if (forwardDirty_ || rotationDirty_) {
-        forward_ = Rotation() * math::FORWARD;
-        forwardDirty_ = false;
-    }
+Vec3 Transform::RebuildForward() const {
+    forward_ = Rotation() * math::FORWARD;
+    forwardDirty_ = false;
     return forward_;
 }
 
@@ -118,11 +110,9 @@ Vec3 Transform::Right() const {
     return Rotation() * math::RIGHT;
 }
 
-Vec3 Transform::Up() const {
-    if (upDirty_ || rotationDirty_) {
-        up_ = Rotation() * math::UP;
-        upDirty_ = false;
-    }
+Vec3 Transform::RebuildUp() const {
+    up_ = Rotation() * math::UP;
+    upDirty_ = false;
     return up_;
 }
 
@@ -130,30 +120,18 @@ void Transform::SetForward(const Vec3& forward) {
     SetRotation(math::LookRotation(forward, math::UP));
 }
 
-const Mat4& Transform::LocalToWorld() const {
-    if (dirty_) {
-        const Mat4 local = math::TRS(localPosition_, localRotation_, localScale_);
-        const Transform* parent = Parent();
-        localToWorld_ = parent ? parent->LocalToWorld() * local : local;
-        dirty_ = false;
-    }
+const Mat4& Transform::RebuildLocalToWorld() const {
+    const Mat4 local = math::TRS(localPosition_, localRotation_, localScale_);
+    const Transform* parent = Parent();
+    localToWorld_ = parent ? parent->LocalToWorld() * local : local;
+    dirty_ = false;
     return localToWorld_;
 }
 
-const Mat4& Transform::WorldToLocal() const {
-    if (inverseDirty_ || dirty_) {
-        worldToLocal_ = glm::inverse(LocalToWorld());
-        inverseDirty_ = false;
-    }
+const Mat4& Transform::RebuildWorldToLocal() const {
+    worldToLocal_ = glm::inverse(LocalToWorld());
+    inverseDirty_ = false;
     return worldToLocal_;
-}
-
-Vec3 Transform::TransformPoint(const Vec3& local) const {
-    return Vec3(LocalToWorld() * Vec4(local, 1.f));
-}
-
-Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
-    return Vec3(WorldToLocal() * Vec4(world, 1.f));
 }
 
 Vec3 Transform::TransformDirection(const Vec3& local) const {
@@ -162,14 +140,6 @@ Vec3 Transform::TransformDirection(const Vec3& local) const {
 
 Vec3 Transform::InverseTransformDirection(const Vec3& world) const {
     return glm::inverse(Rotation()) * world;
-}
-
-Vec3 Transform::TransformVector(const Vec3& local) const {
-    return Vec3(LocalToWorld() * Vec4(local, 0.f));
-}
-
-Vec3 Transform::InverseTransformVector(const Vec3& world) const {
-    return Vec3(WorldToLocal() * Vec4(world, 0.f));
 }
 
 void Transform::Translate(const Vec3& delta, bool inWorldSpace) {

@@ -37,8 +37,8 @@ public:
     void SetLocalScale(const Vec3& scale);
     void SetLocalEulerAngles(const Vec3& degrees);
 
-    Vec3 Position() const;
-    Quat Rotation() const;
+    Vec3 Position() const { return Vec3(LocalToWorld()[3]); }
+    Quat Rotation() const { return rotationDirty_ ? RebuildRotation() : rotation_; }
     Vec3 EulerAngles() const;
     /// Scale of the whole chain, ignoring any skew.
     Vec3 LossyScale() const;
@@ -47,20 +47,21 @@ public:
     void SetEulerAngles(const Vec3& degrees);
     void SetPositionAndRotation(const Vec3& position, const Quat& rotation);
 
-    Vec3 Forward() const;
+    Vec3 Forward() const { return forwardDirty_ || rotationDirty_ ? RebuildForward() : forward_; }
     Vec3 Right() const;
-    Vec3 Up() const;
+    Vec3 Up() const { return upDirty_ || rotationDirty_ ? RebuildUp() : up_; }
     void SetForward(const Vec3& forward);
 
     /// The cached matrices, valid until the transform or one above it next changes.
-    const Mat4& LocalToWorld() const;
-    const Mat4& WorldToLocal() const;
-    Vec3 TransformPoint(const Vec3& local) const;
-    Vec3 InverseTransformPoint(const Vec3& world) const;
+    /// (The readers are inline: a world value is read far more often than rebuilt.)
+    const Mat4& LocalToWorld() const { return dirty_ ? RebuildLocalToWorld() : localToWorld_; }
+    const Mat4& WorldToLocal() const { return inverseDirty_ || dirty_ ? RebuildWorldToLocal() : worldToLocal_; }
+    Vec3 TransformPoint(const Vec3& local) const { return math::TransformPoint(LocalToWorld(), local); }
+    Vec3 InverseTransformPoint(const Vec3& world) const { return math::TransformPoint(WorldToLocal(), world); }
     Vec3 TransformDirection(const Vec3& local) const;
     Vec3 InverseTransformDirection(const Vec3& world) const;
-    Vec3 TransformVector(const Vec3& local) const;
-    Vec3 InverseTransformVector(const Vec3& world) const;
+    Vec3 TransformVector(const Vec3& local) const { return math::TransformDirection(LocalToWorld(), local); }
+    Vec3 InverseTransformVector(const Vec3& world) const { return math::TransformDirection(WorldToLocal(), world); }
 
     void Translate(const Vec3& delta, bool inWorldSpace = false);
     void Rotate(const Vec3& eulerDegrees, bool inWorldSpace = false);
@@ -75,6 +76,12 @@ private:
     friend struct WorldCore;
     /// Drops cached world values below here, then tells the listeners.
     void Changed();
+    // Each rebuilds a stale world value from the parent's and returns it.
+    const Mat4& RebuildLocalToWorld() const;
+    const Mat4& RebuildWorldToLocal() const;
+    Quat RebuildRotation() const;
+    Vec3 RebuildForward() const;
+    Vec3 RebuildUp() const;
     void MarkSubtreeDirty();
     void NotifySubtree();
     /// Adds `delta` to the listener counts of this transform and those above it.
