@@ -218,8 +218,8 @@ void GriddedMeshShape::BuildGrid() {
     grid_.cellBoxes.resize(grid_.cellLeaves.size());
     for (std::size_t at = 0; at < grid_.cellLeaves.size(); ++at) {
         const btQuantizedBvhNode& leaf = leaves[grid_.cellLeaves[at]];
-        std::copy(leaf.m_quantizedAabbMin, leaf.m_quantizedAabbMin + 3, grid_.cellBoxes[at].min);
-        std::copy(leaf.m_quantizedAabbMax, leaf.m_quantizedAabbMax + 3, grid_.cellBoxes[at].max);
+        std::copy(leaf.m_quantizedAabbMin, leaf.m_quantizedAabbMin + 3, grid_.cellBoxes[at].lanes);
+        std::copy(leaf.m_quantizedAabbMax, leaf.m_quantizedAabbMax + 3, grid_.cellBoxes[at].lanes + 3);
     }
     grid_.leaves = std::move(leaves);
     grid_.leafBounds.resize(2 * grid_.leaves.size());
@@ -310,18 +310,6 @@ bool GriddedMeshShape::ClearOfBox(const btTransform& box, const btVector3& halfE
     return true;
 }
 
-GriddedMeshShape::CellRange GriddedMeshShape::CellsOf(const unsigned short* quantizedMin, const unsigned short* quantizedMax) const {
-    const auto cellOf = [](unsigned short value, unsigned short origin, int shift, int cells) {
-        return value <= origin ? 0 : std::min(int(unsigned(value - origin) >> shift), cells - 1);
-    };
-    CellRange range;
-    range.u0 = cellOf(quantizedMin[grid_.axisU], grid_.originU, grid_.shiftU, grid_.cellsU);
-    range.u1 = cellOf(quantizedMax[grid_.axisU], grid_.originU, grid_.shiftU, grid_.cellsU);
-    range.v0 = cellOf(quantizedMin[grid_.axisV], grid_.originV, grid_.shiftV, grid_.cellsV);
-    range.v1 = cellOf(quantizedMax[grid_.axisV], grid_.originV, grid_.shiftV, grid_.cellsV);
-    return range;
-}
-
 bool GriddedMeshShape::PrepareRay(const btVector3& from, const btVector3& to, unsigned short* quantizedMin, unsigned short* quantizedMax,
                                   CellRange& cells, Ray& ray) const {
     if (!Gridded()) return false;
@@ -335,6 +323,16 @@ bool GriddedMeshShape::PrepareRay(const btVector3& from, const btVector3& to, un
     bvh_->quantizeWithClamp(quantizedMax, high, 1);
     cells = CellsOf(quantizedMin, quantizedMax);
     if (cells.Count() > MAX_QUERY_CELLS) return false;
+    // A box lane above the segment's highest corner, or below its lowest, is outside;
+    // the lanes that hold the other corner, and the unused ones, pass any value.
+    for (int i = 0; i < 3; ++i) {
+        ray.upper.lanes[i] = quantizedMax[i];
+        ray.upper.lanes[3 + i] = 0xffff;
+        ray.lower.lanes[i] = 0;
+        ray.lower.lanes[3 + i] = quantizedMin[i];
+    }
+    ray.upper.lanes[6] = ray.upper.lanes[7] = 0xffff;
+    ray.lower.lanes[6] = ray.lower.lanes[7] = 0;
     ray.from = from;
     btVector3 direction = to - from;
     direction.normalize();

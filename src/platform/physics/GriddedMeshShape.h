@@ -11,6 +11,10 @@
 
 #include "platform/physics/BulletPrivate.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 
 /// Bullet's quantized-tree triangle mesh, with a uniform grid over the tree's
@@ -76,12 +80,20 @@ public:
     void PrepareEdgeInfo();
 
 private:
+    /// A leaf's quantized bounds, as a cell lists them beside the leaf, laid out so
+    /// that one comparison of all lanes measures them against a ray's.
+    struct alignas(16) QuantizedBox {
+        unsigned short lanes[8] = {};  ///< the lowest corner in 0-2, the highest in 3-5; 6 and 7 unused
+    };
     /// A segment as the tree's ray walk measures it against a box.
     struct Ray {
         btVector3 from;
         btVector3 inverse;  ///< of the unit direction, huge where it is 0
         unsigned sign[3] = {};
         btScalar length = 0;
+        /// The segment's quantized bounds as a box's lanes meet them: a box overlaps
+        /// them when no lane lies above `upper` or below `lower` (Overlaps).
+        QuantizedBox upper, lower;
     };
     struct CellRange {
         int u0 = 0, u1 = -1, v0 = 0, v1 = -1;
@@ -95,10 +107,6 @@ private:
         btScalar normal[3] = {0, 0, 0};
         btScalar low = 0, high = 0;
         bool empty = true;  ///< no triangle listed
-    };
-    /// A leaf's quantized bounds, as a cell lists them beside the leaf.
-    struct QuantizedBox {
-        unsigned short min[3], max[3];
     };
     /// The grid over the tree's leaves: the same for every shape of the same
     /// triangles, so a kept mesh keeps it too.
@@ -123,19 +131,45 @@ private:
     void UseOrBuildTree();
     void BuildGrid();
     void BuildSlabs();
-    CellRange CellsOf(const unsigned short* quantizedMin, const unsigned short* quantizedMax) const;
+    CellRange CellsOf(const unsigned short* quantizedMin, const unsigned short* quantizedMax) const {
+        const auto cellOf = [](unsigned short value, unsigned short origin, int shift, int cells) {
+            return value <= origin ? 0 : std::min(int(unsigned(value - origin) >> shift), cells - 1);
+        };
+        CellRange range;
+        range.u0 = cellOf(quantizedMin[grid_.axisU], grid_.originU, grid_.shiftU, grid_.cellsU);
+        range.u1 = cellOf(quantizedMax[grid_.axisU], grid_.originU, grid_.shiftU, grid_.cellsU);
+        range.v0 = cellOf(quantizedMin[grid_.axisV], grid_.originV, grid_.shiftV, grid_.cellsV);
+        range.v1 = cellOf(quantizedMax[grid_.axisV], grid_.originV, grid_.shiftV, grid_.cellsV);
+        return range;
+    }
     /// Sets up a short segment's look in the grid: its quantized bounds, the
     /// cells they cover and the segment as the walk measures it. False when the
     /// segment is for the tree's walk.
     bool PrepareRay(const btVector3& from, const btVector3& to, unsigned short* quantizedMin, unsigned short* quantizedMax,
                     CellRange& cells, Ray& ray) const;
+    /// The tree's test of quantized bounds, each lowest bound against the other's
+    /// highest, made on all lanes at once.
+    static bool Overlaps(const QuantizedBox& box, const Ray& ray) {
+#if defined(__SSE2__)
+        // SSE2 compares 16-bit lanes as signed, so each lane is shifted by half its range first.
+        const __m128i bias = _mm_set1_epi16(short(0x8000));
+        const auto lanes = [&](const QuantizedBox& b) {
+            return _mm_xor_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(b.lanes)), bias);
+        };
+        const __m128i value = lanes(box);
+        const __m128i outside = _mm_or_si128(_mm_cmpgt_epi16(value, lanes(ray.upper)), _mm_cmpgt_epi16(lanes(ray.lower), value));
+        return _mm_movemask_epi8(outside) == 0;
+#else
+        for (int i = 0; i < 8; ++i)
+            if (box.lanes[i] > ray.upper.lanes[i] || box.lanes[i] < ray.lower.lanes[i]) return false;
+        return true;
+#endif
+    }
     /// Whether the walk passes the leaf of cell entry `at` for `ray`: its bounds
     /// overlap the ray's quantized box, and `ray` crosses its box.
     /// Always inlined: it runs for every listed leaf of every short ray, and a call costs as much as its first test.
-    [[gnu::always_inline]] bool Passes(std::uint32_t at, const unsigned short* quantizedMin, const unsigned short* quantizedMax,
-                                       const Ray& ray) const {
-        const QuantizedBox& box = grid_.cellBoxes[at];
-        if (!testQuantizedAabbAgainstQuantizedAabb(quantizedMin, quantizedMax, box.min, box.max)) return false;
+    [[gnu::always_inline]] bool Passes(std::uint32_t at, const Ray& ray) const {
+        if (!Overlaps(grid_.cellBoxes[at], ray)) return false;
         btScalar enter = 1.0;
         return btRayAabb2(ray.from, ray.inverse, ray.sign, &grid_.leafBounds[2 * std::size_t(grid_.cellLeaves[at])], enter, 0.0,
                           ray.length);
@@ -143,8 +177,7 @@ private:
     /// Calls `callback` for each listed leaf of `cells` that passes, in tree
     /// order. False, having called nothing, when more leaves pass than a short ray meets.
     template <class Callback>
-    bool ProcessCrossed(Callback* callback, const CellRange& cells, const unsigned short* quantizedMin, const unsigned short* quantizedMax,
-                        const Ray& ray) const;
+    bool ProcessCrossed(Callback* callback, const CellRange& cells, const Ray& ray) const;
     /// Hands `callback` the triangle of leaf number `leaf`, from the corners kept for it.
     template <class Callback>
     void ProcessLeaf(Callback* callback, std::uint32_t leaf) const {
@@ -189,17 +222,16 @@ void GriddedMeshShape::Raycast(Callback* callback, const btVector3& from, const 
     unsigned short quantizedMin[3], quantizedMax[3];
     CellRange cells;
     Ray ray;
-    if (!PrepareRay(from, to, quantizedMin, quantizedMax, cells, ray) || !ProcessCrossed(callback, cells, quantizedMin, quantizedMax, ray))
+    if (!PrepareRay(from, to, quantizedMin, quantizedMax, cells, ray) || !ProcessCrossed(callback, cells, ray))
         performRaycast(callback, from, to);
 }
 
 template <class Callback>
-bool GriddedMeshShape::ProcessCrossed(Callback* callback, const CellRange& cells, const unsigned short* quantizedMin,
-                                      const unsigned short* quantizedMax, const Ray& ray) const {
+bool GriddedMeshShape::ProcessCrossed(Callback* callback, const CellRange& cells, const Ray& ray) const {
     if (cells.Count() == 1) {
         const std::size_t cell = std::size_t(cells.v0) * std::size_t(grid_.cellsU) + std::size_t(cells.u0);
         for (std::uint32_t at = grid_.cellStart[cell]; at < grid_.cellStart[cell + 1]; ++at)
-            if (Passes(at, quantizedMin, quantizedMax, ray)) ProcessLeaf(callback, grid_.cellLeaves[at]);
+            if (Passes(at, ray)) ProcessLeaf(callback, grid_.cellLeaves[at]);
         return true;
     }
     // A leaf that spans several cells is listed in each; the walk meets it once,
@@ -210,7 +242,7 @@ bool GriddedMeshShape::ProcessCrossed(Callback* callback, const CellRange& cells
         for (int u = cells.u0; u <= cells.u1; ++u) {
             const std::size_t cell = std::size_t(v) * std::size_t(grid_.cellsU) + std::size_t(u);
             for (std::uint32_t at = grid_.cellStart[cell]; at < grid_.cellStart[cell + 1]; ++at) {
-                if (!Passes(at, quantizedMin, quantizedMax, ray)) continue;
+                if (!Passes(at, ray)) continue;
                 const std::uint32_t leaf = grid_.cellLeaves[at];
                 if (count == std::size(found)) return false;  // more than a short ray meets
                 found[count++] = leaf;
