@@ -693,6 +693,8 @@ private:
     void OpponentWidthAlong(int i, const platform::Transform* line);
     /// OpponentWidthAlong for a line that runs along `forward`.
     void OpponentWidthFacing(int i, const platform::Vec3& forward);
+    /// `opp`'s width as seen across a line that runs along `forward`.
+    static float WidthFacing(const KALDCarControllerAI& opp, const platform::Vec3& forward);
     void GetObstacleAvoidance();
     void CheckObstacleState();
     void MergeObstacles();

@@ -87,11 +87,12 @@ void KALDCarControllerAI::CheckOpponentIn(int i, const OpponentPass& pass) {
     const float noted = lastOvertakeTime[k];
     overTakeOP[k] = false;
     KALDCarControllerAI* opp = OpponentsVar[k].Get();
-    const platform::Transform* oppCentre = opp ? opp->GetCenter() : nullptr;
-    if (!oppCentre || !pass.centre) return;
+    const platform::SceneObject* oppCentreObject = opp ? opp->center.Get() : nullptr;
+    if (!oppCentreObject || !pass.centre) return;
+    const platform::Transform& oppCentre = oppCentreObject->GetTransform();
 
     // As the centre's InverseTransformPoint, through the matrix the pass took once.
-    const Vec3 p = Vec3(*pass.toCentre * platform::Vec4(oppCentre->Position(), 1.f));
+    const Vec3 p = platform::math::TransformPoint(*pass.toCentre, oppCentre.Position());
     const float dist = driving::SignedLength(p);
 
     const KALDNavigateTWaypoints* mine = pass.tracker;
@@ -128,7 +129,7 @@ void KALDCarControllerAI::CheckOpponentIn(int i, const OpponentPass& pass) {
     oppSpeed[k] = w;
     const float l = opp->carDepth * 0.5f + halfCarDepth;
     frontDistance[k] -= l;
-    if (pass.line) OpponentWidthFacing(i, pass.lineForward);
+    if (pass.line) width[k] = WidthFacing(*opp, pass.lineForward);
 
     const float gap = frontDistance[k];
     if (gap > 0.f) {
@@ -155,8 +156,8 @@ void KALDCarControllerAI::CheckOpponentIn(int i, const OpponentPass& pass) {
     const float placed = frontDistance[k];
     if (placed >= -halfCarDepth) {
         opponentInFront[k] = true;
-        const Vec3 r = RotateAroundPoint(p, Vec3(0.f), pass.turn);
-        if (p.z > 0.f && std::fabs(r.x) < halfCarWidth + width[k] * 0.5f) {
+        // The turned position matters only for a car ahead.
+        if (p.z > 0.f && std::fabs(RotateAroundPoint(p, Vec3(0.f), pass.turn).x) < halfCarWidth + width[k] * 0.5f) {
             frontDistance[k] = dist - l;
             opponentColl[k] = true;
             if (frontDistance[k] < LENGTH_MARGIN * 3.f) {
@@ -199,10 +200,12 @@ void KALDCarControllerAI::OpponentWidthAlong(int i, const platform::Transform* l
 }
 
 void KALDCarControllerAI::OpponentWidthFacing(int i, const platform::Vec3& forward) {
-    const KALDCarControllerAI* opp = OpponentsVar[std::size_t(i)].Get();
-    if (!opp) return;
-    const float k = std::fabs(platform::math::Dot(forward, opp->GetTransform().Forward()));
-    width[std::size_t(i)] = std::fabs(k * opp->carWidth + (1.f - k) * opp->carDepth);
+    if (const KALDCarControllerAI* opp = OpponentsVar[std::size_t(i)].Get()) width[std::size_t(i)] = WidthFacing(*opp, forward);
+}
+
+float KALDCarControllerAI::WidthFacing(const KALDCarControllerAI& opp, const platform::Vec3& forward) {
+    const float k = std::fabs(platform::math::Dot(forward, opp.GetTransform().Forward()));
+    return std::fabs(k * opp.carWidth + (1.f - k) * opp.carDepth);
 }
 
 KALDCarControllerAI::OpponentResult KALDCarControllerAI::GetOpponentsAvoidance() {

@@ -227,9 +227,12 @@ void GriddedMeshShape::BuildGrid() {
         grid_.leafBounds[2 * leaf] = bvh_->unQuantize(grid_.leaves[leaf].m_quantizedAabbMin);
         grid_.leafBounds[2 * leaf + 1] = bvh_->unQuantize(grid_.leaves[leaf].m_quantizedAabbMax);
     }
-    grid_.leafCorners.resize(3 * grid_.leaves.size());
-    for (std::size_t leaf = 0; leaf < grid_.leaves.size(); ++leaf)
-        Corners(grid_.leaves[leaf], m_meshInterface->getScaling(), &grid_.leafCorners[3 * leaf]);
+    grid_.leafTriangles.reserve(grid_.leaves.size());
+    for (const btQuantizedBvhNode& leaf : grid_.leaves) {
+        btVector3 corners[3];
+        Corners(leaf, m_meshInterface->getScaling(), corners);
+        grid_.leafTriangles.push_back(Triangle::Of(corners));
+    }
     BuildSlabs();
     if (built_) {
         std::lock_guard lock(Kept().mutex);

@@ -44,7 +44,9 @@ public:
 
     /// Every triangle whose leaf the segment `from`-`to` (in the shape's frame)
     /// crosses, in the tree's order, as `performRaycast` reports them. The
-    /// callback is called as a `Callback`, so a final class is called directly.
+    /// callback is called as a `Callback`, so a final class is called directly,
+    /// and with a `Triangle` where the grid answers; it must treat one as the
+    /// same triangle's corners.
     template <class Callback>
     void Raycast(Callback* callback, const btVector3& from, const btVector3& to);
 
@@ -78,6 +80,24 @@ public:
     /// on the first call. Only contacts read it, so a mesh that nothing
     /// touches never pays for it.
     void PrepareEdgeInfo();
+
+    /// A triangle as a ray's test reads it: its corners, with what the test works
+    /// out from the corners alone, so that a grid works it out once per leaf.
+    struct Triangle {
+        btVector3 corners[3];
+        btVector3 normal;            ///< (corner 1 - corner 0) × (corner 2 - corner 0), not unit
+        btScalar offset = 0;         ///< corner 0 · normal
+        btScalar edgeTolerance = 0;  ///< the normal's squared length times -0.0001
+        static Triangle Of(const btVector3* corners) {
+            Triangle triangle;
+            for (int j = 0; j < 3; ++j) triangle.corners[j] = corners[j];
+            triangle.normal = (corners[1] - corners[0]).cross(corners[2] - corners[0]);
+            triangle.offset = corners[0].dot(triangle.normal);
+            triangle.edgeTolerance = triangle.normal.length2();
+            triangle.edgeTolerance *= btScalar(-0.0001);
+            return triangle;
+        }
+    };
 
 private:
     /// A leaf's quantized bounds, as a cell lists them beside the leaf, laid out so
@@ -114,8 +134,8 @@ private:
         std::vector<btQuantizedBvhNode> leaves;  ///< the tree's leaves in its order; empty without a grid
         /// Per leaf, its bounds unquantized as the ray walk unquantizes them: lowest, then highest corner.
         btAlignedObjectArray<btVector3> leafBounds;
-        /// Per leaf, its triangle's three corners as Corners builds them, so that a ray reads them in one place.
-        btAlignedObjectArray<btVector3> leafCorners;
+        /// Per leaf, its triangle from the corners Corners builds, so that a ray reads it in one place.
+        std::vector<Triangle> leafTriangles;
         std::vector<std::uint32_t> cellStart;   ///< per cell, its first entry in cellLeaves; one more at the end
         std::vector<std::uint32_t> cellLeaves;  ///< indexes into leaves, ascending within a cell
         std::vector<QuantizedBox> cellBoxes;    ///< beside cellLeaves, the bounds of each entry's leaf
@@ -178,13 +198,11 @@ private:
     /// order. False, having called nothing, when more leaves pass than a short ray meets.
     template <class Callback>
     bool ProcessCrossed(Callback* callback, const CellRange& cells, const Ray& ray) const;
-    /// Hands `callback` the triangle of leaf number `leaf`, from the corners kept for it.
+    /// Hands `callback` the triangle kept for leaf number `leaf`.
     template <class Callback>
     void ProcessLeaf(Callback* callback, std::uint32_t leaf) const {
-        const btVector3* kept = &grid_.leafCorners[3 * std::size_t(leaf)];
-        btVector3 corners[3] = {kept[0], kept[1], kept[2]};  // the callback may write to them
         const btQuantizedBvhNode& node = grid_.leaves[leaf];
-        callback->processTriangle(corners, node.getPartId(), node.getTriangleIndex());
+        callback->processTriangle(grid_.leafTriangles[leaf], node.getPartId(), node.getTriangleIndex());
     }
     /// The leaf's triangle as the tree's walk builds it: scaled vertices, filled from the last.
     void Corners(const btQuantizedBvhNode& leaf, const btVector3& scaling, btVector3* corners) const {

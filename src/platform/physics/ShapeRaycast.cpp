@@ -111,15 +111,20 @@ bool RayCapsule(const Vec3& o, const Vec3& d, float length, const ColliderShape&
 struct MeshRayCallback final : btTriangleRaycastCallback {
     using btTriangleRaycastCallback::btTriangleRaycastCallback;
 
+    void processTriangle(btVector3* corners, int partId, int triangleIndex) override {
+        processTriangle(GriddedMeshShape::Triangle::Of(corners), partId, triangleIndex);
+    }
+
     // Bullet's own test of the ray against one triangle, step for step in the
     // same arithmetic, so that it hits what that test hits at the same fraction
-    // with the same normal.
-    void processTriangle(btVector3* corners, int partId, int triangleIndex) override {
-        const btVector3& vert0 = corners[0];
-        const btVector3& vert1 = corners[1];
-        const btVector3& vert2 = corners[2];
-        btVector3 triangleNormal = (vert1 - vert0).cross(vert2 - vert0);
-        const btScalar dist = vert0.dot(triangleNormal);
+    // with the same normal. What depends on the corners alone (the normal, its
+    // offset, the edge tolerance) comes worked out, once per leaf in a grid.
+    void processTriangle(const GriddedMeshShape::Triangle& triangle, int partId, int triangleIndex) {
+        const btVector3& vert0 = triangle.corners[0];
+        const btVector3& vert1 = triangle.corners[1];
+        const btVector3& vert2 = triangle.corners[2];
+        btVector3 triangleNormal = triangle.normal;
+        const btScalar dist = triangle.offset;
         btScalar distA = triangleNormal.dot(m_from);
         distA -= dist;
         btScalar distB = triangleNormal.dot(m_to);
@@ -130,8 +135,7 @@ struct MeshRayCallback final : btTriangleRaycastCallback {
         const btScalar distance = distA / projected;
         if (!(distance < m_hitFraction)) return;
         // The point may lie a little outside an edge, in proportion to the triangle's size.
-        btScalar edgeTolerance = triangleNormal.length2();
-        edgeTolerance *= btScalar(-0.0001);
+        const btScalar edgeTolerance = triangle.edgeTolerance;
         btVector3 point;
         point.setInterpolate3(m_from, m_to, distance);
         const btVector3 v0p = vert0 - point;
