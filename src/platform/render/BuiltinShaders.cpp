@@ -64,14 +64,15 @@ const char* const FOG = R"(
 uniform vec3 u_FogColor;
 uniform vec4 u_Fog;
 uniform vec3 u_CameraPosition;
-vec3 ApplyFog(vec3 color, vec3 worldPosition) {
+// How much of a surface at `worldPosition` shows through the fog, 0..1.
+float FogVisibility(vec3 worldPosition) {
     float distance = length(u_CameraPosition - worldPosition);
-    float visible = 1.0;
-    if (u_Fog.w > 1.5)
-        visible = exp(-(u_Fog.x * distance) * (u_Fog.x * distance));
-    else if (u_Fog.w > 0.5)
-        visible = clamp((u_Fog.z - distance) / max(u_Fog.z - u_Fog.y, 0.0001), 0.0, 1.0);
-    return mix(u_FogColor, color, visible);
+    if (u_Fog.w > 1.5) return exp(-(u_Fog.x * distance) * (u_Fog.x * distance));
+    if (u_Fog.w > 0.5) return clamp((u_Fog.z - distance) / max(u_Fog.z - u_Fog.y, 0.0001), 0.0, 1.0);
+    return 1.0;
+}
+vec3 ApplyFog(vec3 color, vec3 worldPosition) {
+    return mix(u_FogColor, color, FogVisibility(worldPosition));
 }
 )";
 
@@ -276,6 +277,37 @@ in vec2 v_Uv0;
 uniform sampler2D u_MainTex;
 uniform vec4 u_Color;
 out vec4 o_Color;
+void main() {
+    vec4 albedo = texture(u_MainTex, v_Uv0) * u_Color * v_Color;
+    o_Color = vec4(ApplyFog(albedo.rgb, v_WorldPosition), 1.0);
+}
+)";
+
+// Particles are many, large on the screen and soft, so they are lit and fogged
+// at their corners and only textured and blended at each pixel.
+const char* const PARTICLE_FRAGMENT = R"(
+in vec4 v_Color;
+in vec2 v_Uv0;
+in float v_FogVisible;
+uniform sampler2D u_MainTex;
+uniform vec4 u_Color;
+uniform vec3 u_FogColor;
+out vec4 o_Color;
+void main() {
+    vec4 albedo = texture(u_MainTex, v_Uv0) * u_Color * v_Color;
+    o_Color = vec4(mix(u_FogColor, albedo.rgb, v_FogVisible), albedo.a);
+}
+)";
+
+// Particles arrive already in world space, facing the camera.
+const char* const PARTICLE_VERTEX = R"(
+layout(location = 0) in vec3 a_Position;
+layout(location = 3) in vec4 a_Color;
+layout(location = 4) in vec2 a_Uv0;
+uniform mat4 u_ViewProj;
+out vec4 v_Color;
+out vec2 v_Uv0;
+out float v_FogVisible;
 #ifdef LIT
 uniform vec3 u_Ambient;
 uniform vec3 u_SunColor;
@@ -286,41 +318,20 @@ uniform vec4 u_PointSpots[8];
 uniform float u_PointSpotInner[8];
 #endif
 void main() {
-    vec4 albedo = texture(u_MainTex, v_Uv0) * u_Color * v_Color;
+    v_Color = a_Color;
 #ifdef LIT
     // A billboard has no real normal: it takes the ambient light and half of
     // what the sun and nearby lamps give, so dust dims at night and shows in floodlight.
     vec3 light = u_Ambient + u_SunColor * 0.5;
     for (int i = 0; i < u_PointCount; ++i) {
-        vec3 offset = u_PointPositions[i].xyz - v_WorldPosition;
+        vec3 offset = u_PointPositions[i].xyz - a_Position;
         float falloff = clamp(1.0 - dot(offset, offset) / (u_PointPositions[i].w * u_PointPositions[i].w), 0.0, 1.0);
         float cone = smoothstep(u_PointSpots[i].w, u_PointSpotInner[i], dot(-normalize(offset), u_PointSpots[i].xyz));
         light += u_PointColors[i] * falloff * falloff * cone * 0.5;
     }
-    albedo.rgb *= light;
+    v_Color.rgb *= light;
 #endif
-#ifdef PARTICLE
-    o_Color = vec4(ApplyFog(albedo.rgb, v_WorldPosition), albedo.a);
-#else
-    o_Color = vec4(ApplyFog(albedo.rgb, v_WorldPosition), 1.0);
-#endif
-}
-)";
-
-// Particles arrive already in world space, facing the camera.
-const char* const PARTICLE_VERTEX = R"(
-layout(location = 0) in vec3 a_Position;
-layout(location = 3) in vec4 a_Color;
-layout(location = 4) in vec2 a_Uv0;
-uniform mat4 u_ViewProj;
-out vec3 v_WorldPosition;
-out vec3 v_Normal;
-out vec4 v_Color;
-out vec2 v_Uv0;
-void main() {
-    v_WorldPosition = a_Position;
-    v_Normal = vec3(0.0, 1.0, 0.0);
-    v_Color = a_Color;
+    v_FogVisible = FogVisibility(a_Position);
     v_Uv0 = a_Uv0;
     gl_Position = u_ViewProj * vec4(a_Position, 1.0);
 }
@@ -472,12 +483,12 @@ std::map<std::string, std::shared_ptr<Shader>> MakeShaders() {
     add(std::make_shared<Shader>("Transparent", Source({MESH_VERTEX}), Source({"#define TRANSPARENT\n", FOG, LIGHTING, LIT_FRAGMENT}),
                                  QUEUE_TRANSPARENT, BlendMode::Alpha));
     add(std::make_shared<Shader>("Unlit", Source({MESH_VERTEX}), Source({FOG, UNLIT_FRAGMENT})));
-    add(std::make_shared<Shader>("Particle", Source({PARTICLE_VERTEX}), Source({"#define PARTICLE\n", FOG, UNLIT_FRAGMENT}),
+    add(std::make_shared<Shader>("Particle", Source({FOG, PARTICLE_VERTEX}), Source({PARTICLE_FRAGMENT}), QUEUE_TRANSPARENT,
+                                 BlendMode::Alpha));
+    add(std::make_shared<Shader>("ParticleLit", Source({"#define LIT\n", FOG, PARTICLE_VERTEX}), Source({PARTICLE_FRAGMENT}),
                                  QUEUE_TRANSPARENT, BlendMode::Alpha));
-    add(std::make_shared<Shader>("ParticleLit", Source({PARTICLE_VERTEX}), Source({"#define PARTICLE\n#define LIT\n", FOG, UNLIT_FRAGMENT}),
-                                 QUEUE_TRANSPARENT, BlendMode::Alpha));
-    add(std::make_shared<Shader>("ParticleAdditive", Source({PARTICLE_VERTEX}), Source({"#define PARTICLE\n", FOG, UNLIT_FRAGMENT}),
-                                 QUEUE_TRANSPARENT, BlendMode::Additive));
+    add(std::make_shared<Shader>("ParticleAdditive", Source({FOG, PARTICLE_VERTEX}), Source({PARTICLE_FRAGMENT}), QUEUE_TRANSPARENT,
+                                 BlendMode::Additive));
     add(std::make_shared<Shader>("Sky", Source({SKY_VERTEX}), Source({SKY_FRAGMENT}), QUEUE_BACKGROUND));
 
     const char* const skin = "#define SHADOWED\n#define LOCAL\n";

@@ -17,7 +17,10 @@ void ParticleSystem::AppendBillboards(const Vec3& cameraPosition, const Vec3& ri
     }
     // Farthest first, so that blending layers them correctly.
     std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    const Vec2 corners[4] = {{-1.f, -1.f}, {-1.f, 1.f}, {1.f, 1.f}, {1.f, -1.f}};
+    // An octagon round the circle that a particle's picture fills: nothing outside
+    // it shows, and it covers a sixth fewer pixels than the square would.
+    constexpr float cut = 0.41421356f;  // tan 22.5 degrees
+    const Vec2 corners[8] = {{-cut, -1.f}, {-1.f, -cut}, {-1.f, cut}, {-cut, 1.f}, {cut, 1.f}, {1.f, cut}, {1.f, -cut}, {cut, -1.f}};
     for (const auto& [distance, p] : order) {
         const auto first = static_cast<std::uint32_t>(vertices.size() / vertex::FLOATS);
         const Vec3 centre = WorldPosition(*p);
@@ -29,7 +32,7 @@ void ParticleSystem::AppendBillboards(const Vec3& cameraPosition, const Vec3& ri
             vertices.insert(vertices.end(), {at.x, at.y, at.z, 0.f, 1.f, 0.f, 0.f, 0.f, 0.f, 0.f, p->color.r, p->color.g, p->color.b, alpha,
                                              uv.x, uv.y, 0.f, 0.f});
         }
-        indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+        for (std::uint32_t i = 1; i + 1 < 8; ++i) indices.insert(indices.end(), {first, first + i, first + i + 1});
     }
 }
 
