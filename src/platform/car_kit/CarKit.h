@@ -159,13 +159,14 @@ private:
     void ApplyAero();
     void ApplyAssists();
     // CarKitTyres.cpp
+    struct TyreAxle;
+    struct TyreStep;
     void ApplyTyres(const std::array<Contact, WHEEL_COUNT>& contacts, float driveForce, float dt);
-    /// `heading`: where the wheel points, world; `wheelMass`: kg of the car this wheel
-    /// carries, its share of the load.
-    void ApplyTyre(int wheel, const Contact& contact, const Vec3& heading, float driveForce, float wheelMass, float dt);
+    /// `wheelMass`: kg of the car this wheel carries, its share of the load.
+    void ApplyTyre(int wheel, const Contact& contact, const TyreStep& step, float wheelMass);
     void IdleWheel(int wheel, float dt);
-    /// The normalised longitudinal slips the tread can reach at a ground speed.
-    std::pair<float, float> SlipRange(int wheel, float vLong) const;
+    /// The normalised longitudinal slips the tread of a wheel on `axle` can reach at a ground speed.
+    std::pair<float, float> SlipRange(const TyreStep& step, const TyreAxle& axle, float vLong) const;
     // CarKitPose.cpp
     void PoseWheels();
 

@@ -47,6 +47,12 @@ TyreFrame FrameAt(const Vec3& normal, const Vec3& heading, const Vec3& bodyForwa
     return frame;
 }
 
+/// `degrees` as std::fmod by a full turn gives it: a wheel's angle that is still
+/// within one turn either way comes back unchanged, without the division.
+float WrapTurn(float degrees) {
+    return std::abs(degrees) < 360.f ? degrees : std::fmod(degrees, 360.f);
+}
+
 /// N that would stop a contact carrying `mass` from sliding at `speed` within
 /// the step, against the pull of `gravity` along the same axis.
 float HoldForce(float mass, float speed, float gravity, float dt) {
@@ -55,22 +61,74 @@ float HoldForce(float mass, float speed, float gravity, float dt) {
 
 }  // namespace
 
+/// What the two wheels of an axle share within a step.
+struct CarKit::TyreAxle {
+    Vec3 heading{0.f};  ///< where its wheels point, world
+    float driveForce = 0.f;
+    float balanceShare = 1.f;  ///< of the grip, after the balance between the axles
+    float axleGrip = 1.f;      ///< the rear grip, 1 at the front
+    float staticLoad = 0.f;
+    float brakeForce = 0.f;
+    float peakAngle = 0.f;  ///< rad
+    float rollCentreHeight = 0.f;
+    float wheelRadius = 0.f;
+    /// Whether the engine's limiter bounds the tread, at `limiterTread` m/s.
+    bool limited = false;
+    float limiterTread = 0.f;
+};
+
+/// What every tyre of the car meets alike within a step, worked out once for
+/// the step rather than at each wheel.
+struct CarKit::TyreStep {
+    Rigidbody* body = nullptr;
+    Vec3 up{0.f};
+    Vec3 forward{0.f};
+    Vec3 gravity{0.f};
+    float tractionControl = 0.f;  ///< 0..1
+    float dt = 0.f;
+    std::array<TyreAxle, 2> axles;  ///< front, rear
+};
+
 void CarKit::ApplyTyres(const std::array<Contact, WHEEL_COUNT>& contacts, float driveForce, float dt) {
     float totalLoad = 0.f;
     for (const Contact& c : contacts)
         if (c.grounded) totalLoad += c.load;
-    const float mass = Body()->Mass();
-    // Where each axle's wheels point: the same for both wheels of an axle.
+    TyreStep step;
+    step.body = Body();
+    const float mass = step.body->Mass();
     const Transform& t = GetTransform();
-    const Vec3 up = t.Up();
-    const std::array<Vec3, 2> headings = {math::Rotate(math::AngleAxis(steerAngle_, up), t.Forward()),
-                                          math::Rotate(math::AngleAxis(0.f, up), t.Forward())};
+    step.up = t.Up();
+    step.forward = t.Forward();
+    step.gravity = Physics().Gravity();
+    step.tractionControl = math::Clamp01(settings_.assists.tractionControl);
+    step.dt = dt;
+    const TyreSettings& tyres = settings_.tyres;
+    const float balance = std::clamp(settings_.assists.tyreBalance - settings_.assists.neutralBalance, -0.2f, 0.2f);
+    for (int axle = 0; axle < 2; ++axle) {
+        // Wheels 0 and 1 are the front axle's, 2 and 3 the rear's.
+        const int wheel = 2 * axle;
+        const bool front = axle == 0;
+        TyreAxle& a = step.axles[axle];
+        a.heading = math::Rotate(math::AngleAxis(front ? steerAngle_ : 0.f, step.up), step.forward);
+        a.driveForce = front ? 0.f : driveForce;
+        a.balanceShare = 1.f + BALANCE_GAIN * (front ? balance : -balance);
+        a.axleGrip = front ? 1.f : tyres.rearGrip;
+        a.staticLoad = StaticLoad(wheel);
+        a.brakeForce = BrakeForce(wheel);
+        a.peakAngle = std::max(front ? tyres.frontPeakSlipAngle : tyres.rearPeakSlipAngle, 0.5f) * math::DEG_TO_RAD;
+        a.rollCentreHeight = Suspension(wheel).rollCentreHeight;
+        a.wheelRadius = WheelRadius(wheel);
+        a.limited = !front && !settings_.drive.gearRatios.empty();
+        if (a.limited) {
+            const float ratio = settings_.drive.gearRatios[std::max(gear_, 0)];
+            a.limiterTread = settings_.engine.limiterRpm / ratio * (2.f * math::PI / 60.f) * a.wheelRadius;
+        }
+    }
     for (int i = 0; i < WHEEL_COUNT; ++i) {
         records_[i].grounded = contacts[i].grounded;
         records_[i].compression = contacts[i].compression;
         if (contacts[i].grounded)
-            ApplyTyre(i, contacts[i], headings[i < 2 ? 0 : 1], i < 2 ? 0.f : driveForce,
-                      totalLoad > 0.f ? mass * contacts[i].load / totalLoad : 0.f, dt);
+            ApplyTyre(i, contacts[i], step, totalLoad > 0.f ? mass * contacts[i].load / totalLoad : 0.f);
         else
             IdleWheel(i, dt);
     }
@@ -85,54 +143,48 @@ void CarKit::IdleWheel(int wheel, float dt) {
     record.combinedSlip = 0.f;
     record.collider = nullptr;
     record.force = Vec3(0.f);
-    record.spinAngle = std::fmod(record.spinAngle + record.spinSpeed * dt * math::RAD_TO_DEG, 360.f);
+    record.spinAngle = WrapTurn(record.spinAngle + record.spinSpeed * dt * math::RAD_TO_DEG);
 }
 
-std::pair<float, float> CarKit::SlipRange(int wheel, float vLong) const {
+inline std::pair<float, float> CarKit::SlipRange(const TyreStep& step, const TyreAxle& axle, float vLong) const {
     // The tread can turn no slower than standing still, and no faster than
     // the engine's limiter allows (a free wheel no faster than the ground).
     const float reference = settings_.tyres.peakSlipRatio * std::max(std::abs(vLong), SLIP_REFERENCE_SPEED);
     float lowest = -std::max(std::abs(vLong) / reference, 1.f);
     float highest = 1.f;
-    if (wheel >= 2 && !settings_.drive.gearRatios.empty()) {
-        const float ratio = settings_.drive.gearRatios[std::max(gear_, 0)];
-        const float limiterTread = settings_.engine.limiterRpm / ratio * (2.f * math::PI / 60.f) * WheelRadius(wheel);
-        const float spinRoom = std::max((limiterTread - std::abs(vLong)) / reference, 1.f);
-        highest = math::Lerp(spinRoom, 1.f, math::Clamp01(settings_.assists.tractionControl));
+    if (axle.limited) {
+        const float spinRoom = std::max((axle.limiterTread - std::abs(vLong)) / reference, 1.f);
+        highest = math::Lerp(spinRoom, 1.f, step.tractionControl);
     }
     if (vLong < 0.f) return {-highest, -lowest};
     return {lowest, highest};
 }
 
-void CarKit::ApplyTyre(int wheel, const Contact& c, const Vec3& heading, float driveForce, float wheelMass, float dt) {
-    Rigidbody& body = *Body();
-    const Transform& t = GetTransform();
+void CarKit::ApplyTyre(int wheel, const Contact& c, const TyreStep& step, float wheelMass) {
+    Rigidbody& body = *step.body;
     const TyreSettings& tyres = settings_.tyres;
-    const bool front = wheel < 2;
+    const TyreAxle& axle = step.axles[wheel < 2 ? 0 : 1];
+    const float dt = step.dt;
     WheelState& state = states_[wheel];
-    const Vec3 up = t.Up();
     const Vec3 n = c.hit.normal;
     const Vec3 velocity = body.GetPointVelocity(c.hit.point);
-    const TyreFrame frame = FrameAt(n, heading, t.Forward(), velocity);
+    const TyreFrame frame = FrameAt(n, axle.heading, step.forward, velocity);
 
-    const float balance = std::clamp(settings_.assists.tyreBalance - settings_.assists.neutralBalance, -0.2f, 0.2f);
-    const float axleShare = 1.f + BALANCE_GAIN * (front ? balance : -balance);
-    const float staticLoad = StaticLoad(wheel);
-    const float grip = TyreModel::Friction(tyres, c.load, staticLoad, c.hit.friction) * axleShare * (front ? 1.f : tyres.rearGrip) * c.load;
+    const float staticLoad = axle.staticLoad;
+    const float grip = TyreModel::Friction(tyres, c.load, staticLoad, c.hit.friction) * axle.balanceShare * axle.axleGrip * c.load;
 
-    const Vec3 gravity = math::ProjectOnPlane(Physics().Gravity(), n);
+    const Vec3 gravity = math::ProjectOnPlane(step.gravity, n);
     const float holdX = HoldForce(wheelMass, frame.vLong, math::Dot(gravity, frame.along), dt);
     const float holdY = HoldForce(wheelMass, frame.vLat, math::Dot(gravity, frame.across), dt);
     // Brakes and rolling resistance resist up to their strength and never push back.
-    const float resist = BrakeForce(wheel) + tyres.rollingResistance * c.load;
-    const float demand = driveForce + std::clamp(holdX - driveForce, -resist, resist);
+    const float resist = axle.brakeForce + tyres.rollingResistance * c.load;
+    const float demand = axle.driveForce + std::clamp(holdX - axle.driveForce, -resist, resist);
 
-    const float peakAngle = std::max(front ? tyres.frontPeakSlipAngle : tyres.rearPeakSlipAngle, 0.5f) * math::DEG_TO_RAD;
     const float slipAngle = std::atan2(frame.vLat, std::max(std::abs(frame.vLong), MIN_SLIP_SPEED));
     const float demandSlip = grip > 0.f ? Sign0(demand) * TyreModel::SlipForShare(std::abs(demand) / grip) : 0.f;
-    const auto [lowest, highest] = SlipRange(wheel, frame.vLong);
+    const auto [lowest, highest] = SlipRange(step, axle, frame.vLong);
     const float slipX = std::clamp(demandSlip + state.excessSlip, lowest, highest);
-    const TyreModel::Shares shares = TyreModel::Combine(tyres, slipX, slipAngle / peakAngle);
+    const TyreModel::Shares shares = TyreModel::Combine(tyres, slipX, slipAngle / axle.peakAngle);
     const float fx = shares.x * grip;
 
     // The wheel's own balance: torque beyond what the tread passes spins it
@@ -151,21 +203,22 @@ void CarKit::ApplyTyre(int wheel, const Contact& c, const Vec3& heading, float d
 
     const Vec3 force = frame.along * fx + frame.across * fy;
     body.AddForceAtPosition(n * c.load, c.hit.point);
-    body.AddForceAtPosition(force, c.hit.point + up * Suspension(wheel).rollCentreHeight);
+    body.AddForceAtPosition(force, c.hit.point + step.up * axle.rollCentreHeight);
 
     WheelRecord& record = records_[wheel];
     const float tread = TreadSpeed(frame.vLong, slipX);
     record.hitPoint = c.hit.point;
     record.hitNormal = n;
-    record.collider = c.hit.collider;
+    // The same ground as last step keeps its handle: a new one would take a count on its lifetime.
+    if (record.collider.Get() != c.hit.collider) record.collider = c.hit.collider;
     record.contactVelocity = velocity;
     record.load = c.load;
     record.downforceRatio = staticLoad > 0.f ? c.load / staticLoad : 0.f;
     record.combinedSlip = shares.combined;
     record.slipAngle = slipAngle * math::RAD_TO_DEG;
     record.slipRatio = (tread - frame.vLong) / std::max(std::abs(frame.vLong), 0.5f);
-    record.spinSpeed = tread / WheelRadius(wheel);
-    record.spinAngle = std::fmod(record.spinAngle + record.spinSpeed * dt * math::RAD_TO_DEG, 360.f);
+    record.spinSpeed = tread / axle.wheelRadius;
+    record.spinAngle = WrapTurn(record.spinAngle + record.spinSpeed * dt * math::RAD_TO_DEG);
     record.force = force;
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/car_kit/CarKitSettings.h"
 
 namespace platform {
@@ -31,5 +34,29 @@ struct TyreModel {
     /// the longitudinal slip.
     static Shares Combine(const TyreSettings& tyres, float slipX, float slipY);
 };
+
+// The tyres ask these at every wheel each step: they are inline.
+
+inline float TyreModel::SlipForShare(float share) {
+    share = std::clamp(share, 0.f, 1.f);
+    return 1.f - std::sqrt(1.f - share);
+}
+
+inline float TyreModel::Friction(const TyreSettings& tyres, float load, float staticLoad, float groundFriction) {
+    const float ratio = staticLoad > 0.f ? load / staticLoad : 1.f;
+    // Extra load grips less than in proportion, so load transfer costs grip overall.
+    const float sensitivity = std::clamp(1.f - tyres.loadSensitivity * (ratio - 1.f), 0.5f, 1.25f);
+    return tyres.friction * groundFriction * sensitivity;
+}
+
+inline TyreModel::Shares TyreModel::Combine(const TyreSettings& tyres, float slipX, float slipY) {
+    Shares shares;
+    shares.combined = std::sqrt(slipX * slipX + slipY * slipY);
+    if (shares.combined < 1e-6f) return shares;
+    const float grip = Grip(tyres, shares.combined);
+    shares.x = grip * slipX / shares.combined;
+    shares.y = -grip * slipY / shares.combined;
+    return shares;
+}
 
 }  // namespace platform
