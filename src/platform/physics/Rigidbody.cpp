@@ -208,7 +208,12 @@ void Rigidbody::Sleep() {
 }
 
 void Rigidbody::WakeUp() {
-    if (!isKinematic_) state_->body->activate(true);
+    if (isKinematic_) return;
+    btRigidBody& body = *state_->body;
+    // Every push wakes the body: one already awake, with no time counted towards
+    // sleep, has nothing to change.
+    if (body.getActivationState() == ACTIVE_TAG && body.getDeactivationTime() == 0.f) return;
+    body.activate(true);
 }
 
 }  // namespace platform
