@@ -54,9 +54,11 @@ void KALDObstacle::Measure() {
         high = glm::max(high, box.max);
     }
     if (platform::SceneObject* old = _center.Get()) GetWorld().Destroy(*old);
+    // The box is in world units, so a scaled obstacle's centre is placed where the box's
+    // middle is, not at that offset in its scaled frame.
     platform::SceneObject& centre = GetWorld().CreateObject(CENTER_NAME, Owner());
-    centre.GetTransform().SetLocalPosition((low + high) * 0.5f);
     centre.GetTransform().SetLocalRotation(platform::math::Identity());
+    centre.GetTransform().SetPosition((low + high) * 0.5f);
     _center = platform::Handle<platform::SceneObject>(&centre);
     _carDepth = high.z - low.z;
     _carWidth = high.x - low.x;

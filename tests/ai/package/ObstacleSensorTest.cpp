@@ -91,6 +91,10 @@ TEST_F(ObstacleSensorTest, AnObstacleMeasuresItsOwnSolidSizeWhateverItsTurnAndOn
     Box(load, Vec3(2.f, 1.f, 2.f));
     KALDObstacle& moving = load.AddComponent<KALDObstacle>();
     body.SetVelocity({3.f, 0.f, 0.f});
+    // Twice its size, its solid box 1 m ahead of it in its own units.
+    KALDObstacle& scaled = Obstacle({-10.f, 0.f, 5.f}, Vec3(1.f), 90.f);
+    scaled.MyTransform().SetLocalScale(Vec3(2.f));
+    scaled.Owner().GetComponent<platform::BoxCollider>()->SetCenter({0.f, 0.f, 1.f});
     Steps(3);
 
     EXPECT_NEAR(turned.CarWidth(), 1.f, 1e-4f);
@@ -101,6 +105,13 @@ TEST_F(ObstacleSensorTest, AnObstacleMeasuresItsOwnSolidSizeWhateverItsTurnAndOn
     EXPECT_NEAR(platform::math::Magnitude(turned.Center()->Position() - centre), 0.f, 1e-4f);
     EXPECT_NEAR(std::abs(centre.x - 10.f), 0.5f, 1e-4f) << "a quarter turn puts its forward across the world's z";
     EXPECT_NEAR(turned.MyTransform().Position().x, 10.f, 1e-4f) << "measuring leaves it where it was";
+    // Measured at its scaled size, from its own place (z 0) to 3 m ahead; the centre sits
+    // in the middle of that, 1.5 m ahead.
+    EXPECT_NEAR(scaled.CarWidth(), 2.f, 1e-4f);
+    EXPECT_NEAR(scaled.CarDepth(), 3.f, 1e-4f);
+    ASSERT_NE(scaled.Center(), nullptr);
+    EXPECT_NEAR(platform::math::Magnitude(scaled.Center()->Position() - scaled.MyTransform().TransformPoint({0.f, 0.f, 0.75f})), 0.f,
+                1e-4f);
     EXPECT_TRUE(turned.isStatic);
     EXPECT_FALSE(turned.Enabled()) << "a static obstacle stops after its first frame";
     EXPECT_EQ(turned.Speed(), Vec3(0.f));
