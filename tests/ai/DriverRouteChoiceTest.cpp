@@ -39,6 +39,15 @@ TEST_F(DriverRouteChoiceTest, AtTheLapLineAnAICarPicksItsNextRouteByItsMode) {
         EXPECT_EQ(car.tracker->nextTrack, c.chosen) << int(c.mode) << " on " << c.onTrack;
     }
 
+    // The fastest search starts from the smallest float above zero: any route wider than its
+    // stretch of the main track is taken, however tight both are.
+    track.raceRoot->mainManager = {SubTrack(1e-40f, 0.f, lap)};
+    car.ai->subTrackChoosedMode = Modes::Fastest;
+    car.tracker->currentTrack = 0;
+    car.ai->getEllapsedTime();
+    EXPECT_EQ(car.tracker->nextTrack, 1);
+    track.raceRoot->mainManager = {SubTrack(50.f, 60.f, lap - 10.f), SubTrack(80.f, 60.f, lap - 30.f), SubTrack(70.f, 60.f, lap + 5.f)};
+
     car.tracker->currentTrack = 0;
     car.ai->subTrackChoosedMode = Modes::Randomly;
     for (int lapLine = 0; lapLine < 20; ++lapLine) {

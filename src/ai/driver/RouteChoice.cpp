@@ -20,7 +20,7 @@ float At(const std::vector<float>& values, int index) {
 
 int Fastest(const SubTracks& subs) {
     int choice = 0;
-    float best = std::numeric_limits<float>::min();
+    float best = std::numeric_limits<float>::denorm_min();
     for (std::size_t i = 0; i < subs.size(); ++i) {
         const float radius = subs[i].avarageRadiusForSpeedSubTrack;
         if (radius > best && radius > subs[i].avarageRadiusForSpeedMainTrack) {
