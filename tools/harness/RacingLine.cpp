@@ -38,6 +38,14 @@ RacingLine::RacingLine(std::vector<Vec3> points, std::vector<float> banks) : poi
     const int n = PointCount();
     flat_.reserve(points_.size());
     for (const Vec3& point : points_) flat_.emplace_back(point.x, point.z);
+    for (std::size_t first = 0; first < flat_.size(); first += BLOCK) {
+        Box box{flat_[first], flat_[first]};
+        for (std::size_t i = first; i < std::min(flat_.size(), first + BLOCK); ++i) {
+            box.min = glm::min(box.min, flat_[i]);
+            box.max = glm::max(box.max, flat_[i]);
+        }
+        blocks_.push_back(box);
+    }
     along_.assign(points_.size(), 0.f);
     for (int i = 1; i < n; ++i) along_[i] = along_[i - 1] + math::Distance(points_[i - 1], points_[i]);
     length_ = n > 1 ? along_.back() + math::Distance(points_.back(), points_.front()) : 0.f;
@@ -89,11 +97,14 @@ int RacingLine::Nearest(const Vec3& position, int hint) const {
     int best = 0;
     float bestDistance = math::INFINITY_F;
     const float x = position.x, z = position.z;
-    auto consider = [&](int i) {
-        // The squared distance seen from above: the same sum as for the vector with its height zeroed.
+    // The squared distance seen from above: the same sum as for the vector with its height zeroed.
+    auto distance = [&](int i) {
         const platform::Vec2& point = flat_[static_cast<std::size_t>(i)];
         const float dx = point.x - x, dz = point.y - z;
-        const float d = dx * dx + dz * dz;
+        return dx * dx + dz * dz;
+    };
+    auto consider = [&](int i) {
+        const float d = distance(i);
         if (d < bestDistance) {
             bestDistance = d;
             best = i;
@@ -102,14 +113,32 @@ int RacingLine::Nearest(const Vec3& position, int hint) const {
     const int n = PointCount();
     if (hint < 0 || n <= 2 * SEARCH_WINDOW) {
         for (int i = 0; i < n; ++i) consider(i);
-    } else {
-        // The window in order from its first point, wrapping past the last one by a step
-        // rather than a division per point.
-        for (int i = Wrap(hint - SEARCH_WINDOW), left = 2 * SEARCH_WINDOW + 1; left > 0; --left) {
-            consider(i);
-            if (++i == n) i = 0;
-        }
+        return best;
     }
+    // The window is searched in order from its first point, as one or two runs of the
+    // lap, but a block of points whose box is further off than the hint's point, or than
+    // the nearest found so far, is passed over: each of its points is at least as far as
+    // its box (the same float operations on numbers no smaller), so none of them could
+    // be the first nearest point.
+    hint = Wrap(hint);
+    const float hintDistance = distance(hint);
+    const auto search = [&](int from, int to) {
+        for (int i = from; i < to;) {
+            const int block = i / BLOCK;
+            const int end = std::min(to, (block + 1) * BLOCK);
+            const Box& box = blocks_[static_cast<std::size_t>(block)];
+            const float gx = x < box.min.x ? box.min.x - x : (x > box.max.x ? x - box.max.x : 0.f);
+            const float gz = z < box.min.y ? box.min.y - z : (z > box.max.y ? z - box.max.y : 0.f);
+            const float boxDistance = gx * gx + gz * gz;
+            if (!(boxDistance > hintDistance || boxDistance > bestDistance))
+                for (; i < end; ++i) consider(i);
+            i = end;
+        }
+    };
+    const int first = Wrap(hint - SEARCH_WINDOW);
+    const int last = first + 2 * SEARCH_WINDOW + 1;  // one past the window, unwrapped
+    search(first, std::min(last, n));
+    if (last > n) search(0, last - n);
     return best;
 }
 

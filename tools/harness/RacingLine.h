@@ -37,6 +37,13 @@ public:
 private:
     std::vector<platform::Vec3> points_;
     std::vector<platform::Vec2> flat_;  ///< each point's x and z: all that the nearest-point search reads
+    /// The x-z box round each run of `BLOCK` points from the first: a run whose box lies
+    /// further off than the nearest point found so far holds none nearer.
+    struct Box {
+        platform::Vec2 min, max;
+    };
+    static constexpr int BLOCK = 8;
+    std::vector<Box> blocks_;
     std::vector<float> along_;
     std::vector<float> radius_;
     std::vector<float> banks_;
