@@ -115,7 +115,9 @@ Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta) {
 }
 
 Quat AngleAxis(float degrees, const Vec3& axis) {
-    const Vec3 unit = Normalize(axis);
+    // Most axes come in unit length already (the world's own axes), and dividing by a
+    // length of exactly 1 would give them back unchanged.
+    const Vec3 unit = SqrMagnitude(axis) == 1.f ? axis : Normalize(axis);
     if (unit == Vec3(0.f)) return Identity();
     // No turn (a wheel that does not steer): the sine of a zero half angle is that
     // half angle and its cosine is 1, so this is the quaternion below to the bit.
