@@ -184,6 +184,11 @@ void PlayerAPI::SetPreferredControls() {
     if (mode != GameConstants::ControlMode::ExternalController) devices->SetControlMode(mode);
 }
 
+bool PlayerAPI::IsAutoPilot() const {
+    const KALDCarControllInput* hub = Owner().GetComponent<KALDCarControllInput>();
+    return hub && !hub->carPilot;
+}
+
 void PlayerAPI::SetAutoPilot(bool isAutoPilot) {
     KALDCarControllInput* hub = Owner().GetComponent<KALDCarControllInput>();
     KALDCarControllInputPelko* adapter = Owner().GetComponent<KALDCarControllInputPelko>();

@@ -90,6 +90,8 @@ public:
     void SetPreferredControls();
     /// The racing AI drives the car (true) or the player does.
     void SetAutoPilot(bool isAutoPilot);
+    /// Whether the racing AI drives the car now rather than the player's devices.
+    bool IsAutoPilot() const;
 
     // ---- lap table ----
     void SortLapTimesByValue();

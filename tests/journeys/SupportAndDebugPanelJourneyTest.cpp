@@ -165,6 +165,19 @@ TEST_F(SupportAndDebugPanelJourney, InARaceThePanelPausesTheRaceAndItsAutoPilotD
         },
         8.f);
     EXPECT_GT(driven, 60.f) << "the auto-pilot drives the car on";
+
+    // A restarted race gives the car back to the player, and the panel follows the car:
+    // one press, not two, hands the new race's car to the auto-pilot.
+    ASSERT_TRUE(run.Tap("PauseButton"));
+    ASSERT_TRUE(run.RunUntil([&] { return run.Screen() == Screen::RaceOptionsScreen; }, 5.f)) << "the race pauses";
+    ASSERT_TRUE(run.Tap("RestartRaceButton"));
+    ASSERT_TRUE(run.RunUntil([&] { return run.Screen() == Screen::InGame && run.Driving(); }, 90.f)) << "the race starts again";
+    PlayerAPI& again = *PlayerAPI::Instance();
+    EXPECT_FALSE(panel.IsAutoPilot()) << "the player drives the restarted race";
+    run.PressKey(DebugUIManager::OPEN_KEY);
+    ASSERT_TRUE(run.Tap("SetToAutoPilotButton"));
+    EXPECT_TRUE(panel.IsAutoPilot());
+    EXPECT_FALSE(again.Owner().GetComponent<KALDCarControllInput>()->GetCarPilot()) << "the first press hands the car over";
 }
 
 }  // namespace

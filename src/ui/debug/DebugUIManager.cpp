@@ -152,11 +152,16 @@ std::string DebugUIManager::NetworkText() const {
 
 // ---- actions ----
 
+bool DebugUIManager::IsAutoPilot() const {
+    const PlayerAPI* player = PlayerAPI::Instance();
+    return player && player->IsAutoPilot();
+}
+
 void DebugUIManager::SetToAutoPilot() {
     PlayerAPI* player = PlayerAPI::Instance();
     if (!player) return;
-    _isAutoPilot = !_isAutoPilot;
-    player->SetAutoPilot(_isAutoPilot);
+    // The car, not the panel, holds the state: every race starts with the player driving.
+    player->SetAutoPilot(!player->IsAutoPilot());
     // The player's car, and the same parts of the other cars, leave the cars' shared
     // collision layer for the networked cars' one, so a car on auto-pilot is set apart.
     // The move is made on every press and never undone.

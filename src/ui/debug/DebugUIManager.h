@@ -54,7 +54,8 @@ public:
     platform::Handle<platform::SceneObject> FrameRateDisplay;
 
     bool IsShown() const { return _showUI; }
-    bool IsAutoPilot() const { return _isAutoPilot; }
+    /// Whether the player's car drives itself; false without a car.
+    bool IsAutoPilot() const;
     /// Opens a closed panel and closes an open one; pauses or resumes a race.
     void ToggleDebugUI();
 
@@ -86,7 +87,6 @@ private:
     void Hide();
 
     bool _showUI = false;
-    bool _isAutoPilot = false;
     bool listening_ = false;
     int _validTouches = 0;
     float _elapsedTimeSinceFirstTouch = 0.f;  ///< s the gesture has been held
