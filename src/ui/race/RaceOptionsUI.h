@@ -40,8 +40,8 @@ public:
     static constexpr const char* SENSITIVITY_TEXT = "Sensitivity: <color=#e9a70c>{0:0.0}</color>";
     static constexpr const char* DEAD_ZONE_TEXT = "Dead Zone: <color=#e9a70c>{0:0} {1}</color>";
     static constexpr const char* LAPS_TEXT = "Laps: <color=#e9a70c>{0}</color>";
-    static constexpr const char* AI_QUANTITY_TEXT = "AI Quantity: <color=#e9a70c>{0}</color>";
-    static constexpr const char* AI_LEVEL_TEXT = "AI Level: <color=#e9a70c>{0}</color>";
+    static constexpr const char* AI_QUANTITY_TEXT = "Opponents: <color=#e9a70c>{0}</color>";
+    static constexpr const char* AI_LEVEL_TEXT = "AI level: <color=#e9a70c>{0}</color>";
     static constexpr float DIMMED_ALPHA = 0.25f;  ///< of a group or slider that does not apply
 
     // ---- touch controls ----

@@ -51,8 +51,8 @@ TEST_F(RaceOptionsScreen, FreshPreferencesShowTheDefaultsAndShowingSchedulesASav
     EXPECT_EQ(Options().DeadZoneSensitivitySliderText->GetText(), "Dead Zone: <color=#e9a70c>5 degrees</color>");
     EXPECT_EQ(Options().ExternalControllerSensitivityValueText->GetText(), "Sensitivity: <color=#e9a70c>-0.5</color>");
     EXPECT_EQ(Options().NumberOfLapsText->GetText(), "Laps: <color=#e9a70c>5</color>");
-    EXPECT_EQ(Options().AIQuantitySliderText->GetText(), "AI Quantity: <color=#e9a70c>5</color>");
-    EXPECT_EQ(Options().AIDifficultySliderText->GetText(), "AI Level: <color=#e9a70c>Easy</color>");
+    EXPECT_EQ(Options().AIQuantitySliderText->GetText(), "Opponents: <color=#e9a70c>5</color>");
+    EXPECT_EQ(Options().AIDifficultySliderText->GetText(), "AI level: <color=#e9a70c>Easy</color>");
     EXPECT_TRUE(ModeToggle(Mode::DirectionalArrows).IsOn());
     EXPECT_TRUE(Options().NormalAssistToggle->IsOn());
     EXPECT_EQ(Options().NormalAssistToggleText->GetColor(), Options().SelectedAssistToggleTextColor);
@@ -68,7 +68,7 @@ TEST_F(RaceOptionsScreen, TapsOnTheSlidersStoreAtOnceWithinTheirRanges) {
     EXPECT_EQ(Preferences().GetAIQuantity(), 10);
     Tap(quantity, {0.f, 0.5f});
     EXPECT_EQ(Preferences().GetAIQuantity(), 1) << "a field has one to ten AI cars";
-    EXPECT_EQ(Options().AIQuantitySliderText->GetText(), "AI Quantity: <color=#e9a70c>1</color>");
+    EXPECT_EQ(Options().AIQuantitySliderText->GetText(), "Opponents: <color=#e9a70c>1</color>");
 
     Tap(Options().AIDifficultySlider->Owner(), {1.f, 0.5f});
     EXPECT_EQ(Preferences().GetAIDifficulty(), GameConstants::AIDifficulty::Insane);
@@ -113,8 +113,8 @@ TEST_F(RaceOptionsScreen, HotLapsDimsTheFieldAndOnlineHidesIt) {
     EXPECT_FLOAT_EQ(Options().AIDifficultyGroup->Alpha(), RaceOptionsUI::DIMMED_ALPHA);
     EXPECT_FALSE(Visible(Options().AIQuantitySlider));
     EXPECT_TRUE(Visible(Options().LapsSlider));
-    EXPECT_EQ(Options().AIQuantitySliderText->GetText(), "AI Quantity: <color=#e9a70c>0</color>");
-    EXPECT_EQ(Options().AIDifficultySliderText->GetText(), "AI Level: <color=#e9a70c>Easy</color>");
+    EXPECT_EQ(Options().AIQuantitySliderText->GetText(), "Opponents: <color=#e9a70c>0</color>");
+    EXPECT_EQ(Options().AIDifficultySliderText->GetText(), "AI level: <color=#e9a70c>Easy</color>");
 
     Ui().ShowUI(Screen::HomeScreen);
     Open(RaceType::MultiPlayer, Screen::RaceOptionsScreen);
