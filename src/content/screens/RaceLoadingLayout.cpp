@@ -24,6 +24,10 @@ namespace {
 
 constexpr float BAR_HEIGHT = 20.f;
 constexpr float BAR_BOTTOM = 64.f;  ///< from the screen's bottom edge to the bar
+constexpr float TIP_HEIGHT = 92.f;
+/// From the screen's bottom edge to the tip panel's and the percentage's top.
+constexpr float TIP_TOP = BAR_BOTTOM + BAR_HEIGHT + Theme::GAP * 1.5f + TIP_HEIGHT;
+constexpr float LIST_TOP = Theme::MARGIN + 80.f;  ///< from the screen's top edge to the player list
 constexpr float LIST_WIDTH = 420.f;
 constexpr float ROW_HEIGHT = 56.f;
 constexpr float LAMP_SIZE = 28.f;
@@ -97,14 +101,14 @@ void BuildRaceLoadingScreen(ShellContext& shell) {
     RectOf(tipPanel.Owner())->SetAnchors({0.f, 0.f}, {1.f, 0.f});
     RectOf(tipPanel.Owner())->SetPivot({0.5f, 0.f});
     RectOf(tipPanel.Owner())->SetAnchoredPosition({-90.f, BAR_BOTTOM + BAR_HEIGHT + Theme::GAP * 1.5f});
-    RectOf(tipPanel.Owner())->SetSizeDelta({-2.f * Theme::MARGIN - 180.f, 92.f});
+    RectOf(tipPanel.Owner())->SetSizeDelta({-2.f * Theme::MARGIN - 180.f, TIP_HEIGHT});
     platform::Text& tip = ScreenKit::Label(world, tipPanel.Owner(), "Tip", "", TextStyle::Body);
     tip.SetOverflow(platform::Text::Overflow::Truncate);
     RectOf(tip.Owner())->Stretch(Theme::GAP * 0.6f);
     RectOf(tip.Owner())->SetSizeDelta({-2.f * Theme::GAP, -Theme::GAP * 1.2f});
 
     platform::Text& percentage = ScreenKit::Label(world, page, "Percentage", "0%", TextStyle::Number, platform::Alignment::MiddleRight);
-    RectOf(percentage.Owner())->Place({1.f, 0.f}, {-Theme::MARGIN, BAR_BOTTOM + BAR_HEIGHT + Theme::GAP * 1.5f}, {180.f, 92.f});
+    RectOf(percentage.Owner())->Place({1.f, 0.f}, {-Theme::MARGIN, BAR_BOTTOM + BAR_HEIGHT + Theme::GAP * 1.5f}, {180.f, TIP_HEIGHT});
     percentage.SetColor(Theme::YELLOW);
 
     // The bar: a well, its yellow fill and the marker with its glow.
@@ -132,10 +136,13 @@ void BuildRaceLoadingScreen(ShellContext& shell) {
     RectOf(notch.Owner())->SetSizeDelta({10.f, 0.f});
     RectOf(notch.Owner())->SetAnchoredPosition({0.f, 0.f});
 
-    // The players of an online race, right of the track.
+    // The players of an online race, right of the track, down to a gap above the tip and
+    // the percentage; more rows than fit scroll.
     platform::Image& list = ScreenKit::Panel(world, page, "Players", Theme::PANEL);
-    RectOf(list.Owner())
-        ->Place({1.f, 1.f}, {-Theme::MARGIN, -Theme::MARGIN - 80.f}, {LIST_WIDTH, 8.f * (ROW_HEIGHT + 4.f) + 2.f * Theme::GAP});
+    RectOf(list.Owner())->SetAnchors({1.f, 0.f}, {1.f, 1.f});
+    RectOf(list.Owner())->SetPivot({1.f, 1.f});
+    RectOf(list.Owner())->SetAnchoredPosition({-Theme::MARGIN, -LIST_TOP});
+    RectOf(list.Owner())->SetSizeDelta({LIST_WIDTH, -LIST_TOP - TIP_TOP - Theme::GAP});
     SceneObject& viewport = ScreenKit::Node(world, list.Owner(), "Viewport");
     RectOf(viewport)->Stretch(Theme::GAP);
     viewport.AddComponent<platform::Image>().SetColor({1.f, 1.f, 1.f, 1.f});

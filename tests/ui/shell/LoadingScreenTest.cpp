@@ -128,6 +128,9 @@ TEST_F(RaceLoadingScreen, TheBarrierActivatesSpawnsAndStartsOnceEveryPlayerIsThe
     LoadingScreenUI& loading = Loading();
     const std::int32_t local = Rooms().LocalActorNumber();
     ASSERT_TRUE(loading.IsShowing());
+    const platform::CanvasRect players = platform::RectOf(loading.MultiplayerScrollRect->Owner())->Rect();
+    for (const platform::SceneObject* below : {loading.LoadingTipText->Owner().Parent(), &loading.LoadingPercentageText->Owner()})
+        EXPECT_GT(players.min.y, platform::RectOf(*below)->Rect().max.y) << below->Name() << " lies under the player list";
     EXPECT_TRUE(loading.MultiplayerScrollRect->Owner().ActiveSelf());
     EXPECT_EQ(StageOf(local), static_cast<int>(LoadingState::Loading));
     ASSERT_EQ(loading.Rows().size(), 2u);
