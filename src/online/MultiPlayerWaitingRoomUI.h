@@ -34,7 +34,7 @@ class MultiPlayerWaitingRoomUI : public UIScreen {
 public:
     static constexpr float TIME_TO_WAIT_BETWEEN_WAITING_ROOM_REFRESH = 1.f;  ///< s
     static constexpr float NOTCH_SCALE = 0.8f;
-    static constexpr const char* START_TEXT = "Start";
+    static constexpr const char* START_TEXT = "START RACE";
     static constexpr const char* WAITING_FOR_HOST_TEXT = "Waiting for race host...";
     static constexpr const char* RACE_FULL_TEXT = "RACE FULL";
     static constexpr const char* HIGHLIGHT = "#A6F007FF";

@@ -112,7 +112,7 @@ TEST_F(WaitingRoom, TheHostWaitsForTheRoomThenStartsOnlyOnceASecondPlayerIsIn) {
     EXPECT_TRUE(room.WaitingRoomGo->ActiveSelf());
     EXPECT_TRUE(Bar().BackButton->IsInteractable());
     EXPECT_TRUE(StartShown());
-    EXPECT_EQ(room.StartRaceButtonText->GetText(), "Start");
+    EXPECT_EQ(room.StartRaceButtonText->GetText(), "START RACE");
     EXPECT_FALSE(Start().IsInteractable()) << "alone in the room";
     EXPECT_EQ(room.ServerNameText->GetText(), "<color=#A6F007FF>RACE 1</color>");
     EXPECT_FALSE(room.ServerNameText->Literal());
@@ -207,7 +207,7 @@ TEST_F(WaitingRoom, AGuestSeesTheStartOnceReadyAndTheRaceNameAsTheHostTypedIt) {
     Refresh();
     EXPECT_EQ(Rows().size(), 1u);
     EXPECT_TRUE(Rows()[0]->HostText->Owner().ActiveSelf());
-    EXPECT_EQ(Room().StartRaceButtonText->GetText(), "Start");
+    EXPECT_EQ(Room().StartRaceButtonText->GetText(), "START RACE");
 
     // Back on another screen is not this screen's close.
     Ui().ShowUI(Screen::MultiplayerMenu);

@@ -186,7 +186,8 @@ void BuildWaitingRoomScreen(ShellContext& shell) {
     scroll.SetViewport(RectOf(viewport));
     scroll.SetContent(RectOf(rows));
 
-    platform::Button& start = ScreenKit::MakeButton(world, list.Owner(), "StartRaceButton", "Start", ScreenKit::ButtonStyle::Go);
+    platform::Button& start =
+        ScreenKit::MakeButton(world, list.Owner(), "StartRaceButton", MultiPlayerWaitingRoomUI::START_TEXT, ScreenKit::ButtonStyle::Go);
     RectOf(start.Owner())->Place({1.f, 0.f}, {-Theme::GAP, Theme::GAP}, {420.f, Theme::TOUCH_TARGET});
     start.Owner().SetActive(false);
 
