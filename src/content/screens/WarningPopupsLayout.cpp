@@ -69,8 +69,11 @@ void BuildGenericWarning(ShellContext& shell) {
     Popup popup = MakePopup(shell.world, warning, Theme::SCRIM);
     platform::Button& no = PopupButton(shell.world, popup, "NoButton", "No", ButtonStyle::Secondary, false);
     platform::Button& yes = PopupButton(shell.world, popup, "YesButton", "Reset", ButtonStyle::Primary, true);
+    platform::Button& ok = PopupButton(shell.world, popup, "OkButton", "OK", ButtonStyle::Primary, true);
     no.Owner().SetActive(false);
     yes.Owner().SetActive(false);
+    ok.Owner().SetActive(false);
+    warning.OkButton = &ok;
     warning.TitleText = &popup.title;
     warning.CentreText = &popup.text;
     warning.NoButton = &no;

@@ -39,12 +39,14 @@ void SetInteractable(const platform::Handle<platform::Button>& button, bool inte
 void GenericWarningUI::OnEnable() {
     if (platform::Button* button = YesButton.Get()) button->onClick.Add(this, &GenericWarningUI::OnYesButtonClicked);
     if (platform::Button* button = NoButton.Get()) button->onClick.Add(this, &GenericWarningUI::OnCloseButtonClicked);
+    if (platform::Button* button = OkButton.Get()) button->onClick.Add(this, &GenericWarningUI::OnCloseButtonClicked);
     if (platform::Button* button = MainBackgroundButton.Get()) button->onClick.Add(this, &GenericWarningUI::OnCloseButtonClicked);
 }
 
 void GenericWarningUI::OnDisable() {
     if (platform::Button* button = YesButton.Get()) button->onClick.Remove(this, &GenericWarningUI::OnYesButtonClicked);
     if (platform::Button* button = NoButton.Get()) button->onClick.Remove(this, &GenericWarningUI::OnCloseButtonClicked);
+    if (platform::Button* button = OkButton.Get()) button->onClick.Remove(this, &GenericWarningUI::OnCloseButtonClicked);
     if (platform::Button* button = MainBackgroundButton.Get()) button->onClick.Remove(this, &GenericWarningUI::OnCloseButtonClicked);
 }
 
@@ -58,6 +60,7 @@ void GenericWarningUI::Show(bool state) {
 void GenericWarningUI::ShowActionButtons(bool state) {
     if (platform::Button* button = NoButton.Get()) button->Owner().SetActive(state);
     if (platform::Button* button = YesButton.Get()) button->Owner().SetActive(state);
+    if (platform::Button* button = OkButton.Get()) button->Owner().SetActive(!state);
 }
 
 void GenericWarningUI::SetTexts(const char* title, const std::string& centre) {

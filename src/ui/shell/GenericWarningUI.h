@@ -13,7 +13,8 @@ class Button;
 class Text;
 }  // namespace platform
 
-/// The warning popup: a title, a text and, for the two career confirmations, Yes and No.
+/// The warning popup: a title, a text and, for the two career confirmations, Yes and No;
+/// a notice has OK, which closes it as a tap beside the panel does.
 ///
 /// While it shows, the top bar's Home, Back and Statistics buttons are locked; the next
 /// navigation unlocks them. A notice (away, generic, banned, failed join) ends on a fresh
@@ -40,6 +41,7 @@ public:
     platform::Handle<platform::Button> NoButton;
     platform::Handle<platform::Button> YesButton;
     platform::Handle<platform::Text> YesButtonText;
+    platform::Handle<platform::Button> OkButton;  ///< shown while Yes and No are not
 
     /// With `state` false it hides the popup, whatever kind it shows.
     void ShowAFK(bool state);

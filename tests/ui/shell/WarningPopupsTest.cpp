@@ -104,6 +104,7 @@ TEST_F(WarningPopups, EachKindHasItsTitleTextAndButtonsAndLocksTheTopBar) {
         EXPECT_EQ(Text("Title"), entry.title);
         EXPECT_TRUE(Text("Text").starts_with(entry.textStart)) << Text("Text");
         EXPECT_EQ(ButtonsShown(), entry.buttons) << name;
+        EXPECT_EQ(Warning().OkButton->Owner().ActiveSelf(), !entry.buttons) << name << ": a notice has OK";
         EXPECT_FALSE(Bar().HomeButton->IsInteractable()) << name;
         EXPECT_FALSE(Bar().BackButton->IsInteractable()) << name;
         EXPECT_FALSE(Bar().PlayerStatisticsButton->IsInteractable()) << name;
@@ -127,6 +128,23 @@ TEST_F(WarningPopups, AnAwayWarningAfterARaceEndsOnAFreshHomeScreen) {
     EXPECT_FALSE(Warning().IsShowing());
     EXPECT_EQ(Ui().NavigationHistory(), std::vector<Screen>{Screen::HomeScreen});
     EXPECT_TRUE(Ui().HomeScreenUIInstance->IsShowing());
+}
+
+TEST_F(WarningPopups, OkClosesANoticeAsATapBesideItDoes) {
+    Ui().ShowUI(Screen::RaceSetup);
+    Ui().ShowUI(Screen::AFKWarningScreen);
+    Ui().ClearNavigationHistory();
+    Frame();
+    Tap(Warning().OkButton->Owner());
+    EXPECT_FALSE(Warning().IsShowing());
+    EXPECT_TRUE(Ui().HomeScreenUIInstance->IsShowing()) << "the away notice ends on the home screen";
+
+    Career().SetCurrentCareerStatus(CareerModeManager::CareerStatus::FailedSeries);
+    Ui().ShowUI(Screen::CareerScreen);
+    Ui().ShowUI(Screen::FailedCareerSeriesWarningScreen);
+    Frame();
+    Tap(Warning().OkButton->Owner());
+    EXPECT_EQ(Ui().CurrentUIScreen(), Screen::CareerScreen) << "the failed series goes back to the career";
 }
 
 TEST_F(WarningPopups, ATapOnThePanelItselfLeavesThePopupUp) {
