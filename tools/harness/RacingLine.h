@@ -42,7 +42,7 @@ private:
     struct Box {
         platform::Vec2 min, max;
     };
-    static constexpr int BLOCK = 8;
+    static constexpr int BLOCK = 16;
     std::vector<Box> blocks_;
     std::vector<float> along_;
     std::vector<float> radius_;
