@@ -143,7 +143,7 @@ std::string DebugUIManager::NetworkText() const {
         text = platform::Format("Network Room: {0}", room.ID) + "\n";
         if (rooms->IsMasterClient()) text += "Master Client\n";
     } else {
-        text = platform::Format("Network Lobby : {0} rooms\nPlayers online: {1}", rooms->RoomsCount(), rooms->PlayersOnline()) + "\n";
+        text = platform::Format("Network Lobby: {0} rooms\nPlayers online: {1}", rooms->RoomsCount(), rooms->PlayersOnline()) + "\n";
     }
     // The room service has one region: wherever the backend runs it.
     text += platform::Format("Ping: {0}", rooms->GetCurrentPing()) + "\nRegion: none\n" + environment;

@@ -23,7 +23,7 @@ TEST_F(DebugNetworkText, ItFollowsTheGameFromOutsideTheServiceToHostingARoom) {
 
     ASSERT_TRUE(service.Connect(*rooms, "RIDER7"));
     ASSERT_TRUE(service.Settle([&] { return rooms->InLobby(); }));
-    EXPECT_THAT(panel.NetworkText(), MatchesRegex("Network Lobby : 0 rooms\nPlayers online: [0-9]+\nPing: [0-9]+\nRegion: none\n"
+    EXPECT_THAT(panel.NetworkText(), MatchesRegex("Network Lobby: 0 rooms\nPlayers online: [0-9]+\nPing: [0-9]+\nRegion: none\n"
                                                   "Environment: Live"));
 
     rooms->CreateRoom("Mine", "", GameConstants::Tracks::VXM, GameConstants::CarTypes::WingedCar, GameConstants::DayNight::Day, 3, 15);
