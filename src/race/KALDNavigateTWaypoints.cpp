@@ -84,8 +84,9 @@ struct KALDNavigateTWaypoints::Track {
 
 namespace {
 
-/// `point` in the frame of `frame`; zero without a frame.
-Vec3 In(const platform::Transform* frame, const Vec3& point) {
+/// `point` in the frame of `frame`; zero without a frame. Inline: a tracker asks this
+/// about a dozen times a frame, and the call would cost as much as the product.
+inline Vec3 In(const platform::Transform* frame, const Vec3& point) {
     return frame ? frame->InverseTransformPoint(point) : Vec3(0.f);
 }
 
