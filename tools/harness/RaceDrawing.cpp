@@ -34,7 +34,7 @@ void RaceDrawing::Draw(platform::World& world) {
     world.GetService<platform::CanvasRenderer>().Draw(world, size_);
     // An off-screen surface has no buffers to swap, so the driver may hold the frame's
     // work back; reading the frame waits for it, and its time counts as drawing.
-    window_->ReadPixels(pixels_, pixelsSize_);
+    window_->ReadPixels(pixels_, pixelsSize_, platform::Window::Rows::BottomFirst);
     window_->SwapBuffers();
     seconds_ += std::chrono::duration<double>(Clock::now() - start).count();
 
@@ -51,7 +51,9 @@ bool RaceDrawing::Screenshot(const std::string& path, std::string& error) const 
         error = "nothing drawn yet";
         return false;
     }
-    return platform::WritePng(path, pixels_, pixelsSize_, error);
+    std::vector<unsigned char> picture = pixels_;
+    platform::FlipRowsInPlace(picture, pixelsSize_);
+    return platform::WritePng(path, picture, pixelsSize_, error);
 }
 
 RaceDrawing::Figures RaceDrawing::Totals() const {

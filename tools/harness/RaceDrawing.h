@@ -51,7 +51,7 @@ public:
 private:
     platform::IVec2 size_;
     std::unique_ptr<platform::Window> window_;
-    std::vector<unsigned char> pixels_;  ///< the last frame, top row first
+    std::vector<unsigned char> pixels_;  ///< the last frame, bottom row first as GL reads it
     platform::IVec2 pixelsSize_{0};
     int frames_ = 0;
     double seconds_ = 0.0;

@@ -147,14 +147,14 @@ void Window::SwapBuffers() {
     if (impl_->window) SDL_GL_SwapWindow(impl_->window);
 }
 
-bool Window::ReadPixels(std::vector<unsigned char>& rgba, IVec2& size) const {
+bool Window::ReadPixels(std::vector<unsigned char>& rgba, IVec2& size, Rows rows) const {
     if (!IsOpen()) return false;
     size = DrawableSize();
-    rgba.assign(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4, 0);
+    rgba.resize(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4);  // every byte is read back
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    FlipRowsInPlace(rgba, size);
+    if (rows == Rows::TopFirst) FlipRowsInPlace(rgba, size);
     return true;
 }
 

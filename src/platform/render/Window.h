@@ -48,8 +48,11 @@ public:
     Event<bool> backgroundChanged;
 
     void SwapBuffers();
-    /// The window's last drawn pixels as RGBA, top row first.
-    bool ReadPixels(std::vector<unsigned char>& rgba, IVec2& size) const;
+    /// The order of the rows that ReadPixels hands back.
+    enum class Rows { TopFirst, BottomFirst };
+    /// The window's last drawn pixels as RGBA, top row first unless asked for GL's own
+    /// order, which saves turning the picture over when only some frames are looked at.
+    bool ReadPixels(std::vector<unsigned char>& rgba, IVec2& size, Rows rows = Rows::TopFirst) const;
     /// Writes the window's pixels as a PNG.
     bool Screenshot(const std::string& path, std::string& error) const;
 

@@ -5,6 +5,7 @@
 
 #include "RenderTestSupport.h"
 #include "platform/input/Input.h"
+#include "platform/render/Screenshot.h"
 
 namespace platform {
 namespace {
@@ -90,6 +91,12 @@ TEST(WindowTest, CamerasWithoutTargetDrawIntoTheWindowReadBackTopRowFirst) {
     };
     EXPECT_EQ(at(static_cast<int>(cube.x), 63 - static_cast<int>(cube.y)), 255);
     EXPECT_EQ(at(static_cast<int>(cube.x), static_cast<int>(cube.y)), 0) << "the mirrored row is background";
+
+    // GL's own order is the same picture with its rows the other way up.
+    std::vector<unsigned char> raw;
+    ASSERT_TRUE(window.ReadPixels(raw, size, Window::Rows::BottomFirst));
+    FlipRowsInPlace(raw, size);
+    EXPECT_EQ(raw, rgba);
 }
 
 }  // namespace
