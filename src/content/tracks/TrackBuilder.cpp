@@ -90,7 +90,7 @@ std::vector<RoadPoint> RacingLinePoints(const TrackCenterline& line) {
     const auto& samples = line.Samples();
     const std::size_t n = samples.size();
     std::vector<Vec3> points;
-    for (const auto& sample : samples) points.push_back(line.SurfacePoint(sample.distance, line.LineOffsetAt(sample.distance)));
+    for (std::size_t i = 0; i < n; ++i) points.push_back(line.SampleSurfacePoint(i, line.LineOffsetAt(samples[i].distance)));
     const int half = LINE_SMOOTHING_WINDOW / 2;
     for (int pass = 0; pass < 2; ++pass) {
         std::vector<Vec3> next(n);

@@ -23,6 +23,11 @@ Vec3 RightOf(float heading) {
     return {std::cos(heading), 0.f, -std::sin(heading)};
 }
 
+// The road's unit normal where its right is `right` and its bank `bank` radians.
+Vec3 NormalOf(const Vec3& right, float bank) {
+    return math::Normalize(-right * std::sin(bank) + math::UP * std::cos(bank));
+}
+
 // Walks one segment from a pose; a turn bends to the left.
 void Advance(const TrackSegment& segment, float along, Vec3& position, float& heading) {
     if (!segment.isTurn) {
@@ -90,6 +95,25 @@ TrackCenterline::TrackCenterline(const TrackRow& row)
         samples_[i].bank = banks[i];
         samples_[i].line = lines[i];
     }
+    BuildFrames();
+}
+
+void TrackCenterline::BuildFrames() {
+    frames_.clear();
+    frames_.reserve(samples_.size());
+    for (const Sample& sample : samples_) {
+        // Found as SurfacePoint and SurfaceNormal find it, so that the measures are theirs.
+        const Blend at = At(sample.distance);
+        const Sample& a = samples_[static_cast<std::size_t>(at.index)];
+        const Sample& b = samples_[static_cast<std::size_t>(at.index + 1) % samples_.size()];
+        const float bank = BankAt(at) * math::DEG_TO_RAD;
+        Frame frame;
+        frame.centre = math::Lerp(a.position, b.position, at.t);
+        frame.right = RightAt(at);
+        frame.tanBank = std::tan(bank);
+        frame.normal = NormalOf(frame.right, bank);
+        frames_.push_back(frame);
+    }
 }
 
 float TrackCenterline::Wrap(float s) const {
@@ -108,6 +132,7 @@ TrackCenterline::Blend TrackCenterline::At(float s) const {
 }
 
 namespace {
+
 template <class F>
 float Interpolate(const std::vector<TrackCenterline::Sample>& samples, int index, float t, F field) {
     const auto& a = samples[static_cast<std::size_t>(index)];
@@ -164,13 +189,12 @@ Vec3 TrackCenterline::SurfacePointAt(const Blend& at, float u) const {
     const Sample& b = samples_[static_cast<std::size_t>(at.index + 1) % samples_.size()];
     const Vec3 centre = math::Lerp(a.position, b.position, at.t);
     const float bank = BankAt(at) * math::DEG_TO_RAD;
-    return centre + RightAt(at) * u + Vec3(0.f, (u + halfWidth_) * std::tan(bank), 0.f);
+    return Across(centre, RightAt(at), std::tan(bank), u);
 }
 
 Vec3 TrackCenterline::SurfaceNormal(float s) const {
     const Blend at = At(s);
-    const float bank = BankAt(at) * math::DEG_TO_RAD;
-    return math::Normalize(-RightAt(at) * std::sin(bank) + math::UP * std::cos(bank));
+    return NormalOf(RightAt(at), BankAt(at) * math::DEG_TO_RAD);
 }
 
 Vec2 TrackCenterline::Locate(const Vec3& point, float nearS) const {
@@ -192,6 +216,7 @@ Vec2 TrackCenterline::Locate(const Vec3& point, float nearS) const {
 TrackCenterline TrackCenterline::Thinned(float spacing, float degrees, float bankDegrees) const {
     TrackCenterline thinned = *this;
     thinned.samples_.clear();
+    thinned.frames_.clear();
     const std::size_t n = samples_.size();
     const auto band = [&](std::size_t i) { return samples_[i % n].inCorner ? static_cast<int>(samples_[i % n].distance / 4.f) % 2 : -1; };
     const Sample* kept = nullptr;
@@ -205,5 +230,6 @@ TrackCenterline TrackCenterline::Thinned(float spacing, float degrees, float ban
         thinned.samples_.push_back(sample);
         kept = &sample;
     }
+    thinned.BuildFrames();
     return thinned;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "content/tracks/TrackRow.h"
@@ -51,6 +52,15 @@ public:
     bool InCornerAt(float s) const;
     /// The racing line target at `s`, in metres from the centreline.
     float LineOffsetAt(float s) const;
+    /// SurfacePoint, SurfaceNormal and Right at the distance of sample `i`, the same to
+    /// the bit, from measures kept per sample: meshes built along the samples ask for these
+    /// at every sample, many times over.
+    platform::Vec3 SampleSurfacePoint(std::size_t i, float u) const {
+        const Frame& frame = frames_[i];
+        return Across(frame.centre, frame.right, frame.tanBank, u);
+    }
+    platform::Vec3 SampleNormal(std::size_t i) const { return frames_[i].normal; }
+    platform::Vec3 SampleRight(std::size_t i) const { return frames_[i].right; }
     /// `s` and `u` of the surface point nearest above or below `point`, searched near `s`.
     platform::Vec2 Locate(const platform::Vec3& point, float nearS) const;
 
@@ -76,8 +86,23 @@ private:
     platform::Vec3 ForwardAt(const Blend& at) const;
     platform::Vec3 RightAt(const Blend& at) const;
     float BankAt(const Blend& at) const;
+    /// The surface `u` across from `centre`, where the road's right is `right` and the
+    /// tangent of its bank `tanBank`.
+    platform::Vec3 Across(const platform::Vec3& centre, const platform::Vec3& right, float tanBank, float u) const {
+        return centre + right * u + platform::Vec3(0.f, (u + halfWidth_) * tanBank, 0.f);
+    }
+
+    /// What a surface point and normal at a sample's distance are made from.
+    struct Frame {
+        platform::Vec3 centre{0.f};
+        platform::Vec3 right{0.f};
+        float tanBank = 0.f;
+        platform::Vec3 normal{0.f};
+    };
+    void BuildFrames();
 
     std::vector<Sample> samples_;
+    std::vector<Frame> frames_;  ///< per sample
     float length_ = 0.f;
     float halfWidth_ = 9.f;
     float lineOnStraights_ = 0.f;

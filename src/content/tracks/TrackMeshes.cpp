@@ -40,6 +40,7 @@ void AddLoop(TrackMeshData& data, const Rails& rails, const std::function<Vec3(s
         data.colors.insert(data.colors.end(), rails.colors[r].begin(), rails.colors[r].end());
     }
     const auto at = [&](std::size_t rail, std::size_t sample) { return base + static_cast<std::uint32_t>(rail * count + sample % count); };
+    data.indices.reserve(data.indices.size() + 6 * count * (rails.points.size() - 1));
     for (std::size_t r = 0; r + 1 < rails.points.size(); ++r) {
         for (std::size_t i = 0; i < count; ++i) {
             const Vec3 facing = front(i, r);
@@ -62,9 +63,10 @@ void SmoothNormals(TrackMeshData& data) {
 
 // One rail along the road at offset `u`, lifted by `lift` along the world's up.
 std::vector<Vec3> RailAt(const TrackCenterline& line, float u, float lift) {
+    const std::size_t count = line.Samples().size();
     std::vector<Vec3> rail;
-    rail.reserve(line.Samples().size());
-    for (const auto& sample : line.Samples()) rail.push_back(line.SurfacePoint(sample.distance, u) + Vec3(0.f, lift, 0.f));
+    rail.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) rail.push_back(line.SampleSurfacePoint(i, u) + Vec3(0.f, lift, 0.f));
     return rail;
 }
 
@@ -80,7 +82,7 @@ std::vector<Color> Uniform(std::size_t count, const Color& color) {
 }
 
 Vec3 Outward(const TrackCenterline& line, std::size_t sample) {
-    return line.Right(line.Samples()[sample].distance);
+    return line.SampleRight(sample);
 }
 
 }  // namespace
@@ -111,26 +113,32 @@ std::shared_ptr<const platform::CollisionMesh> TrackMeshData::ToCollisionMesh() 
 TrackMeshData TrackMeshes::Surface(const TrackCenterline& line, const TrackRow& row, const std::vector<float>& groove) {
     Rails rails;
     const float half = line.HalfWidth();
+    const std::size_t count = line.Samples().size();
+    // Where the cars run at each sample: the same for every column.
+    std::vector<float> lanes = groove;
+    if (lanes.size() != count) {
+        lanes.clear();
+        for (const auto& sample : line.Samples()) lanes.push_back(line.LineOffsetAt(sample.distance));
+    }
     for (int column = 0; column < SURFACE_COLUMNS; ++column) {
         const float u = -half + 2.f * half * static_cast<float>(column) / static_cast<float>(SURFACE_COLUMNS - 1);
         rails.points.push_back(RailAt(line, u, 0.f));
         std::vector<Color> colors;
+        colors.reserve(count);
         const Color loose = math::Lerp(row.clay, Color{0.86f, 0.74f, 0.58f, 1.f}, 0.25f);
-        for (std::size_t i = 0; i < line.Samples().size(); ++i) {
-            const auto& sample = line.Samples()[i];
+        for (std::size_t i = 0; i < count; ++i) {
             // Worn dark where the cars run, loose and light up by the wall.
-            const float lane = groove.size() == line.Samples().size() ? groove[i] : line.LineOffsetAt(sample.distance);
-            const float worn = (u - lane) / 3.2f;
+            const float worn = (u - lanes[i]) / 3.2f;
             const float cushion = std::clamp((u - (half - 3.5f)) / 3.f, 0.f, 1.f);
             colors.push_back(Scaled(math::Lerp(row.clay, loose, cushion), 1.f - 0.26f * std::exp(-worn * worn) + 0.08f * cushion));
         }
         rails.colors.push_back(std::move(colors));
     }
     TrackMeshData data;
-    AddLoop(data, rails, [&](std::size_t sample, std::size_t) { return line.SurfaceNormal(line.Samples()[sample].distance); });
+    AddLoop(data, rails, [&](std::size_t sample, std::size_t) { return line.SampleNormal(sample); });
     data.normals.clear();
     for (int column = 0; column < SURFACE_COLUMNS; ++column) {
-        for (const auto& sample : line.Samples()) data.normals.push_back(line.SurfaceNormal(sample.distance));
+        for (std::size_t i = 0; i < count; ++i) data.normals.push_back(line.SampleNormal(i));
     }
     return data;
 }

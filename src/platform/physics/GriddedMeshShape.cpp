@@ -49,9 +49,11 @@ struct GriddedMeshShape::Built {
     int vertexStride = 0;
     int indexStride = 0;
     btVector3 scaling{1, 1, 1};
+    /// The bounds a new shape of these triangles finds, as the tree was built in.
+    btVector3 localAabbMin, localAabbMax;
     std::shared_ptr<btOptimizedBvh> bvh;
     std::shared_ptr<btTriangleInfoMap> edgeInfo;
-    std::shared_ptr<const Grid> grid;
+    std::shared_ptr<const GridArrays> grid;
 };
 
 namespace {
@@ -68,65 +70,114 @@ BuiltMeshes& Kept() {
 
 }  // namespace
 
-GriddedMeshShape::GriddedMeshShape(btStridingMeshInterface* mesh) : btBvhTriangleMeshShape(mesh, true, false) {
-    UseOrBuildTree();
+namespace {
+
+/// A single-part mesh of float vertices and 32-bit indices, as read from its interface.
+struct MeshArrays {
+    const unsigned char* vertices = nullptr;
+    const unsigned char* indices = nullptr;
+    int vertexCount = 0, vertexStride = 0, indexStride = 0, faceCount = 0;
+};
+
+bool ReadArrays(btStridingMeshInterface& mesh, MeshArrays& arrays) {
+    if (mesh.getNumSubParts() != 1) return false;
+    PHY_ScalarType vertexType = PHY_FLOAT, indexType = PHY_INTEGER;
+    mesh.getLockedReadOnlyVertexIndexBase(&arrays.vertices, arrays.vertexCount, vertexType, arrays.vertexStride, &arrays.indices,
+                                          arrays.indexStride, arrays.faceCount, indexType, 0);
+    mesh.unLockReadOnlyVertexBase(0);
+    return vertexType == PHY_FLOAT && indexType == PHY_INTEGER && arrays.vertexCount > 0 && arrays.faceCount > 0;
+}
+
+// A triangle mesh shape starts with no margin; its bounds are widened by it.
+constexpr btScalar NEW_SHAPE_MARGIN = 0;
+
+/// The bounds the base class finds for a new shape by asking for the farthest corner six
+/// times over every triangle: per axis the lowest and highest scaled coordinate of any
+/// triangle's corner, the first met of equals, widened by the new shape's margin.
+void TriangleBounds(const MeshArrays& arrays, const btVector3& scaling, btVector3& low, btVector3& high) {
+    btScalar lowest[3], highest[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        lowest[axis] = BT_LARGE_FLOAT;
+        highest[axis] = -BT_LARGE_FLOAT;
+    }
+    for (int face = 0; face < arrays.faceCount; ++face) {
+        const auto* index = reinterpret_cast<const std::int32_t*>(arrays.indices + std::size_t(face) * std::size_t(arrays.indexStride));
+        for (int j = 0; j < 3; ++j) {
+            const auto* vertex = reinterpret_cast<const float*>(arrays.vertices + std::size_t(index[j]) * std::size_t(arrays.vertexStride));
+            for (int axis = 0; axis < 3; ++axis) {
+                const btScalar value = vertex[axis] * scaling[axis];
+                if (value > highest[axis]) highest[axis] = value;
+                if (value < lowest[axis]) lowest[axis] = value;
+            }
+        }
+    }
+    btScalar margin = NEW_SHAPE_MARGIN;
+    for (int axis = 0; axis < 3; ++axis) {
+        low[axis] = lowest[axis] - margin;
+        high[axis] = highest[axis] + margin;
+    }
+}
+
+}  // namespace
+
+GriddedMeshShape::GriddedMeshShape(btStridingMeshInterface* mesh) : GriddedMeshShape(mesh, UseOrBuildTree(*mesh)) {}
+
+GriddedMeshShape::GriddedMeshShape(btStridingMeshInterface* mesh, std::shared_ptr<Built> built)
+    : btBvhTriangleMeshShape(WithBounds(mesh, built.get()), true, false), built_(std::move(built)) {
+    if (built_)
+        setOptimizedBvh(built_->bvh.get(), built_->scaling);
+    else
+        buildOptimizedBvh();
     bvh_ = getOptimizedBvh();
     BuildGrid();
 }
 
 GriddedMeshShape::~GriddedMeshShape() = default;
 
-void GriddedMeshShape::UseOrBuildTree() {
-    // Only a single-part mesh of float vertices and 32-bit indices is compared.
-    if (m_meshInterface->getNumSubParts() == 1) {
-        const unsigned char* vertices = nullptr;
-        const unsigned char* indices = nullptr;
-        int vertexCount = 0, vertexStride = 0, indexStride = 0, faceCount = 0;
-        PHY_ScalarType vertexType = PHY_FLOAT, indexType = PHY_INTEGER;
-        m_meshInterface->getLockedReadOnlyVertexIndexBase(&vertices, vertexCount, vertexType, vertexStride, &indices, indexStride,
-                                                          faceCount, indexType, 0);
-        m_meshInterface->unLockReadOnlyVertexBase(0);
-        if (vertexType == PHY_FLOAT && indexType == PHY_INTEGER && vertexCount > 0 && faceCount > 0) {
-            const std::size_t vertexBytes = std::size_t(vertexCount) * std::size_t(vertexStride);
-            const std::size_t indexBytes = std::size_t(faceCount) * std::size_t(indexStride);
-            const btVector3& scaling = m_meshInterface->getScaling();
-            const auto same = [&](const Built& built) {
-                return built.vertexStride == vertexStride && built.indexStride == indexStride && built.scaling == scaling &&
-                       built.vertices.size() == vertexBytes && built.indices.size() == indexBytes &&
-                       std::memcmp(built.vertices.data(), vertices, vertexBytes) == 0 &&
-                       std::memcmp(built.indices.data(), indices, indexBytes) == 0;
-            };
-            BuiltMeshes& kept = Kept();
-            std::lock_guard lock(kept.mutex);
-            for (auto at = kept.recent.begin(); at != kept.recent.end(); ++at)
-                if (same(**at)) {
-                    built_ = *at;
-                    std::rotate(kept.recent.begin(), at, at + 1);
-                    break;
-                }
-            if (!built_) {
-                auto built = std::make_shared<Built>();
-                built->vertices.assign(vertices, vertices + vertexBytes);
-                built->indices.assign(indices, indices + indexBytes);
-                built->vertexStride = vertexStride;
-                built->indexStride = indexStride;
-                built->scaling = scaling;
-                void* memory = btAlignedAlloc(sizeof(btOptimizedBvh), 16);
-                built->bvh = std::shared_ptr<btOptimizedBvh>(new (memory) btOptimizedBvh(), [](btOptimizedBvh* bvh) {
-                    bvh->~btOptimizedBvh();
-                    btAlignedFree(bvh);
-                });
-                // As the base class builds its own tree.
-                built->bvh->build(m_meshInterface, usesQuantizedAabbCompression(), m_localAabbMin, m_localAabbMax);
-                kept.recent.insert(kept.recent.begin(), built);
-                if (kept.recent.size() > KEPT_MESHES) kept.recent.pop_back();
-                built_ = std::move(built);
-            }
-            setOptimizedBvh(built_->bvh.get(), scaling);
-            return;
+btStridingMeshInterface* GriddedMeshShape::WithBounds(btStridingMeshInterface* mesh, const Built* built) {
+    // The base class takes premade bounds as they are instead of walking the triangles for them.
+    if (built) mesh->setPremadeAabb(built->localAabbMin, built->localAabbMax);
+    return mesh;
+}
+
+std::shared_ptr<GriddedMeshShape::Built> GriddedMeshShape::UseOrBuildTree(btStridingMeshInterface& mesh) {
+    // Only a single-part mesh of float vertices and 32-bit indices is compared; one
+    // that brings its own bounds is built as the base class builds it.
+    MeshArrays arrays;
+    if (mesh.hasPremadeAabb() || !ReadArrays(mesh, arrays)) return nullptr;
+    const std::size_t vertexBytes = std::size_t(arrays.vertexCount) * std::size_t(arrays.vertexStride);
+    const std::size_t indexBytes = std::size_t(arrays.faceCount) * std::size_t(arrays.indexStride);
+    const btVector3& scaling = mesh.getScaling();
+    const auto same = [&](const Built& built) {
+        return built.vertexStride == arrays.vertexStride && built.indexStride == arrays.indexStride && built.scaling == scaling &&
+               built.vertices.size() == vertexBytes && built.indices.size() == indexBytes &&
+               std::memcmp(built.vertices.data(), arrays.vertices, vertexBytes) == 0 &&
+               std::memcmp(built.indices.data(), arrays.indices, indexBytes) == 0;
+    };
+    BuiltMeshes& kept = Kept();
+    std::lock_guard lock(kept.mutex);
+    for (auto at = kept.recent.begin(); at != kept.recent.end(); ++at)
+        if (same(**at)) {
+            std::rotate(kept.recent.begin(), at, at + 1);
+            return kept.recent.front();
         }
-    }
-    buildOptimizedBvh();
+    auto built = std::make_shared<Built>();
+    built->vertices.assign(arrays.vertices, arrays.vertices + vertexBytes);
+    built->indices.assign(arrays.indices, arrays.indices + indexBytes);
+    built->vertexStride = arrays.vertexStride;
+    built->indexStride = arrays.indexStride;
+    built->scaling = scaling;
+    TriangleBounds(arrays, scaling, built->localAabbMin, built->localAabbMax);
+    void* memory = btAlignedAlloc(sizeof(btOptimizedBvh), 16);
+    built->bvh = std::shared_ptr<btOptimizedBvh>(new (memory) btOptimizedBvh(), [](btOptimizedBvh* bvh) {
+        bvh->~btOptimizedBvh();
+        btAlignedFree(bvh);
+    });
+    // As the base class builds its own tree, quantized, within the shape's bounds.
+    built->bvh->build(&mesh, true, built->localAabbMin, built->localAabbMax);
+    kept.recent.insert(kept.recent.begin(), built);
+    if (kept.recent.size() > KEPT_MESHES) kept.recent.pop_back();
+    return built;
 }
 
 void GriddedMeshShape::PrepareEdgeInfo() {
@@ -170,7 +221,8 @@ void GriddedMeshShape::BuildGrid() {
     if (built_) {
         std::lock_guard lock(Kept().mutex);
         if (built_->grid) {
-            grid_ = *built_->grid;
+            gridArrays_ = built_->grid;
+            grid_ = gridArrays_->grid;
             return;
         }
     }
@@ -208,65 +260,79 @@ void GriddedMeshShape::BuildGrid() {
         for (int v = range.v0; v <= range.v1; ++v)
             for (int u = range.u0; u <= range.u1; ++u) use(std::size_t(v) * std::size_t(grid_.cellsU) + std::size_t(u));
     };
-    grid_.cellStart.assign(std::size_t(grid_.cellsU) * std::size_t(grid_.cellsV) + 1, 0u);
-    for (const btQuantizedBvhNode& leaf : leaves) forEachCell(leaf, [&](std::size_t cell) { ++grid_.cellStart[cell + 1]; });
-    for (std::size_t i = 1; i < grid_.cellStart.size(); ++i) grid_.cellStart[i] += grid_.cellStart[i - 1];
-    grid_.cellLeaves.resize(grid_.cellStart.back());
-    std::vector<std::uint32_t> next(grid_.cellStart.begin(), grid_.cellStart.end() - 1);
+    auto arrays = std::make_shared<GridArrays>();
+    arrays->cellStart.assign(std::size_t(grid_.cellsU) * std::size_t(grid_.cellsV) + 1, 0u);
+    std::vector<std::uint32_t>& cellStart = arrays->cellStart;
+    for (const btQuantizedBvhNode& leaf : leaves) forEachCell(leaf, [&](std::size_t cell) { ++cellStart[cell + 1]; });
+    for (std::size_t i = 1; i < cellStart.size(); ++i) cellStart[i] += cellStart[i - 1];
+    std::vector<std::uint32_t>& cellLeaves = arrays->cellLeaves;
+    cellLeaves.resize(cellStart.back());
+    std::vector<std::uint32_t> next(cellStart.begin(), cellStart.end() - 1);
     for (std::uint32_t leaf = 0; leaf < leaves.size(); ++leaf)
-        forEachCell(leaves[leaf], [&](std::size_t cell) { grid_.cellLeaves[next[cell]++] = leaf; });
-    grid_.cellBoxes.resize(grid_.cellLeaves.size());
-    for (std::size_t at = 0; at < grid_.cellLeaves.size(); ++at) {
-        const btQuantizedBvhNode& leaf = leaves[grid_.cellLeaves[at]];
-        std::copy(leaf.m_quantizedAabbMin, leaf.m_quantizedAabbMin + 3, grid_.cellBoxes[at].lanes);
-        std::copy(leaf.m_quantizedAabbMax, leaf.m_quantizedAabbMax + 3, grid_.cellBoxes[at].lanes + 3);
+        forEachCell(leaves[leaf], [&](std::size_t cell) { cellLeaves[next[cell]++] = leaf; });
+    arrays->cellBoxes.resize(cellLeaves.size());
+    for (std::size_t at = 0; at < cellLeaves.size(); ++at) {
+        const btQuantizedBvhNode& leaf = leaves[cellLeaves[at]];
+        std::copy(leaf.m_quantizedAabbMin, leaf.m_quantizedAabbMin + 3, arrays->cellBoxes[at].lanes);
+        std::copy(leaf.m_quantizedAabbMax, leaf.m_quantizedAabbMax + 3, arrays->cellBoxes[at].lanes + 3);
     }
-    grid_.leaves = std::move(leaves);
-    grid_.leafBounds.resize(2 * grid_.leaves.size());
-    for (std::size_t leaf = 0; leaf < grid_.leaves.size(); ++leaf) {
-        grid_.leafBounds[2 * leaf] = bvh_->unQuantize(grid_.leaves[leaf].m_quantizedAabbMin);
-        grid_.leafBounds[2 * leaf + 1] = bvh_->unQuantize(grid_.leaves[leaf].m_quantizedAabbMax);
+    arrays->leaves = std::move(leaves);
+    arrays->leafBounds.resize(2 * int(arrays->leaves.size()));
+    for (std::size_t leaf = 0; leaf < arrays->leaves.size(); ++leaf) {
+        arrays->leafBounds[int(2 * leaf)] = bvh_->unQuantize(arrays->leaves[leaf].m_quantizedAabbMin);
+        arrays->leafBounds[int(2 * leaf + 1)] = bvh_->unQuantize(arrays->leaves[leaf].m_quantizedAabbMax);
     }
-    grid_.leafTriangles.reserve(grid_.leaves.size());
-    for (const btQuantizedBvhNode& leaf : grid_.leaves) {
+    arrays->leafTriangles.reserve(arrays->leaves.size());
+    for (const btQuantizedBvhNode& leaf : arrays->leaves) {
         btVector3 corners[3];
         Corners(leaf, m_meshInterface->getScaling(), corners);
-        grid_.leafTriangles.push_back(Triangle::Of(corners));
+        arrays->leafTriangles.push_back(Triangle::Of(corners));
     }
-    BuildSlabs();
+    BuildSlabs(*arrays);
+    grid_.leaves = arrays->leaves;
+    grid_.leafBounds = std::span<const btVector3>(&arrays->leafBounds[0], std::size_t(arrays->leafBounds.size()));
+    grid_.leafTriangles = arrays->leafTriangles;
+    grid_.cellStart = arrays->cellStart;
+    grid_.cellLeaves = arrays->cellLeaves;
+    grid_.cellBoxes = arrays->cellBoxes;
+    grid_.slabs = arrays->slabs;
+    arrays->grid = grid_;
+    gridArrays_ = std::move(arrays);
     if (built_) {
         std::lock_guard lock(Kept().mutex);
-        if (!built_->grid) built_->grid = std::make_shared<const Grid>(grid_);
+        if (!built_->grid) built_->grid = gridArrays_;
     }
 }
 
-void GriddedMeshShape::BuildSlabs() {
+void GriddedMeshShape::BuildSlabs(GridArrays& arrays) {
     const btVector3& scaling = m_meshInterface->getScaling();
+    std::vector<Slab>& slabs = arrays.slabs;
     grid_.slabsU = (grid_.cellsU + SLAB_CELLS - 1) / SLAB_CELLS;
+    const int slabsU = grid_.slabsU;
     const int slabsV = (grid_.cellsV + SLAB_CELLS - 1) / SLAB_CELLS;
-    grid_.slabs.assign(std::size_t(grid_.slabsU) * std::size_t(slabsV), Slab{});
+    slabs.assign(std::size_t(slabsU) * std::size_t(slabsV), Slab{});
     // Each leaf goes to every block of the cells that list it.
     const auto forEachLeaf = [&](auto&& use) {
-        for (const btQuantizedBvhNode& leaf : grid_.leaves) {
+        for (const btQuantizedBvhNode& leaf : arrays.leaves) {
             btVector3 corners[3];
             Corners(leaf, scaling, corners);
             const CellRange cells = CellsOf(leaf.m_quantizedAabbMin, leaf.m_quantizedAabbMax);
             for (int v = cells.v0 / SLAB_CELLS; v <= cells.v1 / SLAB_CELLS; ++v)
                 for (int u = cells.u0 / SLAB_CELLS; u <= cells.u1 / SLAB_CELLS; ++u)
-                    use(grid_.slabs[std::size_t(v) * std::size_t(grid_.slabsU) + std::size_t(u)], corners);
+                    use(slabs[std::size_t(v) * std::size_t(slabsU) + std::size_t(u)], corners);
         }
     };
-    std::vector<btVector3> summed(grid_.slabs.size(), btVector3(0, 0, 0));
-    std::vector<btScalar> areas(grid_.slabs.size(), 0);
+    std::vector<btVector3> summed(slabs.size(), btVector3(0, 0, 0));
+    std::vector<btScalar> areas(slabs.size(), 0);
     forEachLeaf([&](Slab& slab, const btVector3* corners) {
-        const std::size_t at = std::size_t(&slab - grid_.slabs.data());
+        const std::size_t at = std::size_t(&slab - slabs.data());
         const btVector3 normal = (corners[1] - corners[0]).cross(corners[2] - corners[0]);
         summed[at] += normal;
         areas[at] += normal.length();
         slab.empty = false;
     });
-    for (std::size_t at = 0; at < grid_.slabs.size(); ++at) {
-        Slab& slab = grid_.slabs[at];
+    for (std::size_t at = 0; at < slabs.size(); ++at) {
+        Slab& slab = slabs[at];
         const btScalar length = summed[at].length();
         if (slab.empty || !(areas[at] > 0) || length < MIN_SLAB_ALIGNMENT * areas[at]) continue;
         const btVector3 normal = summed[at] / length;

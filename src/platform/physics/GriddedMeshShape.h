@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/physics/BulletPrivate.h"
@@ -34,8 +35,8 @@ namespace platform {
 class GriddedMeshShape : public btBvhTriangleMeshShape {
 public:
     /// Builds the tree, then the grid. `mesh` must outlive the shape. A mesh
-    /// of the same triangles as one of the last few built shares their tree and
-    /// grid, and later their edge table, instead of building them again.
+    /// of the same triangles as one of the last few built shares their bounds,
+    /// tree and grid, and later their edge table, instead of building them again.
     explicit GriddedMeshShape(btStridingMeshInterface* mesh);
     ~GriddedMeshShape() override;
 
@@ -100,6 +101,13 @@ public:
     };
 
 private:
+    GriddedMeshShape(btStridingMeshInterface* mesh, std::shared_ptr<Built> built);
+    /// The kept tree of the mesh's triangles, built and kept now if none is; null for a
+    /// mesh that is not kept.
+    static std::shared_ptr<Built> UseOrBuildTree(btStridingMeshInterface& mesh);
+    /// `mesh`, given the kept bounds, so that the base class need not find them.
+    static btStridingMeshInterface* WithBounds(btStridingMeshInterface* mesh, const Built* built);
+
     /// A leaf's quantized bounds, as a cell lists them beside the leaf, laid out so
     /// that one comparison of all lanes measures them against a ray's.
     struct alignas(16) QuantizedBox {
@@ -129,28 +137,39 @@ private:
         bool empty = true;  ///< no triangle listed
     };
     /// The grid over the tree's leaves: the same for every shape of the same
-    /// triangles, so a kept mesh keeps it too.
+    /// triangles, so a kept mesh keeps it too. It reads its arrays from a
+    /// GridArrays, which every shape that uses it holds.
     struct Grid {
-        std::vector<btQuantizedBvhNode> leaves;  ///< the tree's leaves in its order; empty without a grid
+        std::span<const btQuantizedBvhNode> leaves;  ///< the tree's leaves in its order; empty without a grid
         /// Per leaf, its bounds unquantized as the ray walk unquantizes them: lowest, then highest corner.
-        btAlignedObjectArray<btVector3> leafBounds;
+        std::span<const btVector3> leafBounds;
         /// Per leaf, its triangle from the corners Corners builds, so that a ray reads it in one place.
-        std::vector<Triangle> leafTriangles;
-        std::vector<std::uint32_t> cellStart;   ///< per cell, its first entry in cellLeaves; one more at the end
-        std::vector<std::uint32_t> cellLeaves;  ///< indexes into leaves, ascending within a cell
-        std::vector<QuantizedBox> cellBoxes;    ///< beside cellLeaves, the bounds of each entry's leaf
+        std::span<const Triangle> leafTriangles;
+        std::span<const std::uint32_t> cellStart;   ///< per cell, its first entry in cellLeaves; one more at the end
+        std::span<const std::uint32_t> cellLeaves;  ///< indexes into leaves, ascending within a cell
+        std::span<const QuantizedBox> cellBoxes;    ///< beside cellLeaves, the bounds of each entry's leaf
         /// Per block of SLAB_CELLS by SLAB_CELLS cells: a box spans fewer blocks than cells.
-        std::vector<Slab> slabs;
+        std::span<const Slab> slabs;
         int slabsU = 0;
         int axisU = 0, axisV = 2;
         int shiftU = 0, shiftV = 0;
         int cellsU = 0, cellsV = 0;
         unsigned short originU = 0, originV = 0;  ///< quantized coordinates of the grid's first cell
     };
+    /// The arrays a grid reads, with the grid over them.
+    struct GridArrays {
+        std::vector<btQuantizedBvhNode> leaves;
+        btAlignedObjectArray<btVector3> leafBounds;
+        std::vector<Triangle> leafTriangles;
+        std::vector<std::uint32_t> cellStart;
+        std::vector<std::uint32_t> cellLeaves;
+        std::vector<QuantizedBox> cellBoxes;
+        std::vector<Slab> slabs;
+        Grid grid;
+    };
 
-    void UseOrBuildTree();
     void BuildGrid();
-    void BuildSlabs();
+    void BuildSlabs(GridArrays& arrays);
     CellRange CellsOf(const unsigned short* quantizedMin, const unsigned short* quantizedMax) const {
         const auto cellOf = [](unsigned short value, unsigned short origin, int shift, int cells) {
             return value <= origin ? 0 : std::min(int(unsigned(value - origin) >> shift), cells - 1);
@@ -226,7 +245,9 @@ private:
     std::unique_ptr<btTriangleInfoMap> edgeInfo_;  ///< for a mesh that is not kept
     std::shared_ptr<Built> built_;                 ///< the kept tree this shape uses, if any
     btOptimizedBvh* bvh_ = nullptr;
-    Grid grid_;
+    /// The grid's arrays, shared with every other shape of the same kept mesh.
+    std::shared_ptr<const GridArrays> gridArrays_;
+    Grid grid_;                                  ///< a copy of gridArrays_'s grid, read without going through the pointer
     const btQuantizedBvhNode* nodes_ = nullptr;  ///< the tree's nodes, in its order
     int nodeCount_ = 0;
     const unsigned char* vertexBase_ = nullptr;
