@@ -33,6 +33,18 @@ bool Listed(const std::vector<KALDStatistics::CarHandle>& list, const KALDCarCon
     return std::any_of(list.begin(), list.end(), [&](const KALDStatistics::CarHandle& entry) { return entry.Get() == car; });
 }
 
+// The same order as std::stable_sort, found by insertion: the standings change by a swap
+// or two between frames, so this takes one comparison per car and allocates nothing.
+template <class T, class Before>
+void StableSortNearlySorted(std::vector<T>& list, Before before) {
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it == list.begin() || !before(*it, *(it - 1))) continue;
+        // After every car it does not beat, so that equals keep their order.
+        const auto slot = std::upper_bound(list.begin(), it, *it, before);
+        std::rotate(slot, it, it + 1);
+    }
+}
+
 KALDSoundController* SoundOf(const KALDCarControllerAI& car) {
     const KALDCarControllInput* hub = car.GetCarInputs();
     return hub ? hub->GetSoundController() : nullptr;
@@ -121,7 +133,7 @@ void KALDStatistics::UpdateStandings() {
     if (KALDCarControllerAI* followed = CurrentCar.Get())
         if (KALDSoundController* sound = SoundOf(*followed)) sound->currentCar = true;
     if (GetWorld().GetTime().timeScale == 0.f || KALDCarCamera::initialView) return;
-    std::stable_sort(OpponentsVar.begin(), OpponentsVar.end(), [](const CarHandle& a, const CarHandle& b) {
+    StableSortNearlySorted(OpponentsVar, [](const CarHandle& a, const CarHandle& b) {
         if (!a || !b) return a && !b;  // a destroyed car sorts last
         return compareOppPosition(*a, *b) < 0;
     });
@@ -132,8 +144,14 @@ void KALDStatistics::UpdateStandings() {
 void KALDStatistics::AssignPositions() {
     bool changed = false;
     const bool captureTheFlag = manager && manager->raceModes == KALDManager::RaceModes::CaptureTheFlag;
-    // A handler may change the list: walk a copy.
-    const std::vector<CarHandle> standings = OpponentsVar;
+    const auto placed = [&](std::size_t i) {
+        const KALDCarControllerAI* car = OpponentsVar[i].Get();
+        return !car || car->racePosition == static_cast<int>(i) + 1;
+    };
+    bool anyMoved = false;
+    for (std::size_t i = 0; i < OpponentsVar.size() && !anyMoved; ++i) anyMoved = !placed(i);
+    // A handler may change the list: walk a copy, and only when some car has a new place.
+    const std::vector<CarHandle> standings = anyMoved ? OpponentsVar : std::vector<CarHandle>();
     for (std::size_t i = 0; i < standings.size(); ++i) {
         KALDCarControllerAI* car = standings[i].Get();
         if (!car) continue;
