@@ -60,9 +60,10 @@ std::string Counter(int value, int of) {
     return platform::Format("<color=#ffff00ff>{0}</color>/{1}", value, of);
 }
 
-std::string RosterName(const KALDCarControllerAI& car) {
-    const VOQDriver* driver = GameConstants::GetDriverData(car.GetDriverName());
-    return driver ? driver->RealName : car.GetDriverName();
+// The lap clock before the start, formatted once.
+const std::string& ZeroLapTime() {
+    static const std::string zero = RaceHelpers::FormatTime(0.f);
+    return zero;
 }
 
 }  // namespace
@@ -113,6 +114,7 @@ void InGameScreenUI::Show(bool state) {
         StopRoutine(recordAnimation_);
         return;
     }
+    rosterNames_.clear();
     SetupVisuals();
     SetInitPositionVisuals();
     if (TrackerManager* tags = TrackerManagerInstance.Get()) tags->Init();
@@ -131,7 +133,7 @@ void InGameScreenUI::SetupVisuals() {
         record->SetActive(race == RaceType::HotLaps || race == RaceType::MultiPlayer);
     SetText(RecordLapTimeText,
             PlayerFastestLapTimeOverall == 0.f ? std::string(EMPTY_DRIVER_NAME) : RaceHelpers::FormatTime(PlayerFastestLapTimeOverall));
-    SetText(CurrentLapTimeText, RaceHelpers::FormatTime(0.f));
+    SetText(CurrentLapTimeText, ZeroLapTime());
     freezeTimeLeft_ = 0.f;
     SetLapTimeScale(1.f);
     UpdateLapPosition();
@@ -186,6 +188,15 @@ void InGameScreenUI::SetInitPositionVisuals() {
     }
 }
 
+const std::string& InGameScreenUI::RosterName(const KALDCarControllerAI& car) {
+    const std::string& driverName = car.GetDriverName();
+    if (const auto known = rosterNames_.find(driverName); known != rosterNames_.end()) return known->second;
+    const VOQDriver* driver = GameConstants::GetDriverData(driverName);
+    // Only found names are kept: a driver without data logs each time, as before.
+    if (!driver) return driverName;
+    return rosterNames_.emplace(driverName, driver->RealName).first->second;
+}
+
 void InGameScreenUI::UpdatePositionAreaVisuals() {
     const RaceHelpers::Rows subset = RaceHelpers::GetSubsetOfDriversToDisplay(RowsAvailable());
     KALDStatistics* standings = KALDStatistics::Instance();
@@ -232,7 +243,7 @@ void InGameScreenUI::OnFrame() {
     }
     if (!KALDStatistics::GetCanRace()) {
         ShouldUpdateLapDeltaTime = false;
-        SetText(CurrentLapTimeText, RaceHelpers::FormatTime(0.f));
+        SetText(CurrentLapTimeText, ZeroLapTime());
         return;
     }
     const PlayerAPI* player = PlayerAPI::Instance();

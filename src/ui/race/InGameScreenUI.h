@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/base/Object.h"
@@ -16,6 +18,7 @@ class Text;
 
 class AIAPI;
 class InGamePositionElement;
+class KALDCarControllerAI;
 class TrackerManager;
 
 /// The display over the track while the player races: the start countdown, the running
@@ -116,6 +119,8 @@ private:
     void UpdateLapPosition();
     void HideRows(std::size_t from);
     int RowsAvailable() const;
+    /// The shown name of a rival's driver: its real name when the driver is registered.
+    const std::string& RosterName(const KALDCarControllerAI& car);
     void SetCountdownScale(float scale);
     void SetLapTimeScale(float scale);
     platform::Routine UpdateHighscore(float newHighScore);
@@ -134,4 +139,6 @@ private:
     float leaderTimer_ = 0.f;
     float fastestLapThisRace_ = 0.f;  ///< s; 0 for none
     float freezeTimeLeft_ = 0.f;
+    /// Driver names to real names, found once per show: the rows are rebuilt five times a second.
+    std::unordered_map<std::string, std::string> rosterNames_;
 };
