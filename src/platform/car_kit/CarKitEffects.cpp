@@ -30,32 +30,6 @@ constexpr float GROUND_SLACK = 0.02f;  ///< m
 constexpr float BILLBOARD_LIGHT = 1.45f;
 constexpr float DUST_LIGHT = 1.8f;
 
-/// The cars of a world whose bodies clods can hit, with their bodies' boxes
-/// read once a frame, when a clod first asks.
-struct ClodTargets {
-    struct Target {
-        const CarKitEffects* car = nullptr;
-        const SceneObject* object = nullptr;  ///< of the body collider
-        ColliderBounds box;
-    };
-    explicit ClodTargets(World& w) : world(w) {}
-
-    const std::vector<Target>& ThisFrame() {
-        const std::uint64_t frame = world.GetTime().frameCount;
-        if (frame == readAt) return targets;
-        readAt = frame;
-        targets.clear();
-        for (const CarKitEffects* car : cars)
-            if (const Collider* body = car->BodyCollider()) targets.push_back(Target{car, &body->Owner(), body->Bounds()});
-        return targets;
-    }
-
-    World& world;
-    std::vector<CarKitEffects*> cars;
-    std::vector<Target> targets;
-    std::uint64_t readAt = ~std::uint64_t{0};
-};
-
 /// Share of the way from `from` to `full`, eased at both ends.
 float Ramp(float value, float from, float full) {
     if (full <= from) return value >= from ? 1.f : 0.f;
@@ -116,6 +90,36 @@ Color Scaled(const Color& colour, float light, float alpha) {
 }
 
 }  // namespace
+
+/// The cars of a world whose bodies clods can hit, with their bodies' boxes
+/// read once a frame, when a clod first asks.
+struct CarKitEffects::ClodTargets {
+    struct Target {
+        const CarKitEffects* car = nullptr;
+        const SceneObject* object = nullptr;  ///< of the body collider
+        ColliderBounds box;
+        Vec3 center{0.f};  ///< of `box`: every clod in flight measures its reach from it
+    };
+    explicit ClodTargets(World& w) : world(w) {}
+
+    const std::vector<Target>& ThisFrame() {
+        const std::uint64_t frame = world.GetTime().frameCount;
+        if (frame == readAt) return targets;
+        readAt = frame;
+        targets.clear();
+        for (const CarKitEffects* car : cars)
+            if (const Collider* body = car->BodyCollider()) {
+                const ColliderBounds box = body->Bounds();
+                targets.push_back(Target{car, &body->Owner(), box, box.Center()});
+            }
+        return targets;
+    }
+
+    World& world;
+    std::vector<CarKitEffects*> cars;
+    std::vector<Target> targets;
+    std::uint64_t readAt = ~std::uint64_t{0};
+};
 
 // ---- the scene's dust ----
 
@@ -207,6 +211,7 @@ void CarKitEffects::OnCreate() {
 
 void CarKitEffects::OnEnable() {
     auto& targets = GetWorld().GetService<ClodTargets>();
+    targets_ = &targets;
     if (std::find(targets.cars.begin(), targets.cars.end(), this) == targets.cars.end()) targets.cars.push_back(this);
     targets.readAt = ~std::uint64_t{0};
 }
@@ -312,6 +317,11 @@ void CarKitEffects::OnFrame() {
         const WheelRecord& record = kit->Wheel(wheel);
         WheelEffects& effects = wheels_[static_cast<std::size_t>(wheel)];
         const bool rear = wheel == CarKit::REAR_LEFT || wheel == CarKit::REAR_RIGHT;
+        // Unseen, a front tyre can only close its mark: it lays none and throws no clods.
+        if (!shown && !rear) {
+            TyreMarksRenderer::End(effects.trail);
+            continue;
+        }
         if (!OnDirt(record)) {
             TyreMarksRenderer::End(effects.trail);
             effects.clodsDue = 0.f;
@@ -416,8 +426,10 @@ bool CarKitEffects::HitTest(Vec3 from, Vec3 to, Vec3& point, Vec3& normal, Objec
     }
     const float reach = settings_.clodReach;
     const Vec3 middle = (from + to) * 0.5f;
-    for (const ClodTargets::Target& target : GetWorld().GetService<ClodTargets>().ThisFrame()) {
-        if (target.car == this || math::SqrMagnitude(target.box.Center() - middle) > reach * reach) continue;
+    const float reachSquared = reach * reach;
+    ClodTargets& targets = targets_ ? *targets_ : GetWorld().GetService<ClodTargets>();
+    for (const ClodTargets::Target& target : targets.ThisFrame()) {
+        if (target.car == this || math::SqrMagnitude(target.center - middle) > reachSquared) continue;
         float share = 0.f;
         Vec3 face{0.f};
         if (!EnterBox(from, to, target.box.min, target.box.max, share, face) || share >= nearest) continue;

@@ -125,6 +125,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    struct ClodTargets;  // the world's cars that clods can hit, a service of the world
     struct WheelEffects {
         TyreMarkTrail trail;
         float clodsDue = 0.f;  ///< clods owed, carried between frames
@@ -148,6 +149,7 @@ private:
     Handle<TyreParticleEmitter> emitter_;
     Handle<ParticleSystem> clods_;
     mutable Handle<Collider> body_;
+    ClodTargets* targets_ = nullptr;  ///< the world's, found when enabled
     std::array<WheelEffects, 4> wheels_{};
     float dustDue_ = 0.f;    ///< clouds owed, carried between frames
     Vec3 groundPoint_{0.f};  ///< m, world: under the rear axle, where clods land
