@@ -213,7 +213,9 @@ void CarKitAudio::OnFrame() {
 
     UpdateEngine(*kit, dt, acceleration);
     UpdateTyres(*kit);
-    if (dt > 0.f) scrape_ = std::max(scrapeTarget_, scrape_ * std::exp(-dt / SCRAPE_RELEASE));
+    // A grind that has died away stays at nothing: only a new one needs the decay.
+    if (dt > 0.f)
+        scrape_ = scrape_ == 0.f ? std::max(scrapeTarget_, 0.f) : std::max(scrapeTarget_, scrape_ * std::exp(-dt / SCRAPE_RELEASE));
     scrapeTarget_ = 0.f;
 
     // A still clock is a paused game: the car falls silent and takes up where it was.
@@ -247,8 +249,15 @@ void CarKitAudio::UpdateEngine(const CarKit& kit, float dt, float acceleration) 
         throttle = std::clamp(0.2f + acceleration / FULL_LOAD_ACCELERATION, 0.f, 1.f);
     }
     if (dt <= 0.f) return;
-    engineRpm_ += (target - engineRpm_) * (1.f - std::exp(-settings_.rpmResponse * dt));
-    load_ += (throttle - load_) * (1.f - std::exp(-LOAD_RESPONSE * dt));
+    // The frames are mostly of one length: the shares of the way to go are kept for it.
+    if (dt != easing_.dt || settings_.rpmResponse != easing_.rpmResponse) {
+        easing_ = {.dt = dt,
+                   .rpmResponse = settings_.rpmResponse,
+                   .rpmShare = 1.f - std::exp(-settings_.rpmResponse * dt),
+                   .loadShare = 1.f - std::exp(-LOAD_RESPONSE * dt)};
+    }
+    engineRpm_ += (target - engineRpm_) * easing_.rpmShare;
+    load_ += (throttle - load_) * easing_.loadShare;
 }
 
 void CarKitAudio::UpdateTyres(const CarKit& kit) {

@@ -141,6 +141,15 @@ private:
     float scrape_ = 0.f;
     float scrapeTarget_ = 0.f;  ///< the hardest grind the physics steps since the last frame saw
     Vec3 lastPosition_{0.f};
+    /// The engine's easing for one frame length: the shares of the way that engine speed
+    /// and load go in it.
+    struct Easing {
+        float dt = -1.f;  ///< s; none yet
+        float rpmResponse = 0.f;
+        float rpmShare = 0.f;
+        float loadShare = 0.f;
+    };
+    Easing easing_;
     float lastWallHit_ = -1.f;  ///< s of game time, of the last hit of each kind
     float lastCarHit_ = -1.f;
     std::shared_ptr<Voices> voices_;
