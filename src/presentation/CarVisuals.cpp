@@ -84,7 +84,12 @@ void CarVisuals::AnimateCarBody() {
         _elapsedTimeRestoringRotation = 0.f;
         _elapsedTimeAnimatingRotation += dt;
         const float amount = std::min(throttle, _elapsedTimeAnimatingRotation / MaxTimeToAnimateRotation);
-        tilt.SetLocalRotation(BlendRotation(tilt.LocalRotation(), platform::math::Euler(MaxRotation), std::clamp(amount, 0.f, 1.f)));
+        if (!_hasFullTilt || _fullTiltAngles != MaxRotation) {
+            _fullTilt = platform::math::Euler(MaxRotation);
+            _fullTiltAngles = MaxRotation;
+            _hasFullTilt = true;
+        }
+        tilt.SetLocalRotation(BlendRotation(tilt.LocalRotation(), _fullTilt, std::clamp(amount, 0.f, 1.f)));
     } else if (_elapsedTimeRestoringRotation < MaxTimeToRestoreRotation) {
         _elapsedTimeAnimatingRotation = 0.f;
         _elapsedTimeRestoringRotation += dt;

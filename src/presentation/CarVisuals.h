@@ -67,6 +67,10 @@ private:
     float _elapsedTimeRestoringRotation = 0.f;  ///< s since the throttle was released
     float _elapsedTimeAnimatingRotation = 0.f;  ///< s since the throttle was applied
     bool _isOnOutlineShader = false;
+    /// `MaxRotation` as a rotation, made again only when the angles change.
+    platform::Vec3 _fullTiltAngles{0.f};
+    platform::Quat _fullTilt{1.f, 0.f, 0.f, 0.f};
+    bool _hasFullTilt = false;
     std::shared_ptr<platform::Material> _carSkinMaterial;
     std::shared_ptr<platform::Texture> skin_;
 };

@@ -201,6 +201,15 @@ void KALDCarVisuals::brakeLight(float brakeInput) {
     brakeIntensity = std::clamp(brakeIntensity, 0.f, 5.f);
     if (brakeLightsTransform.empty()) return;
     const bool lit = brakeIntensity > 0.f;
+    // A lamp's material keeps what it was last given; most frames would give it the same again.
+    const bool sameValue =
+        lampsGiven_.intensity == brakeIntensity && lampsGiven_.type == shaderParameterType && lampsGiven_.property == propertyName &&
+        (shaderParameterType != ShaderParameterType::Color || (lampsGiven_.off == brakeOffColor && lampsGiven_.on == brakeOnColor));
+    if (!sameValue) {
+        lampsGiven_ = {brakeIntensity, shaderParameterType, propertyName, brakeOffColor, brakeOnColor};
+        lampsGivenTo_.clear();
+    }
+    lampsGivenTo_.resize(brakeLightRenderers.size());
     for (std::size_t i = 0; i < brakeLightRenderers.size(); ++i) {
         platform::MeshRenderer* renderer = brakeLightRenderers[i].Get();
         if (!renderer) continue;
@@ -211,11 +220,13 @@ void KALDCarVisuals::brakeLight(float brakeInput) {
         const auto& materials = renderer->SharedMaterials();
         const auto index = static_cast<std::size_t>(i < brakeLightsIndex.size() ? brakeLightsIndex[i] : 0);
         if (index >= materials.size() || !materials[index]) continue;
+        if (lampsGivenTo_[i] == materials[index]) continue;
         if (shaderParameterType == ShaderParameterType::Color)
             materials[index]->SetColor(propertyName,
                                        platform::math::Lerp(brakeOffColor, brakeOnColor, std::clamp(brakeIntensity, 0.f, 1.f)));
         else
             materials[index]->SetFloat(propertyName, brakeIntensity);
+        lampsGivenTo_[i] = materials[index];
     }
 }
 

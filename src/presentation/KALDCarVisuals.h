@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 namespace platform {
 class Camera;
 class Light;
+class Material;
 class MeshRenderer;
 class ParticleSystem;
 class SceneObject;
@@ -139,4 +141,16 @@ private:
     float WheelWidth(const KALDWheel& tyre) const;
 
     platform::Random random_{0x2545F491u};  ///< the effects' own, never the world's
+
+    /// What the brake lamps' materials were last given.
+    struct LampValue {
+        float intensity = -1.f;  ///< none yet
+        ShaderParameterType type = ShaderParameterType::Float;
+        std::string property;
+        platform::Color off, on;
+    };
+    LampValue lampsGiven_;
+    /// Per brake light, the material that holds `lampsGiven_`; held, so that it is never
+    /// another material at the same place.
+    std::vector<std::shared_ptr<platform::Material>> lampsGivenTo_;
 };
