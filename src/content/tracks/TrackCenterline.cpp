@@ -22,6 +22,10 @@ Vec3 ForwardOf(float heading) {
 Vec3 RightOf(float heading) {
     return {std::cos(heading), 0.f, -std::sin(heading)};
 }
+// The horizontal right of a horizontal forward.
+Vec3 RightOfForward(const Vec3& forward) {
+    return {forward.z, 0.f, -forward.x};
+}
 
 // The road's unit normal where its right is `right` and its bank `bank` radians.
 Vec3 NormalOf(const Vec3& right, float bank) {
@@ -104,11 +108,9 @@ void TrackCenterline::BuildFrames() {
     for (const Sample& sample : samples_) {
         // Found as SurfacePoint and SurfaceNormal find it, so that the measures are theirs.
         const Blend at = At(sample.distance);
-        const Sample& a = samples_[static_cast<std::size_t>(at.index)];
-        const Sample& b = samples_[static_cast<std::size_t>(at.index + 1) % samples_.size()];
         const float bank = BankAt(at) * math::DEG_TO_RAD;
         Frame frame;
-        frame.centre = math::Lerp(a.position, b.position, at.t);
+        frame.centre = CentreAt(at);
         frame.right = RightAt(at);
         frame.tanBank = std::tan(bank);
         frame.normal = NormalOf(frame.right, bank);
@@ -158,8 +160,7 @@ Vec3 TrackCenterline::Right(float s) const {
 }
 
 Vec3 TrackCenterline::RightAt(const Blend& at) const {
-    const Vec3 forward = ForwardAt(at);
-    return {forward.z, 0.f, -forward.x};
+    return RightOfForward(ForwardAt(at));
 }
 
 float TrackCenterline::BankAt(float s) const {
@@ -184,10 +185,14 @@ Vec3 TrackCenterline::SurfacePoint(float s, float u) const {
     return SurfacePointAt(At(s), u);
 }
 
-Vec3 TrackCenterline::SurfacePointAt(const Blend& at, float u) const {
+Vec3 TrackCenterline::CentreAt(const Blend& at) const {
     const Sample& a = samples_[static_cast<std::size_t>(at.index)];
     const Sample& b = samples_[static_cast<std::size_t>(at.index + 1) % samples_.size()];
-    const Vec3 centre = math::Lerp(a.position, b.position, at.t);
+    return math::Lerp(a.position, b.position, at.t);
+}
+
+Vec3 TrackCenterline::SurfacePointAt(const Blend& at, float u) const {
+    const Vec3 centre = CentreAt(at);
     const float bank = BankAt(at) * math::DEG_TO_RAD;
     return Across(centre, RightAt(at), std::tan(bank), u);
 }
@@ -201,14 +206,17 @@ Vec2 TrackCenterline::Locate(const Vec3& point, float nearS) const {
     float s = nearS;
     float u = 0.f;
     // The centreline bends little over a few metres, so a few projections settle.
+    // Each measure of a place is worked out once and used wherever it is needed.
     for (int step = 0; step < 4; ++step) {
         const Blend here = At(s);
-        const Vec3 centre = SurfacePointAt(here, 0.f) - Vec3(0.f, halfWidth_ * std::tan(BankAt(here) * math::DEG_TO_RAD), 0.f);
+        const Vec3 forwardHere = ForwardAt(here);
+        const float tanBank = std::tan(BankAt(here) * math::DEG_TO_RAD);
+        const Vec3 centre = Across(CentreAt(here), RightOfForward(forwardHere), tanBank, 0.f) - Vec3(0.f, halfWidth_ * tanBank, 0.f);
         const Vec3 offset = point - centre;
-        s += math::Dot(offset, ForwardAt(here));
+        s += math::Dot(offset, forwardHere);
         const Blend moved = At(s);
         const Vec3 forward = ForwardAt(moved);
-        u = math::Dot(Vec3(offset.x, 0.f, offset.z) - forward * math::Dot(offset, forward), RightAt(moved));
+        u = math::Dot(Vec3(offset.x, 0.f, offset.z) - forward * math::Dot(offset, forward), RightOfForward(forward));
     }
     return {Wrap(s), u};
 }

@@ -83,6 +83,8 @@ private:
     // The same measures at a place already found: a surface point asks for the bank and the
     // heading of one place, and finding it is a search through the samples.
     platform::Vec3 SurfacePointAt(const Blend& at, float u) const;
+    /// The centreline at height 0.
+    platform::Vec3 CentreAt(const Blend& at) const;
     platform::Vec3 ForwardAt(const Blend& at) const;
     platform::Vec3 RightAt(const Blend& at) const;
     float BankAt(const Blend& at) const;
